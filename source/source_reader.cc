@@ -1,0 +1,140 @@
+#include "source/source_reader.h"
+
+#include <cstring>
+
+#include "string_table/string_table.h"
+
+namespace source {
+
+namespace {
+
+// The white space of the target and count lines, whatever the locale.
+bool is_white_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The line's text: its bytes before the first NUL.
+const char* text_end(Line line) {
+  const void* nul = std::memchr(line.bytes, 0, line.length);
+  return nul != nullptr ? static_cast<const char*>(nul) : line.bytes + line.length;
+}
+
+// The value of c as a digit of base, or base when it is none.
+unsigned digit_value(char c, unsigned base) {
+  unsigned value = base;
+  if (c >= '0' && c <= '9') {
+    value = static_cast<unsigned>(c - '0');
+  } else if (c >= 'a' && c <= 'f') {
+    value = static_cast<unsigned>(c - 'a' + 10);
+  } else if (c >= 'A' && c <= 'F') {
+    value = static_cast<unsigned>(c - 'A' + 10);
+  }
+  return value < base ? value : base;
+}
+
+// Moves the bytes not yet handed out to the front of the buffer and reads
+// behind them until the buffer is full or the stream ends.
+bool refill(Reader* reader) {
+  const std::size_t kept = reader->end - reader->begin;
+  std::memmove(reader->buffer, reader->buffer + reader->begin, kept);
+  reader->begin = 0;
+  reader->end = kept;
+  const std::size_t wanted = kReadBufferSize - kept;
+  const std::size_t got = std::fread(reader->buffer + kept, 1, wanted, reader->stream);
+  reader->end += got;
+  if (got < wanted) {
+    if (std::ferror(reader->stream)) return false;
+    reader->at_end = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+void start_reading(Reader* reader, std::FILE* stream) {
+  reader->stream = stream;
+  reader->begin = 0;
+  reader->end = 0;
+  reader->at_end = false;
+  reader->consumed = 0;
+}
+
+ReadStatus read_line(Reader* reader, Line* line) {
+  // Keep one byte more than a line can take in view, so that a line that
+  // is too long shows itself.
+  if (reader->end - reader->begin <= kMaxLineBytes && !reader->at_end && !refill(reader)) {
+    return ReadStatus::kReadFailed;
+  }
+  const std::size_t available = reader->end - reader->begin;
+  if (available == 0) return ReadStatus::kEndOfFile;
+  const char* start = reader->buffer + reader->begin;
+  const std::size_t window = available < kMaxLineBytes ? available : kMaxLineBytes;
+  const void* lf = std::memchr(start, '\n', window);
+  std::size_t length = available;
+  if (lf != nullptr) {
+    length = static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1;
+  } else if (available > kMaxLineBytes) {
+    return ReadStatus::kLineTooLong;
+  }
+  // Without an LF the line is the rest of the file, at most kMaxLineBytes.
+  line->bytes = start;
+  line->length = length;
+  reader->begin += length;
+  reader->consumed += length;
+  return ReadStatus::kLine;
+}
+
+NameStatus take_target_name(Line line, char* name) {
+  const char* end = text_end(line);
+  const char* first = line.bytes;
+  while (first != end && is_white_space(*first)) ++first;
+  const char* last = first;
+  while (last != end && !is_white_space(*last)) ++last;
+  if (first == last) return NameStatus::kMissing;
+  const std::size_t length = static_cast<std::size_t>(last - first);
+  if (length > kMaxTargetNameLength) return NameStatus::kTooLong;
+  std::memcpy(name, first, length);
+  name[length] = 0;
+  return NameStatus::kOk;
+}
+
+CountStatus take_string_count(Line line, std::int32_t* count) {
+  const char* end = text_end(line);
+  const char* p = line.bytes;
+  while (p != end && is_white_space(*p)) ++p;
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  if (p == end || digit_value(*p, 10) == 10) return CountStatus::kMissing;
+  unsigned base = 10;
+  if (*p == '0') {
+    base = 8;
+    // The 0 of a 0x with no hexadecimal digit behind it is a number alone.
+    if (end - p >= 3 && (p[1] == 'x' || p[1] == 'X') && digit_value(p[2], 16) != 16) {
+      base = 16;
+      p += 2;
+    }
+  }
+  // Any value past the limit is refused, so accumulation can stop there.
+  const std::uint32_t limit = static_cast<std::uint32_t>(string_table::kMaxStringCount);
+  std::uint32_t magnitude = 0;
+  for (; p != end && magnitude <= limit; ++p) {
+    const unsigned digit = digit_value(*p, base);
+    if (digit == base) break;
+    magnitude = magnitude * base + digit;
+  }
+  if (magnitude > limit || (negative && magnitude != 0)) return CountStatus::kOutOfRange;
+  *count = static_cast<std::int32_t>(magnitude);
+  return CountStatus::kOk;
+}
+
+Line take_string(Line line) {
+  const char* end = text_end(line);
+  const void* cr = std::memchr(line.bytes, '\r', static_cast<std::size_t>(end - line.bytes));
+  if (cr != nullptr) end = static_cast<const char*>(cr);
+  return Line{line.bytes, static_cast<std::size_t>(end - line.bytes)};
+}
+
+}  // namespace source

@@ -1,0 +1,93 @@
+// The source reader: turns the bytes of a string source file into a target
+// name, a string count and strings.
+//
+// A string source file is text with CR LF line ends:
+//   line 1          the target line: the path of the table file to write
+//   line 2          the count line: how many string lines follow
+//   lines 3 to 2+n  one string each, in table order
+// The file is read in binary mode, front to back. A line read takes at most
+// kMaxLineBytes bytes and stops just behind an LF or at the end of the file;
+// any byte, NUL and Ctrl-Z included, is an ordinary byte to it.
+
+#ifndef TEXTBALE_SOURCE_SOURCE_READER_H_
+#define TEXTBALE_SOURCE_SOURCE_READER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace source {
+
+// The most bytes of the file one line read takes.
+inline constexpr std::size_t kMaxLineBytes = 16383;
+
+// The target-name buffer: at most kMaxTargetNameLength characters and a NUL.
+inline constexpr std::size_t kMaxTargetNameLength = 255;
+inline constexpr std::size_t kTargetNameSize = kMaxTargetNameLength + 1;
+
+// Bytes read ahead of the lines handed out. A whole line always fits, so a
+// line is handed out in place, never copied.
+inline constexpr std::size_t kReadBufferSize = 256 * 1024;
+static_assert(kReadBufferSize > 2 * kMaxLineBytes);
+
+// One line as read: its bytes, the LF that ended it included.
+struct Line {
+  const char* bytes;   // start of the line, inside the reader's buffer
+  std::size_t length;  // bytes in the line
+};
+
+struct Reader {
+  std::FILE* stream;               // the string source file, open "rb"
+  std::size_t begin;               // first byte of buffer not yet handed out
+  std::size_t end;                 // one past the last byte read into buffer
+  bool at_end;                     // the stream has given its last byte
+  std::uint64_t consumed;          // bytes handed out as lines since the start
+  char buffer[kReadBufferSize];    // bytes read from the stream
+};
+
+// Readies reader to take lines from stream, from the stream's present
+// position on.
+void start_reading(Reader* reader, std::FILE* stream);
+
+enum class ReadStatus {
+  kLine,         // a line was read
+  kEndOfFile,    // the file has no more bytes
+  kLineTooLong,  // kMaxLineBytes bytes with no LF among them, and more behind
+  kReadFailed,   // the stream reported an error
+};
+
+// Reads the next line. The line stays valid until the next call.
+ReadStatus read_line(Reader* reader, Line* line);
+
+enum class NameStatus {
+  kOk,       // name holds the target name
+  kMissing,  // no character of a name before the line's end or first NUL
+  kTooLong,  // more than kMaxTargetNameLength characters
+};
+
+// Takes the target name from the target line: the first run of characters
+// that are not white space, in the line's text before its first NUL. White
+// space is space, tab, LF, vertical tab, form feed and CR. name holds
+// kTargetNameSize bytes and is NUL-terminated on success.
+NameStatus take_target_name(Line line, char* name);
+
+enum class CountStatus {
+  kOk,          // count holds the string count
+  kMissing,     // the line does not start with a number
+  kOutOfRange,  // the number is outside 0 to the most strings a table holds
+};
+
+// Takes the string count from the count line: the integer at its start,
+// after white space, with an optional sign; a leading 0x or 0X selects
+// hexadecimal, a leading 0 octal, any other digit decimal, and the digits end
+// at the first byte that is no digit of that base. The rest of the line is
+// ignored. The range check is on the value as written.
+CountStatus take_string_count(Line line, std::int32_t* count);
+
+// Cuts a string line to its string: the bytes before its first CR or NUL.
+// A CR LF line end goes; an LF alone stays.
+Line take_string(Line line);
+
+}  // namespace source
+
+#endif  // TEXTBALE_SOURCE_SOURCE_READER_H_

@@ -1,0 +1,11 @@
+// textbale: builds a string table file from a string source file.
+
+#include <cstdio>
+
+#include "tool/build.h"
+
+int main(int argc, char** argv) {
+  // The run's buffers, fixed in size, held for the whole run.
+  static tool::Build build;
+  return tool::run(argc, argv, &build, stdout);
+}
