@@ -26,8 +26,9 @@ inline constexpr std::size_t kMaxTargetNameLength = 255;
 inline constexpr std::size_t kTargetNameSize = kMaxTargetNameLength + 1;
 
 // Bytes read ahead of the lines handed out. A whole line always fits, so a
-// line is handed out in place, never copied.
-inline constexpr std::size_t kReadBufferSize = 256 * 1024;
+// line is handed out in place, never copied; a buffer that stays in cache
+// is faster than a larger one.
+inline constexpr std::size_t kReadBufferSize = 64 * 1024;
 static_assert(kReadBufferSize > 2 * kMaxLineBytes);
 
 // One line as read: its bytes, the LF that ended it included.
@@ -37,12 +38,12 @@ struct Line {
 };
 
 struct Reader {
-  std::FILE* stream;               // the string source file, open "rb"
-  std::size_t begin;               // first byte of buffer not yet handed out
-  std::size_t end;                 // one past the last byte read into buffer
-  bool at_end;                     // the stream has given its last byte
-  std::uint64_t consumed;          // bytes handed out as lines since the start
-  char buffer[kReadBufferSize];    // bytes read from the stream
+  std::FILE* stream;             // the string source file, open "rb"
+  std::size_t begin;             // first byte of buffer not yet handed out
+  std::size_t end;               // one past the last byte read into buffer
+  bool at_end;                   // the stream has given its last byte
+  std::uint64_t consumed;        // bytes handed out as lines since the start
+  char buffer[kReadBufferSize];  // bytes read from the stream
 };
 
 // Readies reader to take lines from stream, from the stream's present

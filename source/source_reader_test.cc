@@ -80,7 +80,10 @@ TEST(TakeStringCount, ScansAnIntegerInAnyOfThreeBases) {
       {"0x3ffd", CountStatus::kOk, 16381},
       {"037775", CountStatus::kOk, 16381},
       {"3\n", CountStatus::kOk, 3},
-      {std::string("5\0" "9", 3), CountStatus::kOk, 5},
+      {std::string("5\0"
+                   "9",
+                   3),
+       CountStatus::kOk, 5},
       {"16382\r\n", CountStatus::kOutOfRange, 0},
       {"70000\r\n", CountStatus::kOutOfRange, 0},
       {"65535\r\n", CountStatus::kOutOfRange, 0},
@@ -96,7 +99,10 @@ TEST(TakeStringCount, ScansAnIntegerInAnyOfThreeBases) {
       {"+-3", CountStatus::kMissing, 0},
       {"x12", CountStatus::kMissing, 0},
       {"twelve\r\n", CountStatus::kMissing, 0},
-      {std::string("\0" "12", 3), CountStatus::kMissing, 0},
+      {std::string("\0"
+                   "12",
+                   3),
+       CountStatus::kMissing, 0},
   };
   for (const CountCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.line));
@@ -152,8 +158,8 @@ struct ReaderOnFile {
 TEST(ReadLine, SplitsBehindEachLf) {
   ReaderOnFile file(std::string("one\r\ntwo\n\n\r\nnul\0in\r\x1a\xff\nlast", 26));
   ReadStatus last;
-  const std::vector<std::string> expected = {"one\r\n", "two\n", "\n", "\r\n",
-                                             std::string("nul\0in\r\x1a\xff\n", 10), "last"};
+  const std::vector<std::string> expected = {
+      "one\r\n", "two\n", "\n", "\r\n", std::string("nul\0in\r\x1a\xff\n", 10), "last"};
   EXPECT_EQ(file.lines(&last), expected);
   EXPECT_EQ(last, ReadStatus::kEndOfFile);
   EXPECT_EQ(file.reader->consumed, 26u);

@@ -23,8 +23,8 @@ bool begin_table(Writer* writer, std::FILE* stream, std::int32_t string_count) {
   writer->strings_added = 0;
   writer->buffered = 0;
   if (string_count < 0 || string_count > kMaxStringCount) return false;
-  writer->data_cursor =
-      static_cast<std::uint32_t>(kBlockOffset + kEntrySize * static_cast<std::size_t>(string_count));
+  writer->data_cursor = static_cast<std::uint32_t>(
+      kBlockOffset + kEntrySize * static_cast<std::size_t>(string_count));
   return std::fseek(stream, static_cast<long>(writer->data_cursor), SEEK_SET) == 0;
 }
 
@@ -51,9 +51,9 @@ bool finish_table(Writer* writer) {
   if (writer->strings_added != writer->string_count) return false;
   if (!flush_buffer(writer)) return false;
   if (std::fseek(writer->stream, 0, SEEK_SET) != 0) return false;
-  store_header(writer->buffer,
-               Header{writer->data_cursor - static_cast<std::uint32_t>(kBlockOffset),
-                      writer->string_count});
+  store_header(
+      writer->buffer,
+      Header{writer->data_cursor - static_cast<std::uint32_t>(kBlockOffset), writer->string_count});
   unsigned char* entry = writer->buffer + kHeaderSize;
   for (std::int32_t i = 0; i < writer->string_count; ++i, entry += kEntrySize) {
     store_u32(entry, writer->offsets[i]);

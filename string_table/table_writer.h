@@ -17,10 +17,9 @@
 
 namespace string_table {
 
-// Bytes of string area gathered before they are written out.
-inline constexpr std::size_t kWriteBufferSize = 256 * 1024;
-
-// The header and a full offset table fit the write buffer at once.
+// Bytes gathered before they are written out: large enough for the header
+// and a full offset table at once, small enough to stay in cache.
+inline constexpr std::size_t kWriteBufferSize = 64 * 1024;
 static_assert(kHeaderSize + kEntrySize * kMaxStringCount <= kWriteBufferSize);
 
 struct Writer {

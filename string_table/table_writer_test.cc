@@ -29,7 +29,8 @@ Bytes contents(std::FILE* file) {
 // Writes a table of the given strings into file, which may hold bytes already.
 void write_table(std::FILE* file, const std::vector<std::string>& strings) {
   auto writer = std::make_unique<string_table::Writer>();
-  ASSERT_TRUE(string_table::begin_table(writer.get(), file, static_cast<std::int32_t>(strings.size())));
+  ASSERT_TRUE(
+      string_table::begin_table(writer.get(), file, static_cast<std::int32_t>(strings.size())));
   for (const std::string& string : strings) {
     ASSERT_TRUE(string_table::add_string(writer.get(), string.data(), string.size()));
   }
@@ -56,8 +57,8 @@ TEST(TableWriter, LaysOutTheKnownTables) {
       {{""}, bytes_of({5, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 0})},
       {{"ab", "c"},
        bytes_of({0x0D, 0, 0, 0, 2, 0, 0, 0, 8, 0, 0, 0, 0x0B, 0, 0, 0, 0x61, 0x62, 0, 0x63, 0})},
-      {{"", "x\n", "yz"}, bytes_of({0x13, 0, 0, 0, 3, 0, 0, 0, 0x0C, 0, 0, 0, 0x0D, 0, 0, 0, 0x10,
-                                    0, 0, 0, 0, 0x78, 0x0A, 0, 0x79, 0x7A, 0})},
+      {{"", "x\n", "yz"}, bytes_of({0x13, 0, 0,    0, 3, 0, 0, 0,    0x0C, 0, 0,    0,    0x0D, 0,
+                                    0,    0, 0x10, 0, 0, 0, 0, 0x78, 0x0A, 0, 0x79, 0x7A, 0})},
   };
   for (const auto& [strings, table] : cases) {
     SCOPED_TRACE(strings.size());

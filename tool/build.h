@@ -15,15 +15,15 @@ namespace tool {
 // What stopped a run once the source file was open.
 enum class Fault {
   kNone,
-  kNoTargetName,            // line 1 holds no name
-  kTargetNameTooLong,       // line 1 holds a name too long for its buffer
-  kNoStringCount,           // line 2 is missing or does not start with a number
-  kStringCountOutOfRange,   // line 2 holds a count no table can have
-  kLineTooLong,             // a line does not fit one read
-  kFileEndsEarly,           // fewer string lines than the count calls for
-  kTargetIsSource,          // the table file is the source file itself
-  kReadFailed,              // reading the source failed
-  kWriteFailed,             // writing the table failed
+  kNoTargetName,           // line 1 holds no name
+  kTargetNameTooLong,      // line 1 holds a name too long for its buffer
+  kNoStringCount,          // line 2 is missing or does not start with a number
+  kStringCountOutOfRange,  // line 2 holds a count no table can have
+  kLineTooLong,            // a line does not fit one read
+  kFileEndsEarly,          // fewer string lines than the count calls for
+  kTargetIsSource,         // the table file is the source file itself
+  kReadFailed,             // reading the source failed
+  kWriteFailed,            // writing the table failed
 };
 
 // A stopped run: what stopped it and where.
@@ -36,10 +36,10 @@ struct Failure {
 // The whole state of a run, fixed in size; the caller gives it static
 // storage.
 struct Build {
-  source::Reader reader;                       // the string source file
-  string_table::Writer writer;                 // the string table file
-  char target_name[source::kTargetNameSize];   // from the target line
-  std::int32_t string_count;                   // from the count line
+  source::Reader reader;                      // the string source file
+  string_table::Writer writer;                // the string table file
+  char target_name[source::kTargetNameSize];  // from the target line
+  std::int32_t string_count;                  // from the count line
 };
 
 // Reads the target line and the count line into build.

@@ -141,8 +141,9 @@ TEST_F(Textbale, BuildsTheWorkedExampleAndIgnoresFurtherArguments) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(read("out.tbl"), bytes_of({0x13, 0, 0, 0, 3, 0, 0, 0, 0x0C, 0, 0, 0, 0x0D, 0, 0, 0,
-                                       0x10, 0, 0, 0, 0, 0x78, 0x0A, 0, 0x79, 0x7A, 0}));
+  EXPECT_EQ(read("out.tbl"),
+            bytes_of({0x13, 0, 0,    0, 3, 0, 0, 0,    0x0C, 0, 0,    0,    0x0D, 0,
+                      0,    0, 0x10, 0, 0, 0, 0, 0x78, 0x0A, 0, 0x79, 0x7A, 0}));
 }
 
 TEST_F(Textbale, BuildsTablesByteForByte) {
@@ -305,7 +306,8 @@ TEST_F(Textbale, BuildsFromAPipeInOnePass) {
   std::string source = "out.tbl\r\n5000\r\n";
   std::vector<std::string> strings;
   for (int i = 0; i < 5000; ++i) {
-    strings.push_back(std::string(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26)));
+    strings.push_back(
+        std::string(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26)));
     source += strings.back() + "\r\n";
   }
   write("out.tbl", "");

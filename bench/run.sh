@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Benchmark: textbale against dd copying the same source.
+#
+# Generates three string source files of 16,381 strings each: mean lengths
+# of 20 and of 4,000 bytes, and the largest source a table allows (every
+# string 16,381 bytes, about 268 MB). For each it prints the median wall
+# time of textbale and of `dd bs=1M conv=notrunc` copying the source into an
+# existing file, over alternating runs, their ratio, and textbale's peak
+# resident memory.
+#
+#   bench/run.sh                  builds textbale if needed, then measures
+#   RUNS=11 bench/run.sh          more runs per input (default 7)
+#   TEXTBALE=path bench/run.sh    measures another build
+#
+# Needs bash, awk, dd, GNU time (/usr/bin/time, Debian package time) and
+# about 1 GB of free disk in bench/work.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+runs=${RUNS:-7}
+work=${WORK:-$here/work}
+tool=${TEXTBALE:-$root/build/textbale}
+
+if [ ! -x "$tool" ]; then
+  cmake -S "$root" -B "$root/build" >/dev/null
+  cmake --build "$root/build" --target textbale >/dev/null
+fi
+tool=$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")
+mkdir -p "$work"
+cd "$work"
+
+# generate NAME MEAN FIXED: NAME.txt naming NAME.tbl, 16,381 strings of
+# printable bytes, lengths uniform in 0 to 2 * MEAN, or all MEAN when FIXED.
+generate() {
+  local name=$1 mean=$2 fixed=$3
+  [ -f "$name.txt" ] && return
+  awk -v target="$name.tbl" -v mean="$mean" -v fixed="$fixed" 'BEGIN {
+    srand(1)
+    for (c = 32; c < 127; c++) alphabet = alphabet sprintf("%c", c)
+    while (length(base) < 2 * mean + 200) base = base alphabet
+    count = 16381
+    printf "%s\r\n%d\r\n", target, count
+    for (i = 0; i < count; i++) {
+      len = fixed ? mean : int(rand() * (2 * mean + 1))
+      printf "%s\r\n", substr(base, 1 + i % 95, len)
+    }
+  }' >"$name.txt.part"
+  mv "$name.txt.part" "$name.txt"
+}
+
+now_ns() { date +%s%N; }
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+measure() {
+  local name=$1
+  : >"$name.tbl"
+  : >"$name.dd"
+  # One run of each first: the source in the page cache, both targets at
+  # their full size.
+  "$tool" "$name.txt"
+  dd if="$name.txt" of="$name.dd" bs=1M conv=notrunc status=none
+  local tool_times=() dd_times=() i t0 t1
+  for ((i = 0; i < runs; i++)); do
+    t0=$(now_ns); "$tool" "$name.txt"; t1=$(now_ns)
+    tool_times+=($((t1 - t0)))
+    t0=$(now_ns); dd if="$name.txt" of="$name.dd" bs=1M conv=notrunc status=none; t1=$(now_ns)
+    dd_times+=($((t1 - t0)))
+  done
+  local tool_ns dd_ns peak_kib size
+  tool_ns=$(printf '%s\n' "${tool_times[@]}" | median)
+  dd_ns=$(printf '%s\n' "${dd_times[@]}" | median)
+  peak_kib=$(/usr/bin/time -f %M "$tool" "$name.txt" 2>&1 >/dev/null | tail -n 1)
+  size=$(wc -c <"$name.txt")
+  awk -v name="$name" -v size="$size" -v t="$tool_ns" -v d="$dd_ns" -v m="$peak_kib" 'BEGIN {
+    printf "%-10s %12d %11.2f %11.2f %7.2f %13d\n", name, size, t / 1e6, d / 1e6, t / d, m
+  }'
+}
+
+generate mean20 20 0
+generate mean4000 4000 0
+generate largest 16381 1
+
+printf "%-10s %12s %11s %11s %7s %13s\n" input bytes textbale_ms dd_ms ratio peak_rss_kib
+for name in mean20 mean4000 largest; do measure "$name"; done

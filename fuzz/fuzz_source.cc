@@ -1,0 +1,111 @@
+// libFuzzer target: the source reader and the build driver's passes on an
+// arbitrary string source file. A source either stops with a fault, the
+// same in the check pass and the build pass, or gives a table whose every
+// string is the one its line holds.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "string_table/string_table.h"
+#include "tool/build.h"
+
+namespace {
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+bool is_white_space(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::vector<unsigned char> contents(std::FILE* file) {
+  std::vector<unsigned char> bytes;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF;) bytes.push_back(static_cast<unsigned char>(c));
+  return bytes;
+}
+
+// Checks the table against the source's string lines, cut the plain way.
+void check_table(const std::vector<unsigned char>& table, const std::uint8_t* data,
+                 std::size_t size, std::size_t position, std::int32_t count) {
+  require(table.size() >= string_table::kHeaderSize);
+  const string_table::Header header = string_table::load_header(table.data());
+  require(header.string_count == count);
+  require(string_table::kBlockOffset + header.block_size == table.size());
+  const unsigned char* block = table.data() + string_table::kBlockOffset;
+  std::uint32_t expected_offset =
+      static_cast<std::uint32_t>(string_table::kEntrySize) * static_cast<std::uint32_t>(count);
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::size_t end = position;
+    while (end < size && data[end] != '\n') ++end;
+    const std::size_t next = end < size ? end + 1 : size;
+    require(next - position <= source::kMaxLineBytes);
+    std::size_t length = 0;
+    while (position + length < next && data[position + length] != '\r' &&
+           data[position + length] != 0) {
+      ++length;
+    }
+    const std::uint32_t offset =
+        string_table::load_u32(block + string_table::kEntrySize * static_cast<std::size_t>(i));
+    require(offset == expected_offset);
+    require(std::memcmp(block + offset, data + position, length) == 0);
+    require(block[offset + length] == 0);
+    expected_offset += static_cast<std::uint32_t>(length + 1);
+    position = next;
+  }
+  require(expected_offset == (count == 0 ? 0 : header.block_size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static tool::Build build;
+  std::FILE* source = std::tmpfile();
+  require(source != nullptr);
+  require(std::fwrite(data, 1, size, source) == size);
+  std::rewind(source);
+
+  tool::Failure head_failure{tool::Fault::kNone, 0, 0};
+  source::start_reading(&build.reader, source);
+  if (!tool::read_head(&build, &head_failure)) {
+    require(head_failure.line == 1 || head_failure.line == 2);
+    std::fclose(source);
+    return 0;
+  }
+  const std::size_t name_length = std::strlen(build.target_name);
+  require(name_length >= 1 && name_length <= source::kMaxTargetNameLength);
+  for (std::size_t i = 0; i < name_length; ++i) {
+    require(!is_white_space(static_cast<unsigned char>(build.target_name[i])));
+  }
+  require(build.string_count >= 0 && build.string_count <= string_table::kMaxStringCount);
+  const std::size_t strings_position = static_cast<std::size_t>(build.reader.consumed);
+
+  tool::Failure check_failure{tool::Fault::kNone, 0, 0};
+  const bool checked = tool::read_strings(&build, false, &check_failure);
+
+  std::FILE* target = std::tmpfile();
+  require(target != nullptr);
+  require(std::fseek(source, static_cast<long>(strings_position), SEEK_SET) == 0);
+  source::start_reading(&build.reader, source);
+  require(string_table::begin_table(&build.writer, target, build.string_count));
+  tool::Failure build_failure{tool::Fault::kNone, 0, 0};
+  const bool built = tool::read_strings(&build, true, &build_failure);
+  require(checked == built);
+  require(check_failure.fault == build_failure.fault);
+  require(check_failure.line == build_failure.line);
+  if (built) {
+    require(string_table::finish_table(&build.writer));
+    check_table(contents(target), data, size, strings_position, build.string_count);
+  } else {
+    require(build_failure.fault == tool::Fault::kFileEndsEarly ||
+            build_failure.fault == tool::Fault::kLineTooLong);
+    require(build_failure.line >= 3 && build_failure.line < 3 + build.string_count);
+  }
+  std::fclose(target);
+  std::fclose(source);
+  return 0;
+}
