@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/tables.h"
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -39,16 +41,8 @@ void write_table(std::FILE* file, const std::vector<std::string>& strings) {
 
 // The table for strings, laid out field by field.
 Bytes expected_table(const std::vector<std::string>& strings) {
-  Bytes table(8 + 4 * strings.size());
-  std::uint32_t offset = static_cast<std::uint32_t>(4 * strings.size());
-  for (std::size_t i = 0; i < strings.size(); ++i) {
-    string_table::store_u32(&table[8 + 4 * i], offset);
-    table.insert(table.end(), strings[i].begin(), strings[i].end());
-    table.push_back(0);
-    offset += static_cast<std::uint32_t>(strings[i].size() + 1);
-  }
-  string_table::store_header(table.data(), {offset, static_cast<std::int32_t>(strings.size())});
-  return table;
+  const std::string table = test_support::table_of(strings);
+  return Bytes(table.begin(), table.end());
 }
 
 TEST(TableWriter, LaysOutTheKnownTables) {

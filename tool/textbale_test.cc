@@ -1,21 +1,15 @@
 // End-to-end tests: the built program run as a process on real files.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "string_table/string_table.h"
+#include "test_support/process.h"
+#include "test_support/tables.h"
 
 namespace fs = std::filesystem;
 
@@ -23,103 +17,16 @@ namespace {
 
 const std::string kExiting = "\n  Exiting!!!!\n";
 
-struct Result {
-  int status;       // exit status, or -1 when the program did not exit
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
+using test_support::Result;
+using test_support::strings_of;
+using test_support::table_of;
 
-class Textbale : public testing::Test {
+class Textbale : public test_support::TempDirTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "textbale-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path path(const std::string& name) const { return dir_ / name; }
-
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-
-  std::string read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  // Runs textbale in the temporary directory. With a pipe_input, standard
-  // input is a pipe that carries it.
   Result run(const std::vector<std::string>& args, const std::string* pipe_input = nullptr) const {
-    std::vector<std::string> words = {TEXTBALE_PATH};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    const std::string out_path = (dir_ / ".stdout").string();
-    const std::string err_path = (dir_ / ".stderr").string();
-    int pipe_ends[2] = {-1, -1};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-    if (pipe_input != nullptr) {
-      EXPECT_EQ(pipe(pipe_ends), 0);
-      posix_spawn_file_actions_adddup2(&actions, pipe_ends[0], 0);
-      posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
-    } else {
-      posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    }
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0);
-    if (pipe_input != nullptr) {
-      close(pipe_ends[0]);
-      // The program may stop reading early; a write into a closed pipe
-      // then ends here, not in a signal.
-      signal(SIGPIPE, SIG_IGN);
-      const char* bytes = pipe_input->data();
-      std::size_t left = pipe_input->size();
-      while (left > 0) {
-        const ssize_t written = ::write(pipe_ends[1], bytes, left);
-        if (written <= 0) break;
-        bytes += written;
-        left -= static_cast<std::size_t>(written);
-      }
-      close(pipe_ends[1]);
-    }
-    int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
-    Result result;
-    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-    result.out = read(".stdout");
-    result.err = read(".stderr");
-    return result;
+    return test_support::run_program(TEXTBALE_PATH, args, dir_, pipe_input);
   }
-
-  fs::path dir_;
 };
-
-// A table file's bytes, built from its strings field by field.
-std::string table_of(const std::vector<std::string>& strings) {
-  std::string table(8 + 4 * strings.size(), '\0');
-  std::uint32_t offset = static_cast<std::uint32_t>(4 * strings.size());
-  for (std::size_t i = 0; i < strings.size(); ++i) {
-    string_table::store_u32(reinterpret_cast<unsigned char*>(&table[8 + 4 * i]), offset);
-    table += strings[i];
-    table += '\0';
-    offset += static_cast<std::uint32_t>(strings[i].size() + 1);
-  }
-  string_table::store_header(reinterpret_cast<unsigned char*>(table.data()),
-                             {offset, static_cast<std::int32_t>(strings.size())});
-  return table;
-}
 
 std::string bytes_of(std::initializer_list<int> values) {
   std::string bytes;
@@ -175,6 +82,7 @@ TEST_F(Textbale, BuildsTablesByteForByte) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(read("out.tbl"), table);
+    EXPECT_EQ(table_of(strings_of(read("out.tbl"))), table);
   }
 }
 
@@ -199,6 +107,7 @@ TEST_F(Textbale, BuildsTheLargestTable) {
   write("big.tbl", "");
   const Result result = run({"src.txt"});
   EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(strings_of(read("big.tbl")), strings);
   EXPECT_EQ(read("big.tbl"), table_of(strings));
 }
 
@@ -314,6 +223,7 @@ TEST_F(Textbale, BuildsFromAPipeInOnePass) {
   Result result = run({"/dev/stdin"}, &source);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
+  EXPECT_EQ(strings_of(read("out.tbl")), strings);
   EXPECT_EQ(read("out.tbl"), table_of(strings));
 
   const std::string short_source = "out.tbl\r\n3\r\nab\r\n";

@@ -1,0 +1,60 @@
+// The table reader: checks the bytes of a string table file and gives
+// string i in constant time. Needs nothing but the C++ standard library.
+//
+//   std::vector<unsigned char> bytes = ...;  // the whole file
+//   string_table::Table table;
+//   string_table::TableError error;
+//   if (!string_table::open_table(bytes.data(), bytes.size(), &table, &error)) {
+//     std::fprintf(stderr, "offset %llu: %s\n", error.offset, error.what);
+//   } else {
+//     std::string_view greeting = string_table::table_string(table, 0);
+//   }
+
+#ifndef TEXTBALE_STRING_TABLE_TABLE_READER_H_
+#define TEXTBALE_STRING_TABLE_TABLE_READER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "string_table.h"
+
+namespace string_table {
+
+// A valid table, viewed in the bytes it was opened on; those bytes must
+// outlive it.
+struct Table {
+  const unsigned char* block;  // the string block, at file offset 8
+  std::uint32_t block_size;    // bytes in the block
+  std::int32_t string_count;   // number of strings
+};
+
+// Why some bytes are no valid table.
+struct TableError {
+  char what[160];             // what is wrong, as a sentence without a full stop
+  unsigned long long offset;  // file offset of the byte or field that is wrong
+};
+
+// Opens the size bytes of a table file as a table. The bytes are valid when
+//   - they hold the header, string_count is at least 0, and the block,
+//     8 + block_size bytes from the start, lies within them;
+//   - the offset table fits in the block, and entry 0 is 4 * string_count
+//     when there is at least one string;
+//   - each string's NUL lies inside the block, entry i + 1 begins right
+//     behind string i's NUL, and the last string's NUL is the block's last
+//     byte;
+//   - with no strings, block_size is 0.
+// Bytes behind the block are allowed and ignored. Returns false and fills
+// error when the bytes are no valid table.
+bool open_table(const unsigned char* bytes, std::size_t size, Table* table, TableError* error);
+
+// String index of table, without its NUL; index is 0 to string_count - 1.
+std::string_view table_string(const Table& table, std::int32_t index);
+
+// Where string index starts, counted from the start of the block: its entry
+// in the offset table.
+std::uint32_t table_offset(const Table& table, std::int32_t index);
+
+}  // namespace string_table
+
+#endif  // TEXTBALE_STRING_TABLE_TABLE_READER_H_

@@ -1,0 +1,50 @@
+// Test support: running a built program as a real process in a temporary
+// directory of its own.
+
+#ifndef TEXTBALE_TEST_SUPPORT_PROCESS_H_
+#define TEXTBALE_TEST_SUPPORT_PROCESS_H_
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// What a finished process left behind.
+struct Result {
+  int status;       // exit status, or -1 when the process did not exit
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// The bytes of a file; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+
+// Writes bytes as the whole of a file.
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+
+// Runs program with args in dir. Standard input is a pipe that carries
+// pipe_input when it is given, /dev/null otherwise.
+Result run_program(const std::string& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& dir, const std::string* pipe_input = nullptr);
+
+// A fixture with a fresh temporary directory for each test.
+class TempDirTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::filesystem::path path(const std::string& name) const { return dir_ / name; }
+  void write(const std::string& name, const std::string& bytes) const {
+    write_file(path(name), bytes);
+  }
+  std::string read(const std::string& name) const { return read_file(path(name)); }
+
+  std::filesystem::path dir_;
+};
+
+}  // namespace test_support
+
+#endif  // TEXTBALE_TEST_SUPPORT_PROCESS_H_

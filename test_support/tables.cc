@@ -1,0 +1,38 @@
+#include "test_support/tables.h"
+
+#include <gtest/gtest.h>
+
+#include "string_table/table_reader.h"
+
+namespace test_support {
+
+std::string table_of(const std::vector<std::string>& strings) {
+  std::string table(8 + 4 * strings.size(), '\0');
+  std::uint32_t offset = static_cast<std::uint32_t>(4 * strings.size());
+  for (std::size_t i = 0; i < strings.size(); ++i) {
+    string_table::store_u32(reinterpret_cast<unsigned char*>(&table[8 + 4 * i]), offset);
+    table += strings[i];
+    table += '\0';
+    offset += static_cast<std::uint32_t>(strings[i].size() + 1);
+  }
+  string_table::store_header(reinterpret_cast<unsigned char*>(table.data()),
+                             {offset, static_cast<std::int32_t>(strings.size())});
+  return table;
+}
+
+std::vector<std::string> strings_of(const std::string& table) {
+  string_table::Table view;
+  string_table::TableError error;
+  std::vector<std::string> strings;
+  if (!string_table::open_table(reinterpret_cast<const unsigned char*>(table.data()), table.size(),
+                                &view, &error)) {
+    ADD_FAILURE() << "no valid table: offset " << error.offset << ": " << error.what;
+    return strings;
+  }
+  for (std::int32_t i = 0; i < view.string_count; ++i) {
+    strings.emplace_back(string_table::table_string(view, i));
+  }
+  return strings;
+}
+
+}  // namespace test_support

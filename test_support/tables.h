@@ -1,0 +1,21 @@
+// Test support: string table files built field by field, and read back
+// through the table reader.
+
+#ifndef TEXTBALE_TEST_SUPPORT_TABLES_H_
+#define TEXTBALE_TEST_SUPPORT_TABLES_H_
+
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// The bytes of the table that holds strings.
+std::string table_of(const std::vector<std::string>& strings);
+
+// The strings of a table file, opened with the table reader; a test
+// failure when the bytes are no valid table.
+std::vector<std::string> strings_of(const std::string& table);
+
+}  // namespace test_support
+
+#endif  // TEXTBALE_TEST_SUPPORT_TABLES_H_
