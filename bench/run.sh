@@ -6,7 +6,8 @@
 # string 16,381 bytes, about 268 MB). For each it prints the median wall
 # time of textbale and of `dd bs=1M conv=notrunc` copying the source into an
 # existing file, over alternating runs, their ratio, and textbale's peak
-# resident memory.
+# resident memory. Last, it times `textbale-dump --check` on the largest
+# table against `cat TABLE > /dev/null`.
 #
 #   bench/run.sh                  builds textbale if needed, then measures
 #   RUNS=11 bench/run.sh          more runs per input (default 7)
@@ -21,12 +22,14 @@ root=$(dirname "$here")
 runs=${RUNS:-7}
 work=${WORK:-$here/work}
 tool=${TEXTBALE:-$root/build/textbale}
+dump=${TEXTBALE_DUMP:-$root/build/textbale-dump}
 
-if [ ! -x "$tool" ]; then
+if [ ! -x "$tool" ] || [ ! -x "$dump" ]; then
   cmake -S "$root" -B "$root/build" >/dev/null
-  cmake --build "$root/build" --target textbale >/dev/null
+  cmake --build "$root/build" --target textbale textbale-dump >/dev/null
 fi
 tool=$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")
+dump=$(cd "$(dirname "$dump")" && pwd)/$(basename "$dump")
 mkdir -p "$work"
 cd "$work"
 
@@ -84,3 +87,22 @@ generate largest 16381 1
 
 printf "%-10s %12s %11s %11s %7s %13s\n" input bytes textbale_ms dd_ms ratio peak_rss_kib
 for name in mean20 mean4000 largest; do measure "$name"; done
+
+# textbale-dump --check against cat, alternating, on the largest table.
+check_times=() cat_times=()
+"$dump" --check largest.tbl
+cat largest.tbl >/dev/null
+for ((i = 0; i < runs; i++)); do
+  t0=$(now_ns); "$dump" --check largest.tbl; t1=$(now_ns)
+  check_times+=($((t1 - t0)))
+  t0=$(now_ns); cat largest.tbl >/dev/null; t1=$(now_ns)
+  cat_times+=($((t1 - t0)))
+done
+check_ns=$(printf '%s\n' "${check_times[@]}" | median)
+cat_ns=$(printf '%s\n' "${cat_times[@]}" | median)
+check_kib=$(/usr/bin/time -f %M "$dump" --check largest.tbl 2>&1 | tail -n 1)
+echo
+printf "%-22s %12s %11s %11s %7s %13s\n" check bytes dump_ms cat_ms ratio peak_rss_kib
+awk -v size="$(wc -c <largest.tbl)" -v t="$check_ns" -v c="$cat_ns" -v m="$check_kib" 'BEGIN {
+  printf "%-22s %12d %11.2f %11.2f %7.2f %13d\n", "--check largest.tbl", size, t / 1e6, c / 1e6, t / c, m
+}'

@@ -14,9 +14,14 @@ bool is_white_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-template <typename... Values>
-bool refuse(Refusal* refusal, const char* format, Values... values) {
-  std::snprintf(refusal->what, sizeof refusal->what, format, values...);
+bool refuse(Refusal* refusal, const char* what) {
+  std::snprintf(refusal->what, sizeof refusal->what, "%s", what);
+  return false;
+}
+
+template <typename Value, typename... Values>
+bool refuse(Refusal* refusal, const char* format, Value value, Values... values) {
+  std::snprintf(refusal->what, sizeof refusal->what, format, value, values...);
   return false;
 }
 

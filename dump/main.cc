@@ -45,6 +45,12 @@ int table_error(const char* path, const char* what) {
   return kBadTable;
 }
 
+int bad_table(const char* path, const string_table::TableError& error) {
+  char what[sizeof error.what + 32];
+  std::snprintf(what, sizeof what, "offset %llu: %s", error.offset, error.what);
+  return table_error(path, what);
+}
+
 // The whole file, read into memory.
 struct FileBytes {
   std::unique_ptr<unsigned char[]> bytes;  // the file's bytes
@@ -123,6 +129,21 @@ int main(int argc, char** argv) {
     return usage_error("--target goes with writing a source only", "");
   }
 
+  if (mode == Mode::kCheck) {
+    // A file that can be sized is checked as it is read, in fixed memory.
+    std::error_code size_error;
+    const std::uintmax_t size = std::filesystem::file_size(path, size_error);
+    std::FILE* stream = size_error ? nullptr : std::fopen(path, "rb");
+    if (stream != nullptr) {
+      std::setvbuf(stream, nullptr, _IONBF, 0);
+      static string_table::TableCheck check;
+      string_table::TableError error;
+      const bool valid = string_table::check_table_file(stream, size, &check, &error);
+      std::fclose(stream);
+      return valid ? 0 : bad_table(path, error);
+    }
+  }
+
   FileBytes file;
   int read_errno = 0;
   if (!read_file(path, &file, &read_errno)) return table_error(path, std::strerror(read_errno));
@@ -130,9 +151,7 @@ int main(int argc, char** argv) {
   string_table::Table table;
   string_table::TableError error;
   if (!string_table::open_table(file.bytes.get(), file.size, &table, &error)) {
-    char what[sizeof error.what + 32];
-    std::snprintf(what, sizeof what, "offset %llu: %s", error.offset, error.what);
-    return table_error(path, what);
+    return bad_table(path, error);
   }
 
   bool written = true;

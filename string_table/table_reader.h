@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "string_table.h"
@@ -47,6 +48,30 @@ struct TableError {
 // Bytes behind the block are allowed and ignored. Returns false and fills
 // error when the bytes are no valid table.
 bool open_table(const unsigned char* bytes, std::size_t size, Table* table, TableError* error);
+
+// Bytes one window of check_table_file holds.
+inline constexpr std::size_t kCheckWindowSize = 64 * 1024;
+
+// A stretch of a file that check_table_file reads through.
+struct FileWindow {
+  std::FILE* stream;                      // the file
+  unsigned long long begin;               // file offset of bytes[0]
+  std::size_t length;                     // bytes held
+  unsigned char bytes[kCheckWindowSize];  // the stretch
+};
+
+// The fixed memory check_table_file works in, whatever the file's size.
+struct TableCheck {
+  FileWindow entries;  // moves through the offset table
+  FileWindow area;     // moves through the string area
+};
+
+// Checks the table file open in stream, size bytes long, by the rules of
+// open_table, reading each byte of the table once. The stream must be
+// seekable. Returns false and fills error when it is no valid table or
+// cannot be read.
+bool check_table_file(std::FILE* stream, unsigned long long size, TableCheck* check,
+                      TableError* error);
 
 // String index of table, without its NUL; index is 0 to string_count - 1.
 std::string_view table_string(const Table& table, std::int32_t index);

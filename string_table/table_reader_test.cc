@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,30 @@ using test_support::table_of;
 bool open(const std::string& bytes, string_table::Table* table, string_table::TableError* error) {
   return string_table::open_table(reinterpret_cast<const unsigned char*>(bytes.data()),
                                   bytes.size(), table, error);
+}
+
+// The same bytes checked as a file, read through the check's windows.
+bool check_file(const std::string& bytes, string_table::TableError* error) {
+  static string_table::TableCheck check;
+  std::FILE* file = std::tmpfile();
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fflush(file);
+  const bool valid = string_table::check_table_file(file, bytes.size(), &check, error);
+  std::fclose(file);
+  return valid;
+}
+
+// Both ways of checking come to the same verdict, with the same error.
+void expect_same_verdict(const std::string& bytes) {
+  string_table::Table table;
+  string_table::TableError in_memory{};
+  string_table::TableError from_file{};
+  const bool valid = open(bytes, &table, &in_memory);
+  ASSERT_EQ(check_file(bytes, &from_file), valid);
+  if (!valid) {
+    EXPECT_EQ(from_file.offset, in_memory.offset);
+    EXPECT_EQ(std::string(from_file.what), std::string(in_memory.what));
+  }
 }
 
 std::string u32(std::uint32_t value) {
@@ -82,7 +108,34 @@ TEST(TableReader, NamesWhatIsWrongAndWhere) {
     ASSERT_FALSE(open(c.bytes, &table, &error));
     EXPECT_EQ(error.offset, c.offset);
     EXPECT_EQ(std::string(error.what), c.what);
+    expect_same_verdict(c.bytes);
   }
+}
+
+TEST(TableReader, ChecksAFileAsItReadsItWithTheSameVerdict) {
+  // Large enough that both windows move many times.
+  std::mt19937 random(5);
+  std::vector<std::string> strings;
+  for (int i = 0; i < 40000; ++i) strings.emplace_back(random() % 40, 's');
+  const std::string good = table_of(strings);
+  ASSERT_GT(good.size(), 4 * string_table::kCheckWindowSize);
+  expect_same_verdict(good);
+  for (int round = 0; round < 200; ++round) {
+    std::string bad = good;
+    const std::size_t at = random() % bad.size();
+    bad[at] = static_cast<char>(bad[at] == 0 ? 's' : random() % 3 == 0 ? 0 : bad[at] + 1);
+    SCOPED_TRACE(at);
+    expect_same_verdict(bad);
+  }
+  // A file shorter than the size it was said to have.
+  string_table::TableError error;
+  std::FILE* file = std::tmpfile();
+  std::fwrite(good.data(), 1, 100, file);
+  static string_table::TableCheck check;
+  EXPECT_FALSE(string_table::check_table_file(file, good.size(), &check, &error));
+  EXPECT_EQ(std::string(error.what), "the file cannot be read here");
+  EXPECT_EQ(error.offset, 100u);
+  std::fclose(file);
 }
 
 }  // namespace

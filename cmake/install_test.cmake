@@ -1,0 +1,44 @@
+# Installs textbale into a fresh prefix, builds the consumer example against
+# the installed package and runs it on a table the installed textbale built.
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=...
+#         -DCXX=... -DCXX_FLAGS=... -DBUILD_TYPE=... -P install_test.cmake
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "failed (${status}): ${ARGN}\n${out}\n${err}")
+  endif()
+  set(output "${out}" PARENT_SCOPE)
+endfunction()
+
+set(prefix "${WORK_DIR}/prefix")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
+foreach(file bin/textbale bin/textbale-dump include/textbale/string_table.h
+             include/textbale/table_reader.h share/man/man1/textbale.1
+             share/man/man1/textbale-dump.1)
+  if(NOT EXISTS "${prefix}/${file}")
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+run(${CMAKE_COMMAND} -S "${SOURCE_DIR}/examples/consumer" -B "${WORK_DIR}/consumer"
+    -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_COMPILER=${CXX}"
+    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}")
+run(${CMAKE_COMMAND} --build "${WORK_DIR}/consumer")
+
+file(WRITE "${WORK_DIR}/greetings.txt" "greetings.tbl\r\n2\r\nHello\r\nworld\r\n")
+file(WRITE "${WORK_DIR}/greetings.tbl" "")
+execute_process(COMMAND "${prefix}/bin/textbale" greetings.txt WORKING_DIRECTORY "${WORK_DIR}"
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "installed textbale failed: ${status}")
+endif()
+run("${prefix}/bin/textbale-dump" --check "${WORK_DIR}/greetings.tbl")
+run("${WORK_DIR}/consumer/show_string" "${WORK_DIR}/greetings.tbl" 1)
+if(NOT output STREQUAL "1 of 2: world\n")
+  message(FATAL_ERROR "consumer printed: '${output}'")
+endif()
+message(STATUS "installed package works: ${output}")
