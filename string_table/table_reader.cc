@@ -124,7 +124,7 @@ bool load(FileWindow* window, unsigned long long offset, unsigned long long limi
     window->length = std::fread(window->bytes, 1, static_cast<std::size_t>(wanted), window->stream);
   }
   if (window->length < wanted) {
-    return fail(error, offset + window->length, "the file cannot be read here");
+    return fail(error, offset + window->length, "%s", "the file cannot be read here");
   }
   return true;
 }
