@@ -18,10 +18,10 @@ using test_support::table_of;
 class Dump : public test_support::TempDirTest {
  protected:
   Result dump(const std::vector<std::string>& args) const {
-    return test_support::run_program(TEXTBALE_DUMP_PATH, args, dir_);
+    return test_support::run_program(test_support::dump_program(), args, dir_);
   }
   Result build(const std::string& source_name) const {
-    return test_support::run_program(TEXTBALE_PATH, {source_name}, dir_);
+    return test_support::run_program(test_support::textbale_program(), {source_name}, dir_);
   }
 };
 
@@ -138,8 +138,8 @@ TEST_F(Dump, FollowsTheUsualCommandLineConventions) {
 TEST_F(Dump, ReportsOutputItCannotWrite) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   write("t.tbl", table_of({"x"}));
-  const Result result = test_support::run_program(
-      "/bin/sh", {"-c", "exec \"$0\" --list t.tbl >/dev/full", TEXTBALE_DUMP_PATH}, dir_);
+  const Result result = test_support::run_program(test_support::dump_program(), {"--list", "t.tbl"},
+                                                  dir_, nullptr, "/dev/full");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "textbale-dump: standard output: No space left on device\n");
 }

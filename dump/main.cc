@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "dump/dump.h"
+#include "platform/binary_output.h"
 #include "string_table/table_reader.h"
 
 namespace {
@@ -88,6 +89,8 @@ bool read_file(const char* path, FileBytes* file, int* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::set_binary_output(stdout);
+  platform::set_binary_output(stderr);
   Mode mode = Mode::kSource;
   bool mode_given = false;
   const char* target_name = nullptr;

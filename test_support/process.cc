@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -23,9 +24,27 @@ void write_file(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+namespace {
+
+std::string from_environment(const char* name, const char* otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != 0 ? value : otherwise;
+}
+
+}  // namespace
+
+std::string textbale_program() { return from_environment("TEXTBALE_EXE", TEXTBALE_PATH); }
+
+std::string dump_program() { return from_environment("TEXTBALE_DUMP_EXE", TEXTBALE_DUMP_PATH); }
+
+bool windows_programs() { return !from_environment("TEXTBALE_RUNNER", "").empty(); }
+
 Result run_program(const std::string& program, const std::vector<std::string>& args,
-                   const fs::path& dir, const std::string* pipe_input) {
-  std::vector<std::string> words = {program};
+                   const fs::path& dir, const std::string* pipe_input, const char* stdout_path) {
+  std::vector<std::string> words;
+  const std::string runner = from_environment("TEXTBALE_RUNNER", "");
+  if (!runner.empty()) words.push_back(runner);
+  words.push_back(program);
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -46,8 +65,9 @@ Result run_program(const std::string& program, const std::vector<std::string>& a
   } else {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   }
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1,
+                                   stdout_path != nullptr ? stdout_path : out_path.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   pid_t pid = 0;

@@ -25,10 +25,21 @@ std::string read_file(const std::filesystem::path& path);
 // Writes bytes as the whole of a file.
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 
-// Runs program with args in dir. Standard input is a pipe that carries
-// pipe_input when it is given, /dev/null otherwise.
+// The programs under test: the builds of this tree, or the ones that the
+// environment names in TEXTBALE_EXE and TEXTBALE_DUMP_EXE.
+std::string textbale_program();
+std::string dump_program();
+
+// Whether the programs under test are Windows programs, run through the
+// runner that TEXTBALE_RUNNER names (Wine).
+bool windows_programs();
+
+// Runs program with args in dir, through TEXTBALE_RUNNER when it is set.
+// Standard input is a pipe that carries pipe_input when it is given,
+// /dev/null otherwise; standard output goes to stdout_path when it is given.
 Result run_program(const std::string& program, const std::vector<std::string>& args,
-                   const std::filesystem::path& dir, const std::string* pipe_input = nullptr);
+                   const std::filesystem::path& dir, const std::string* pipe_input = nullptr,
+                   const char* stdout_path = nullptr);
 
 // A fixture with a fresh temporary directory for each test.
 class TempDirTest : public testing::Test {

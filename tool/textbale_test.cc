@@ -24,7 +24,7 @@ using test_support::table_of;
 class Textbale : public test_support::TempDirTest {
  protected:
   Result run(const std::vector<std::string>& args, const std::string* pipe_input = nullptr) const {
-    return test_support::run_program(TEXTBALE_PATH, args, dir_, pipe_input);
+    return test_support::run_program(test_support::textbale_program(), args, dir_, pipe_input);
   }
 };
 
@@ -212,6 +212,7 @@ TEST_F(Textbale, ReportsASourceItCannotRead) {
 }
 
 TEST_F(Textbale, BuildsFromAPipeInOnePass) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "Windows has no path for a pipe";
   std::string source = "out.tbl\r\n5000\r\n";
   std::vector<std::string> strings;
   for (int i = 0; i < 5000; ++i) {
@@ -230,6 +231,50 @@ TEST_F(Textbale, BuildsFromAPipeInOnePass) {
   result = run({"/dev/stdin"}, &short_source);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "/dev/stdin:4: file ends after 1 of 3 strings" + kExiting);
+}
+
+// Windows programs take paths as Windows users write them. Drive Z: is
+// where Wine puts the root of the Unix file system.
+TEST_F(Textbale, TakesWindowsPaths) {
+  if (!test_support::windows_programs()) GTEST_SKIP() << "for Windows programs";
+  std::string drive_dir = "Z:" + dir_.string();
+  for (char& c : drive_dir) c = c == '/' ? '\\' : c;
+  fs::create_directory(path("sub"));
+
+  const std::pair<std::string, std::string> builds[] = {
+      {"sub\\src.txt", "sub\\out.tbl"},
+      {"sub/src.txt", "sub/out.tbl"},
+      {"sub\\src.txt", "SUB\\OUT.TBL"},
+      {drive_dir + "\\sub\\src.txt", drive_dir + "\\sub\\out.tbl"},
+  };
+  for (const auto& [argument, target] : builds) {
+    SCOPED_TRACE(argument + " " + target);
+    write("sub/src.txt", target + "\r\n2\r\nab\r\n\x1a\r\n");
+    write("sub/out.tbl", "");
+    const Result result = run({argument});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(read("sub/out.tbl"), table_of({"ab", "\x1a"}));
+  }
+
+  // The same file, by other names.
+  fs::create_hard_link(path("sub/src.txt"), path("sub/hard.txt"));
+  const std::string other_names[] = {"SUB\\SRC.TXT", "sub\\..\\sub\\src.txt", "sub/hard.txt",
+                                     drive_dir + "\\sub\\src.txt"};
+  for (const std::string& target : other_names) {
+    SCOPED_TRACE(target);
+    const std::string source = target + "\r\n1\r\nstring\r\n";
+    write("sub/src.txt", source);
+    const Result result = run({"sub\\src.txt"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "sub\\src.txt:1: target is the source file itself" + kExiting);
+    EXPECT_EQ(read("sub/src.txt"), source);
+  }
+
+  write("sub/src.txt", "sub\\missing.tbl\r\n0\r\n");
+  const Result result = run({"sub\\src.txt"});
+  EXPECT_EQ(result.out, "Couldn't open sub\\missing.tbl to write" + kExiting);
+  EXPECT_FALSE(fs::exists(path("sub/missing.tbl")));
 }
 
 }  // namespace
