@@ -10,10 +10,6 @@ namespace dump {
 
 namespace {
 
-bool is_white_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool refuse(Refusal* refusal, const char* what) {
   std::snprintf(refusal->what, sizeof refusal->what, "%s", what);
   return false;
@@ -88,7 +84,7 @@ bool check_source(const string_table::Table& table, const char* target_name, Ref
                   source::kMaxTargetNameLength);
   }
   for (std::size_t i = 0; i < name_length; ++i) {
-    if (is_white_space(target_name[i])) {
+    if (source::is_white_space(target_name[i])) {
       return refuse(refusal, "the target name holds white space, which a source cannot carry");
     }
   }

@@ -18,10 +18,6 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-bool is_white_space(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 std::vector<unsigned char> contents(std::FILE* file) {
   std::vector<unsigned char> bytes;
   std::rewind(file);
@@ -79,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t name_length = std::strlen(build.target_name);
   require(name_length >= 1 && name_length <= source::kMaxTargetNameLength);
   for (std::size_t i = 0; i < name_length; ++i) {
-    require(!is_white_space(static_cast<unsigned char>(build.target_name[i])));
+    require(!source::is_white_space(build.target_name[i]));
   }
   require(build.string_count >= 0 && build.string_count <= string_table::kMaxStringCount);
   const std::size_t strings_position = static_cast<std::size_t>(build.reader.consumed);

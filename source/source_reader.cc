@@ -8,11 +8,6 @@ namespace source {
 
 namespace {
 
-// The white space of the target and count lines, whatever the locale.
-bool is_white_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The line's text: its bytes before the first NUL.
 const char* text_end(Line line) {
   const void* nul = std::memchr(line.bytes, 0, line.length);

@@ -31,6 +31,12 @@ inline constexpr std::size_t kTargetNameSize = kMaxTargetNameLength + 1;
 inline constexpr std::size_t kReadBufferSize = 64 * 1024;
 static_assert(kReadBufferSize > 2 * kMaxLineBytes);
 
+// The white space of the target and count lines, whatever the locale:
+// space, tab, LF, vertical tab, form feed and CR.
+inline bool is_white_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 // One line as read: its bytes, the LF that ended it included.
 struct Line {
   const char* bytes;   // start of the line, inside the reader's buffer
