@@ -60,6 +60,12 @@ int report(std::FILE* out, const char* source_path, const Build& build, const Fa
   return stop(out);
 }
 
+// Stops the run for a fault found here rather than by a read.
+int report_fault(std::FILE* out, const char* source_path, const Build& build, Fault fault,
+                 long line) {
+  return report(out, source_path, build, Failure{fault, line, 0});
+}
+
 bool fail(Failure* failure, Fault fault, long line) {
   failure->fault = fault;
   failure->line = line;
@@ -116,27 +122,23 @@ int build_table(const char* source_path, Build* build, Files* files, std::FILE* 
   std::setvbuf(files->target, nullptr, _IONBF, 0);
   // Writing over the source would destroy it while it is read.
   if (std::filesystem::equivalent(source_path, build->target_name, error)) {
-    fail(&failure, Fault::kTargetIsSource, 1);
-    return report(out, source_path, *build, failure);
+    return report_fault(out, source_path, *build, Fault::kTargetIsSource, 1);
   }
 
   if (rereadable) {
     if (!read_strings(build, false, &failure)) return report(out, source_path, *build, failure);
     if (std::fseek(files->source, strings_position, SEEK_SET) != 0) {
-      fail(&failure, Fault::kReadFailed, 0);
-      return report(out, source_path, *build, failure);
+      return report_fault(out, source_path, *build, Fault::kReadFailed, 0);
     }
     source::start_reading(&build->reader, files->source);
   }
 
   if (!string_table::begin_table(&build->writer, files->target, build->string_count)) {
-    fail(&failure, Fault::kWriteFailed, 0);
-    return report(out, source_path, *build, failure);
+    return report_fault(out, source_path, *build, Fault::kWriteFailed, 0);
   }
   if (!read_strings(build, true, &failure)) return report(out, source_path, *build, failure);
   if (!string_table::finish_table(&build->writer)) {
-    fail(&failure, Fault::kWriteFailed, 0);
-    return report(out, source_path, *build, failure);
+    return report_fault(out, source_path, *build, Fault::kWriteFailed, 0);
   }
 
   std::fclose(files->source);
@@ -144,8 +146,7 @@ int build_table(const char* source_path, Build* build, Files* files, std::FILE* 
   const bool closed = std::fclose(files->target) == 0;
   files->target = nullptr;
   if (!closed) {
-    fail(&failure, Fault::kWriteFailed, 0);
-    return report(out, source_path, *build, failure);
+    return report_fault(out, source_path, *build, Fault::kWriteFailed, 0);
   }
   return 0;
 }
