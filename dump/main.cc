@@ -15,7 +15,7 @@
 namespace {
 
 constexpr const char kProgram[] = "textbale-dump";
-constexpr const char kVersion[] = "1.0.0";
+constexpr const char kVersion[] = TEXTBALE_VERSION;
 
 constexpr int kBadTable = 1;
 constexpr int kBadUsage = 2;
