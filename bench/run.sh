@@ -52,7 +52,13 @@ generate() {
   mv "$name.txt.part" "$name.txt"
 }
 
-now_ns() { date +%s%N; }
+# now VAR: the wall clock in nanoseconds into VAR; bash 5 reads it without
+# starting a process.
+if [ -n "${EPOCHREALTIME:-}" ]; then
+  now() { printf -v "$1" '%s000' "${EPOCHREALTIME/[.,]/}"; }
+else
+  now() { printf -v "$1" '%s' "$(date +%s%N)"; }
+fi
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -66,9 +72,9 @@ measure() {
   dd if="$name.txt" of="$name.dd" bs=1M conv=notrunc status=none
   local tool_times=() dd_times=() i t0 t1
   for ((i = 0; i < runs; i++)); do
-    t0=$(now_ns); "$tool" "$name.txt"; t1=$(now_ns)
+    now t0; "$tool" "$name.txt"; now t1
     tool_times+=($((t1 - t0)))
-    t0=$(now_ns); dd if="$name.txt" of="$name.dd" bs=1M conv=notrunc status=none; t1=$(now_ns)
+    now t0; dd if="$name.txt" of="$name.dd" bs=1M conv=notrunc status=none; now t1
     dd_times+=($((t1 - t0)))
   done
   local tool_ns dd_ns peak_kib size
@@ -93,9 +99,9 @@ check_times=() cat_times=()
 "$dump" --check largest.tbl
 cat largest.tbl >/dev/null
 for ((i = 0; i < runs; i++)); do
-  t0=$(now_ns); "$dump" --check largest.tbl; t1=$(now_ns)
+  now t0; "$dump" --check largest.tbl; now t1
   check_times+=($((t1 - t0)))
-  t0=$(now_ns); cat largest.tbl >/dev/null; t1=$(now_ns)
+  now t0; cat largest.tbl >/dev/null; now t1
   cat_times+=($((t1 - t0)))
 done
 check_ns=$(printf '%s\n' "${check_times[@]}" | median)
