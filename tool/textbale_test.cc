@@ -176,15 +176,14 @@ TEST_F(Textbale, NeverCreatesTheTarget) {
 }
 
 TEST_F(Textbale, RefusesToWriteOverItsOwnSource) {
-  const std::string source = "self.txt\r\n1\r\nstring\r\n";
-  write("self.txt", source);
+  write("self.txt", "");
   fs::create_hard_link(path("self.txt"), path("hard.txt"));
   fs::create_symlink("self.txt", path("soft.txt"));
   for (const std::string name : {"self.txt", "./self.txt", "hard.txt", "soft.txt"}) {
     SCOPED_TRACE(name);
-    write("src.txt", name + "\r\n1\r\nstring\r\n");
     for (const std::string argument : {"self.txt", "soft.txt"}) {
-      std::string self = name + "\r\n1\r\nstring\r\n";
+      // Found before the string lines, one of which this source lacks.
+      const std::string self = name + "\r\n2\r\nstring\r\n";
       write("self.txt", self);
       const Result result = run({argument});
       EXPECT_EQ(result.status, 1);
