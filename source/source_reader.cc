@@ -44,6 +44,14 @@ bool refill(Reader* reader) {
   return true;
 }
 
+// The LF that ends the next line, if the buffer holds it within the bytes
+// one line can take.
+const char* find_lf(const Reader& reader) {
+  const std::size_t available = reader.end - reader.begin;
+  const std::size_t window = available < kMaxLineBytes ? available : kMaxLineBytes;
+  return static_cast<const char*>(std::memchr(reader.buffer + reader.begin, '\n', window));
+}
+
 }  // namespace
 
 void start_reading(Reader* reader, std::FILE* stream) {
@@ -55,19 +63,20 @@ void start_reading(Reader* reader, std::FILE* stream) {
 }
 
 ReadStatus read_line(Reader* reader, Line* line) {
-  // Keep one byte more than a line can take in view, so that a line that
-  // is too long shows itself.
-  if (reader->end - reader->begin <= kMaxLineBytes && !reader->at_end && !refill(reader)) {
-    return ReadStatus::kReadFailed;
+  const char* lf = find_lf(*reader);
+  // The buffer is read on only when the line may go on past its end, so
+  // that little is ever moved to its front; one byte more than a line can
+  // take is kept in view, so that a line that is too long shows itself.
+  if (lf == nullptr && reader->end - reader->begin <= kMaxLineBytes && !reader->at_end) {
+    if (!refill(reader)) return ReadStatus::kReadFailed;
+    lf = find_lf(*reader);
   }
   const std::size_t available = reader->end - reader->begin;
   if (available == 0) return ReadStatus::kEndOfFile;
   const char* start = reader->buffer + reader->begin;
-  const std::size_t window = available < kMaxLineBytes ? available : kMaxLineBytes;
-  const void* lf = std::memchr(start, '\n', window);
   std::size_t length = available;
   if (lf != nullptr) {
-    length = static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1;
+    length = static_cast<std::size_t>(lf - start) + 1;
   } else if (available > kMaxLineBytes) {
     return ReadStatus::kLineTooLong;
   }
