@@ -6,8 +6,8 @@
 # string 16,381 bytes, about 268 MB). For each it prints the median wall
 # time of textbale and of `dd bs=1M conv=notrunc` copying the source into an
 # existing file, over alternating runs, their ratio, and textbale's peak
-# resident memory. Last, it times `textbale-dump --check` on the largest
-# table against `cat TABLE > /dev/null`.
+# resident memory (median of five runs). Last, it times
+# `textbale-dump --check` on the largest table against `cat TABLE > /dev/null`.
 #
 #   bench/run.sh                  builds textbale if needed, then measures
 #   RUNS=11 bench/run.sh          more runs per input (default 7)
@@ -80,7 +80,11 @@ measure() {
   local tool_ns dd_ns peak_kib size
   tool_ns=$(printf '%s\n' "${tool_times[@]}" | median)
   dd_ns=$(printf '%s\n' "${dd_times[@]}" | median)
-  peak_kib=$(/usr/bin/time -f %M "$tool" "$name.txt" 2>&1 >/dev/null | tail -n 1)
+  # Peak memory varies a little from run to run whatever the input: the
+  # median of five runs.
+  peak_kib=$(for ((i = 0; i < 5; i++)); do
+    /usr/bin/time -f %M "$tool" "$name.txt" 2>&1 >/dev/null | tail -n 1
+  done | median)
   size=$(wc -c <"$name.txt")
   awk -v name="$name" -v size="$size" -v t="$tool_ns" -v d="$dd_ns" -v m="$peak_kib" 'BEGIN {
     printf "%-10s %12d %11.2f %11.2f %7.2f %13d\n", name, size, t / 1e6, d / 1e6, t / d, m
@@ -106,7 +110,9 @@ for ((i = 0; i < runs; i++)); do
 done
 check_ns=$(printf '%s\n' "${check_times[@]}" | median)
 cat_ns=$(printf '%s\n' "${cat_times[@]}" | median)
-check_kib=$(/usr/bin/time -f %M "$dump" --check largest.tbl 2>&1 | tail -n 1)
+check_kib=$(for ((i = 0; i < 5; i++)); do
+  /usr/bin/time -f %M "$dump" --check largest.tbl 2>&1 | tail -n 1
+done | median)
 echo
 printf "%-22s %12s %11s %11s %7s %13s\n" check bytes dump_ms cat_ms ratio peak_rss_kib
 awk -v size="$(wc -c <largest.tbl)" -v t="$check_ns" -v c="$cat_ns" -v m="$check_kib" 'BEGIN {
