@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "dump/dump.h"
-#include "platform/binary_output.h"
+#include "platform/file.h"
 #include "string_table/table_reader.h"
 
 namespace {
@@ -65,6 +65,8 @@ bool read_file(const char* path, FileBytes* file, int* error) {
     return false;
   }
   std::setvbuf(stream, nullptr, _IONBF, 0);
+  // A build of this table waits until it is read.
+  platform::lock_shared(fileno(stream));
   std::error_code size_error;
   const std::uintmax_t expected = std::filesystem::file_size(path, size_error);
   // One byte more than expected shows a file that grew; anything else read
@@ -139,6 +141,7 @@ int main(int argc, char** argv) {
     std::FILE* stream = size_error ? nullptr : std::fopen(path, "rb");
     if (stream != nullptr) {
       std::setvbuf(stream, nullptr, _IONBF, 0);
+      platform::lock_shared(fileno(stream));
       static string_table::TableCheck check;
       string_table::TableError error;
       const bool valid = string_table::check_table_file(stream, size, &check, &error);

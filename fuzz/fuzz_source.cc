@@ -1,14 +1,13 @@
 // libFuzzer target: the source reader and the build driver's passes on an
-// arbitrary string source file. A source either stops with a fault, the
-// same in the check pass and the build pass, or gives a table whose every
-// string is the one its line holds.
+// arbitrary string source file. A source either stops with a fault in the
+// check pass, or gives a table whose every string is the one its line holds.
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "platform/file.h"
 #include "string_table/string_table.h"
 #include "tool/build.h"
 
@@ -18,10 +17,13 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-std::vector<unsigned char> contents(std::FILE* file) {
+std::vector<unsigned char> contents(platform::File file) {
   std::vector<unsigned char> bytes;
-  std::rewind(file);
-  for (int c; (c = std::fgetc(file)) != EOF;) bytes.push_back(static_cast<unsigned char>(c));
+  unsigned char chunk[4096];
+  require(platform::seek_to(file, 0));
+  for (std::int64_t got; (got = platform::read_some(file, chunk, sizeof chunk)) > 0;) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
   return bytes;
 }
 
@@ -60,16 +62,21 @@ void check_table(const std::vector<unsigned char>& table, const std::uint8_t* da
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static tool::Build build;
-  std::FILE* source = std::tmpfile();
-  require(source != nullptr);
-  require(std::fwrite(data, 1, size, source) == size);
-  std::rewind(source);
+  const platform::File source = platform::open_temporary();
+  require(source != platform::kNoFile);
+  require(platform::write_all(source, data, size));
+  require(platform::seek_to(source, 0));
 
+  // The check pass copies what it reads, as it does for a pipe, and the
+  // build pass reads the copy.
+  const platform::File copy = platform::open_temporary();
+  require(copy != platform::kNoFile);
   tool::Failure head_failure{tool::Fault::kNone, 0, 0};
-  source::start_reading(&build.reader, source);
+  source::start_reading(&build.reader, source, copy);
   if (!tool::read_head(&build, &head_failure)) {
     require(head_failure.line == 1 || head_failure.line == 2);
-    std::fclose(source);
+    platform::close_file(copy);
+    platform::close_file(source);
     return 0;
   }
   const std::size_t name_length = std::strlen(build.target_name);
@@ -81,27 +88,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t strings_position = static_cast<std::size_t>(build.reader.consumed);
 
   tool::Failure check_failure{tool::Fault::kNone, 0, 0};
-  const bool checked = tool::read_strings(&build, false, &check_failure);
+  if (tool::check_strings(&build, &check_failure)) {
+    // What was copied is the source, as far as it was read.
+    const std::vector<unsigned char> copied = contents(copy);
+    require(copied.size() >= strings_position && copied.size() <= size);
+    require(std::memcmp(copied.data(), data, copied.size()) == 0);
 
-  std::FILE* target = std::tmpfile();
-  require(target != nullptr);
-  require(std::fseek(source, static_cast<long>(strings_position), SEEK_SET) == 0);
-  source::start_reading(&build.reader, source);
-  require(string_table::begin_table(&build.writer, target, build.string_count));
-  tool::Failure build_failure{tool::Fault::kNone, 0, 0};
-  const bool built = tool::read_strings(&build, true, &build_failure);
-  require(checked == built);
-  require(check_failure.fault == build_failure.fault);
-  require(check_failure.line == build_failure.line);
-  if (built) {
+    const platform::File target = platform::open_temporary();
+    require(target != platform::kNoFile);
+    require(platform::seek_to(copy, strings_position));
+    source::start_reading(&build.reader, copy, platform::kNoFile);
+    require(string_table::begin_table(&build.writer, target, build.string_count,
+                                      build.string_lengths));
+    tool::Failure build_failure{tool::Fault::kNone, 0, 0};
+    // An unchanged source builds.
+    require(tool::write_strings(&build, &build_failure));
     require(string_table::finish_table(&build.writer));
     check_table(contents(target), data, size, strings_position, build.string_count);
+    platform::close_file(target);
   } else {
-    require(build_failure.fault == tool::Fault::kFileEndsEarly ||
-            build_failure.fault == tool::Fault::kLineTooLong);
-    require(build_failure.line >= 3 && build_failure.line < 3 + build.string_count);
+    require(check_failure.fault == tool::Fault::kFileEndsEarly ||
+            check_failure.fault == tool::Fault::kLineTooLong);
+    require(check_failure.line >= 3 && check_failure.line < 3 + build.string_count);
   }
-  std::fclose(target);
-  std::fclose(source);
+  platform::close_file(copy);
+  platform::close_file(source);
   return 0;
 }

@@ -9,9 +9,9 @@ namespace source {
 namespace {
 
 // The line's text: its bytes before the first NUL.
-const char* text_end(Line line) {
-  const void* nul = std::memchr(line.bytes, 0, line.length);
-  return nul != nullptr ? static_cast<const char*>(nul) : line.bytes + line.length;
+char* text_end(Line line) {
+  void* nul = std::memchr(line.bytes, 0, line.length);
+  return nul != nullptr ? static_cast<char*>(nul) : line.bytes + line.length;
 }
 
 // The value of c as a digit of base, or base when it is none.
@@ -27,53 +27,36 @@ unsigned digit_value(char c, unsigned base) {
   return value < base ? value : base;
 }
 
-// Moves the bytes not yet handed out to the front of the buffer and reads
-// behind them until the buffer is full or the stream ends.
-bool refill(Reader* reader) {
-  const std::size_t kept = reader->end - reader->begin;
-  std::memmove(reader->buffer, reader->buffer + reader->begin, kept);
-  reader->begin = 0;
-  reader->end = kept;
-  const std::size_t wanted = kReadBufferSize - kept;
-  const std::size_t got = std::fread(reader->buffer + kept, 1, wanted, reader->stream);
-  reader->end += got;
-  if (got < wanted) {
-    if (std::ferror(reader->stream)) return false;
-    reader->at_end = true;
-  }
-  return true;
-}
-
 // The LF that ends the next line, if the buffer holds it within the bytes
 // one line can take.
-const char* find_lf(const Reader& reader) {
-  const std::size_t available = reader.end - reader.begin;
+char* find_lf(Reader* reader) {
+  const std::size_t available = reader->end - reader->begin;
   const std::size_t window = available < kMaxLineBytes ? available : kMaxLineBytes;
-  return static_cast<const char*>(std::memchr(reader.buffer + reader.begin, '\n', window));
+  return static_cast<char*>(std::memchr(reader->buffer + reader->begin, '\n', window));
 }
 
 }  // namespace
 
-void start_reading(Reader* reader, std::FILE* stream) {
-  reader->stream = stream;
+void start_reading(Reader* reader, platform::File file, platform::File copy) {
+  reader->file = file;
+  reader->copy = copy;
   reader->begin = 0;
   reader->end = 0;
   reader->at_end = false;
   reader->consumed = 0;
 }
 
-ReadStatus read_line(Reader* reader, Line* line) {
-  const char* lf = find_lf(*reader);
-  // The buffer is read on only when the line may go on past its end, so
-  // that little is ever moved to its front; one byte more than a line can
-  // take is kept in view, so that a line that is too long shows itself.
-  if (lf == nullptr && reader->end - reader->begin <= kMaxLineBytes && !reader->at_end) {
-    if (!refill(reader)) return ReadStatus::kReadFailed;
-    lf = find_lf(*reader);
-  }
+ReadStatus take_buffered_line(Reader* reader, Line* line) {
+  char* lf = find_lf(reader);
   const std::size_t available = reader->end - reader->begin;
+  // More is read only when the line may go on past the bytes in view; one
+  // byte more than a line can take is kept in view, so that a line that is
+  // too long shows itself.
+  if (lf == nullptr && available <= kMaxLineBytes && !reader->at_end) {
+    return ReadStatus::kBufferEmpty;
+  }
   if (available == 0) return ReadStatus::kEndOfFile;
-  const char* start = reader->buffer + reader->begin;
+  char* start = reader->buffer + reader->begin;
   std::size_t length = available;
   if (lf != nullptr) {
     length = static_cast<std::size_t>(lf - start) + 1;
@@ -86,6 +69,41 @@ ReadStatus read_line(Reader* reader, Line* line) {
   reader->begin += length;
   reader->consumed += length;
   return ReadStatus::kLine;
+}
+
+ReadStatus fill_buffer(Reader* reader) {
+  const std::size_t kept = reader->end - reader->begin;
+  std::memmove(reader->buffer, reader->buffer + reader->begin, kept);
+  reader->begin = 0;
+  reader->end = kept;
+  // Reads go on until the buffer is full, so that what is in view always
+  // decides the next line.
+  while (reader->end < kReadBufferSize && !reader->at_end) {
+    char* next = reader->buffer + reader->end;
+    const std::int64_t got = platform::read_some(reader->file, next, kReadBufferSize - reader->end);
+    if (got < 0) return ReadStatus::kReadFailed;
+    if (got == 0) {
+      reader->at_end = true;
+      break;
+    }
+    const std::size_t count = static_cast<std::size_t>(got);
+    if (reader->copy != platform::kNoFile && !platform::write_all(reader->copy, next, count)) {
+      return ReadStatus::kCopyFailed;
+    }
+    reader->end += count;
+  }
+  return ReadStatus::kLine;
+}
+
+ReadStatus read_line(Reader* reader, Line* line) {
+  ReadStatus status = take_buffered_line(reader, line);
+  if (status == ReadStatus::kBufferEmpty) {
+    status = fill_buffer(reader);
+    if (status != ReadStatus::kLine) return status;
+    // A filled buffer holds a whole line, or all that is left of the file.
+    status = take_buffered_line(reader, line);
+  }
+  return status;
 }
 
 NameStatus take_target_name(Line line, char* name) {
@@ -135,9 +153,9 @@ CountStatus take_string_count(Line line, std::int32_t* count) {
 }
 
 Line take_string(Line line) {
-  const char* end = text_end(line);
-  const void* cr = std::memchr(line.bytes, '\r', static_cast<std::size_t>(end - line.bytes));
-  if (cr != nullptr) end = static_cast<const char*>(cr);
+  char* end = text_end(line);
+  void* cr = std::memchr(line.bytes, '\r', static_cast<std::size_t>(end - line.bytes));
+  if (cr != nullptr) end = static_cast<char*>(cr);
   return Line{line.bytes, static_cast<std::size_t>(end - line.bytes)};
 }
 

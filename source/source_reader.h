@@ -14,7 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+
+#include "platform/file.h"
 
 namespace source {
 
@@ -26,9 +27,9 @@ inline constexpr std::size_t kMaxTargetNameLength = 255;
 inline constexpr std::size_t kTargetNameSize = kMaxTargetNameLength + 1;
 
 // Bytes read ahead of the lines handed out. A whole line always fits, so a
-// line is handed out in place, never copied; a buffer that stays in cache
-// is faster than a larger one.
-inline constexpr std::size_t kReadBufferSize = 64 * 1024;
+// line is handed out in place, never copied, and only the part of a line
+// that a read cut off moves to the front before the next read.
+inline constexpr std::size_t kReadBufferSize = 256 * 1024;
 static_assert(kReadBufferSize > 2 * kMaxLineBytes);
 
 // The white space of the target and count lines, whatever the locale:
@@ -37,34 +38,47 @@ inline bool is_white_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// One line as read: its bytes, the LF that ended it included.
+// One line as read: its bytes, the LF that ended it included. The bytes
+// are the caller's to change until the buffer is filled again.
 struct Line {
-  const char* bytes;   // start of the line, inside the reader's buffer
+  char* bytes;         // start of the line, inside the reader's buffer
   std::size_t length;  // bytes in the line
 };
 
 struct Reader {
-  std::FILE* stream;             // the string source file, open "rb"
+  platform::File file;           // the string source file
+  platform::File copy;           // receives every byte read, or kNoFile
   std::size_t begin;             // first byte of buffer not yet handed out
   std::size_t end;               // one past the last byte read into buffer
-  bool at_end;                   // the stream has given its last byte
+  bool at_end;                   // the file has given its last byte
   std::uint64_t consumed;        // bytes handed out as lines since the start
-  char buffer[kReadBufferSize];  // bytes read from the stream
+  alignas(4096) char buffer[kReadBufferSize];  // bytes read from the file
 };
 
-// Readies reader to take lines from stream, from the stream's present
-// position on.
-void start_reading(Reader* reader, std::FILE* stream);
+// Readies reader to take lines from file, from its present position on.
+// When copy is not kNoFile, every byte read is written to it as well, so
+// that a source that can be read only once can be read again from copy.
+void start_reading(Reader* reader, platform::File file, platform::File copy);
 
 enum class ReadStatus {
   kLine,         // a line was read
   kEndOfFile,    // the file has no more bytes
   kLineTooLong,  // kMaxLineBytes bytes with no LF among them, and more behind
-  kReadFailed,   // the stream reported an error
+  kReadFailed,   // the system reported an error reading the file
+  kCopyFailed,   // writing the copy failed
+  kBufferEmpty,  // take_buffered_line only: the next line needs fill_buffer first
 };
 
 // Reads the next line. The line stays valid until the next call.
 ReadStatus read_line(Reader* reader, Line* line);
+
+// The two halves of read_line, for a caller that keeps lines until it has
+// used them: take_buffered_line hands out the next line from the bytes
+// already read, or kBufferEmpty when it needs more; fill_buffer then moves
+// what is left to the front of the buffer, which ends every line handed out
+// before, and reads behind it. fill_buffer returns kLine when it has read.
+ReadStatus take_buffered_line(Reader* reader, Line* line);
+ReadStatus fill_buffer(Reader* reader);
 
 enum class NameStatus {
   kOk,       // name holds the target name
@@ -94,6 +108,10 @@ CountStatus take_string_count(Line line, std::int32_t* count);
 // Cuts a string line to its string: the bytes before its first CR or NUL.
 // A CR LF line end goes; an LF alone stays.
 Line take_string(Line line);
+
+// The string of a line whose string ends at a CR or NUL inside it: that
+// byte may be overwritten with the string's NUL.
+inline bool has_spare_byte(Line line, Line string) { return string.length < line.length; }
 
 }  // namespace source
 

@@ -16,7 +16,8 @@ using source::Line;
 using source::NameStatus;
 using source::ReadStatus;
 
-Line line_of(const std::string& text) { return Line{text.data(), text.size()}; }
+// The functions under test only look at a line's bytes.
+Line line_of(const std::string& text) { return Line{const_cast<char*>(text.data()), text.size()}; }
 
 std::string text_of(Line line) { return std::string(line.bytes, line.length); }
 
@@ -134,15 +135,15 @@ TEST(TakeString, CutsAtTheFirstCrOrNul) {
 
 // A reader over a temporary file holding the given bytes.
 struct ReaderOnFile {
-  std::FILE* file;
+  platform::File file;
   std::unique_ptr<source::Reader> reader = std::make_unique<source::Reader>();
 
-  explicit ReaderOnFile(const std::string& bytes) : file(std::tmpfile()) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
-    source::start_reading(reader.get(), file);
+  explicit ReaderOnFile(const std::string& bytes) : file(platform::open_temporary()) {
+    EXPECT_TRUE(platform::write_all(file, bytes.data(), bytes.size()));
+    EXPECT_TRUE(platform::seek_to(file, 0));
+    source::start_reading(reader.get(), file, platform::kNoFile);
   }
-  ~ReaderOnFile() { std::fclose(file); }
+  ~ReaderOnFile() { platform::close_file(file); }
 
   // Reads lines to the end, or to the first read that gives none.
   std::vector<std::string> lines(ReadStatus* last) {

@@ -24,6 +24,10 @@
 //   - no string contains a NUL; a string may be empty.
 // A file may go on past 8 + block_size: tables are written over existing files
 // without truncating them, and whatever follows the block is no part of it.
+//
+// While a table is being written its header reads block_size 0xFFFFFFFF and
+// string_count -1, a header no reader accepts; the true header is the last
+// write. A build that stops part-way leaves a file every reader refuses.
 
 #ifndef TEXTBALE_STRING_TABLE_STRING_TABLE_H_
 #define TEXTBALE_STRING_TABLE_STRING_TABLE_H_
@@ -48,6 +52,12 @@ inline constexpr std::size_t kEntrySize = 4;
 // 4 * (string_count + 2) bytes, must stay within 16-bit file offsets, the
 // range the format's tables have always been built in.
 inline constexpr std::int32_t kMaxStringCount = 16381;
+
+// The header of a table being written, refused by every reader: a count
+// below 0, and a block no file can hold along with the string area that
+// a count of 0 would need.
+inline constexpr std::uint32_t kUnfinishedBlockSize = 0xFFFFFFFF;
+inline constexpr std::int32_t kUnfinishedStringCount = -1;
 
 // The header as its two fields.
 struct Header {

@@ -1,66 +1,74 @@
 #include "string_table/table_writer.h"
 
-#include <cstring>
-
 namespace string_table {
 
 namespace {
 
-// Writes out the buffered string area bytes.
-bool flush_buffer(Writer* writer) {
-  if (writer->buffered == 0) return true;
-  const std::size_t written = std::fwrite(writer->buffer, 1, writer->buffered, writer->stream);
-  const bool complete = written == writer->buffered;
-  writer->buffered = 0;
-  return complete;
+// The NUL behind a string whose buffer holds no byte to spare for it.
+const unsigned char kNul = 0;
+
+bool queue(Writer* writer, const void* bytes, std::size_t length) {
+  if (writer->piece_count == platform::kMaxPieces && !flush_strings(writer)) return false;
+  writer->pieces[writer->piece_count++] = platform::Piece{bytes, length};
+  return true;
 }
 
 }  // namespace
 
-bool begin_table(Writer* writer, std::FILE* stream, std::int32_t string_count) {
-  writer->stream = stream;
+bool begin_table(Writer* writer, platform::File file, std::int32_t string_count,
+                 const std::uint16_t* string_lengths) {
+  writer->file = file;
   writer->string_count = string_count;
   writer->strings_added = 0;
-  writer->buffered = 0;
+  writer->piece_count = 0;
   if (string_count < 0 || string_count > kMaxStringCount) return false;
-  writer->data_cursor = static_cast<std::uint32_t>(
-      kBlockOffset + kEntrySize * static_cast<std::size_t>(string_count));
-  return std::fseek(stream, static_cast<long>(writer->data_cursor), SEEK_SET) == 0;
+  const std::size_t count = static_cast<std::size_t>(string_count);
+  store_header(writer->head, Header{kUnfinishedBlockSize, kUnfinishedStringCount});
+  std::uint32_t offset = static_cast<std::uint32_t>(kEntrySize * count);
+  for (std::size_t i = 0; i < count; ++i) {
+    store_u32(writer->head + kHeaderSize + kEntrySize * i, offset);
+    offset += static_cast<std::uint32_t>(string_lengths[i]) + 1;
+  }
+  writer->data_cursor = static_cast<std::uint32_t>(kHeaderSize + kEntrySize * count);
+  writer->block_end = count == 0 ? static_cast<std::uint32_t>(kHeaderSize)
+                                 : static_cast<std::uint32_t>(kBlockOffset) + offset;
+  return platform::seek_to(file, 0) && platform::write_all(file, writer->head, writer->data_cursor);
 }
 
-bool add_string(Writer* writer, const char* bytes, std::size_t length) {
+bool add_string(Writer* writer, char* bytes, std::size_t length, bool spare_byte) {
   if (writer->strings_added >= writer->string_count) return false;
-  if (length + 1 > kWriteBufferSize - writer->buffered && !flush_buffer(writer)) return false;
-  if (length + 1 <= kWriteBufferSize) {
-    std::memcpy(writer->buffer + writer->buffered, bytes, length);
-    writer->buffer[writer->buffered + length] = 0;
-    writer->buffered += length + 1;
-  } else {
-    // Longer than any line of a source; written past the buffer.
-    const char nul = 0;
-    if (std::fwrite(bytes, 1, length, writer->stream) != length) return false;
-    if (std::fwrite(&nul, 1, 1, writer->stream) != 1) return false;
+  // The string must end where the offset table says the next one begins.
+  const std::size_t next = static_cast<std::size_t>(writer->strings_added) + 1;
+  const std::uint64_t end =
+      next < static_cast<std::size_t>(writer->string_count)
+          ? kBlockOffset + load_u32(writer->head + kHeaderSize + kEntrySize * next)
+          : writer->block_end;
+  if (writer->data_cursor + static_cast<std::uint64_t>(length) + 1 != end) return false;
+  if (spare_byte) {
+    bytes[length] = 0;
+    if (!queue(writer, bytes, length + 1)) return false;
+  } else if (!queue(writer, bytes, length) || !queue(writer, &kNul, 1)) {
+    return false;
   }
-  writer->offsets[writer->strings_added++] =
-      writer->data_cursor - static_cast<std::uint32_t>(kBlockOffset);
+  ++writer->strings_added;
   writer->data_cursor += static_cast<std::uint32_t>(length + 1);
   return true;
 }
 
+bool flush_strings(Writer* writer) {
+  const std::size_t count = writer->piece_count;
+  writer->piece_count = 0;
+  return count == 0 || platform::write_pieces(writer->file, writer->pieces, count);
+}
+
 bool finish_table(Writer* writer) {
+  if (!flush_strings(writer)) return false;
   if (writer->strings_added != writer->string_count) return false;
-  if (!flush_buffer(writer)) return false;
-  if (std::fseek(writer->stream, 0, SEEK_SET) != 0) return false;
-  store_header(
-      writer->buffer,
-      Header{writer->data_cursor - static_cast<std::uint32_t>(kBlockOffset), writer->string_count});
-  unsigned char* entry = writer->buffer + kHeaderSize;
-  for (std::int32_t i = 0; i < writer->string_count; ++i, entry += kEntrySize) {
-    store_u32(entry, writer->offsets[i]);
-  }
-  writer->buffered = static_cast<std::size_t>(entry - writer->buffer);
-  if (!flush_buffer(writer)) return false;
-  return std::fflush(writer->stream) == 0;
+  if (writer->data_cursor != writer->block_end) return false;
+  store_header(writer->head, Header{writer->block_end - static_cast<std::uint32_t>(kBlockOffset),
+                                    writer->string_count});
+  return platform::seek_to(writer->file, 0) &&
+         platform::write_all(writer->file, writer->head, kHeaderSize);
 }
 
 }  // namespace string_table

@@ -1,49 +1,58 @@
 // The table writer: lays strings out as a string table file.
 //
-// Strings arrive one at a time, in table order. Their offsets are kept in a
-// fixed array and the strings go out in large sequential writes from the
-// first data cursor on; the header and the offset table are written last,
-// when the block size is known. The bytes are those of string_table.h,
-// whatever order they reach the file in.
+// The writer is given every string's length up front, so it knows the whole
+// offset table before the first string arrives. It writes, in this order:
+//   1. an unfinished header that no reader accepts, and the offset table;
+//   2. the strings, in gathered writes straight from the caller's buffer;
+//   3. the true header, last.
+// A table that stops part-way is refused by every reader; a finished one
+// holds exactly the bytes of string_table.h.
 
 #ifndef TEXTBALE_STRING_TABLE_TABLE_WRITER_H_
 #define TEXTBALE_STRING_TABLE_TABLE_WRITER_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
+#include "platform/file.h"
 #include "string_table/string_table.h"
 
 namespace string_table {
 
-// Bytes gathered before they are written out: large enough for the header
-// and a full offset table at once, small enough to stay in cache.
-inline constexpr std::size_t kWriteBufferSize = 64 * 1024;
-static_assert(kHeaderSize + kEntrySize * kMaxStringCount <= kWriteBufferSize);
+// The header and the largest offset table, written at once.
+inline constexpr std::size_t kMaxTableHeadSize = kHeaderSize + kEntrySize * kMaxStringCount;
 
 struct Writer {
-  std::FILE* stream;                       // the string table file, open "r+b"
-  std::int32_t string_count;               // strings the table was begun for
-  std::int32_t strings_added;              // entries of offsets filled so far
-  std::uint32_t data_cursor;               // file offset where the next string goes
-  std::size_t buffered;                    // bytes of buffer not yet written
-  std::uint32_t offsets[kMaxStringCount];  // the offset table, written at the end
-  unsigned char buffer[kWriteBufferSize];  // string area bytes on their way out
+  platform::File file;                          // the string table file, open for update
+  std::int32_t string_count;                    // strings the table was begun for
+  std::int32_t strings_added;                   // strings queued or written so far
+  std::uint32_t data_cursor;                    // file offset where the next string goes
+  std::uint32_t block_end;                      // file offset where the block ends
+  std::size_t piece_count;                      // pieces queued, not yet written
+  platform::Piece pieces[platform::kMaxPieces];  // string bytes and NULs on their way out
+  unsigned char head[kMaxTableHeadSize];        // the header and the offset table
 };
 
-// Begins a table of string_count strings on stream, positioned at the first
-// data cursor. Returns false when the count is outside 0 to kMaxStringCount
-// or the stream cannot be positioned.
-bool begin_table(Writer* writer, std::FILE* stream, std::int32_t string_count);
+// Begins a table of string_count strings, string i being string_lengths[i]
+// bytes long, on file: writes the unfinished header and the offset table
+// from file offset 0 and leaves file at the first data cursor. Returns
+// false when the count is outside 0 to kMaxStringCount or writing fails.
+bool begin_table(Writer* writer, platform::File file, std::int32_t string_count,
+                 const std::uint16_t* string_lengths);
 
-// Adds the next string, length bytes with no NUL among them. Returns false
-// when a write fails or the table already holds string_count strings.
-bool add_string(Writer* writer, const char* bytes, std::size_t length);
+// Queues the next string, length bytes with no NUL among them, of the
+// length begin_table was given. When spare_byte is set, bytes[length] is
+// the caller's to overwrite with the string's NUL. The bytes must stay in
+// place until flush_strings. Returns false when a write fails or the
+// string does not fit the table.
+bool add_string(Writer* writer, char* bytes, std::size_t length, bool spare_byte);
 
-// Writes what is still buffered, then the header and the offset table, and
-// flushes the stream. Returns false when any of it fails or fewer strings
-// were added than the table was begun for. The caller closes the stream.
+// Writes the queued strings. Returns false when writing fails.
+bool flush_strings(Writer* writer);
+
+// Writes the queued strings, then the true header. Returns false when any
+// of it fails or the strings added are not the ones the table was begun
+// for; the file then keeps its unfinished header. The caller closes the file.
 bool finish_table(Writer* writer);
 
 }  // namespace string_table

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -20,21 +19,41 @@ Bytes bytes_of(std::initializer_list<int> values) {
   return bytes;
 }
 
-Bytes contents(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  Bytes bytes;
-  for (int c; (c = std::fgetc(file)) != EOF;) bytes.push_back(static_cast<unsigned char>(c));
-  return bytes;
+// A temporary file, closed at the end of the test.
+struct TemporaryFile {
+  platform::File file = platform::open_temporary();
+  ~TemporaryFile() { platform::close_file(file); }
+
+  Bytes contents() const {
+    Bytes bytes;
+    unsigned char chunk[4096];
+    EXPECT_TRUE(platform::seek_to(file, 0));
+    for (std::int64_t got; (got = platform::read_some(file, chunk, sizeof chunk)) > 0;) {
+      bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return bytes;
+  }
+};
+
+std::vector<std::uint16_t> lengths_of(const std::vector<std::string>& strings) {
+  std::vector<std::uint16_t> lengths;
+  for (const std::string& string : strings) lengths.push_back(static_cast<std::uint16_t>(string.size()));
+  return lengths;
 }
 
-// Writes a table of the given strings into file, which may hold bytes already.
-void write_table(std::FILE* file, const std::vector<std::string>& strings) {
+// Writes a table of the given strings into file, which may hold bytes
+// already. Every other string is given a spare byte behind it.
+void write_table(platform::File file, std::vector<std::string> strings) {
   auto writer = std::make_unique<string_table::Writer>();
-  ASSERT_TRUE(
-      string_table::begin_table(writer.get(), file, static_cast<std::int32_t>(strings.size())));
-  for (const std::string& string : strings) {
-    ASSERT_TRUE(string_table::add_string(writer.get(), string.data(), string.size()));
+  const std::vector<std::uint16_t> lengths = lengths_of(strings);
+  ASSERT_TRUE(string_table::begin_table(writer.get(), file,
+                                        static_cast<std::int32_t>(strings.size()), lengths.data()));
+  for (std::size_t i = 0; i < strings.size(); ++i) {
+    std::string& string = strings[i];
+    const std::size_t length = string.size();
+    const bool spare = i % 2 == 0;
+    if (spare) string.push_back('\r');
+    ASSERT_TRUE(string_table::add_string(writer.get(), string.data(), length, spare));
   }
   ASSERT_TRUE(string_table::finish_table(writer.get()));
 }
@@ -56,22 +75,20 @@ TEST(TableWriter, LaysOutTheKnownTables) {
   };
   for (const auto& [strings, table] : cases) {
     SCOPED_TRACE(strings.size());
-    std::FILE* file = std::tmpfile();
-    write_table(file, strings);
-    EXPECT_EQ(contents(file), table);
-    std::fclose(file);
+    TemporaryFile file;
+    write_table(file.file, strings);
+    EXPECT_EQ(file.contents(), table);
   }
 }
 
 TEST(TableWriter, LeavesTheRestOfALongerFileInPlace) {
-  std::FILE* file = std::tmpfile();
+  TemporaryFile file;
   const Bytes earlier(64, 0xEE);
-  std::fwrite(earlier.data(), 1, earlier.size(), file);
-  write_table(file, {"ab", "c"});
+  ASSERT_TRUE(platform::write_all(file.file, earlier.data(), earlier.size()));
+  write_table(file.file, {"ab", "c"});
   Bytes expected = expected_table({"ab", "c"});
   expected.insert(expected.end(), earlier.begin() + 21, earlier.end());
-  EXPECT_EQ(contents(file), expected);
-  std::fclose(file);
+  EXPECT_EQ(file.contents(), expected);
 }
 
 TEST(TableWriter, FullTableOfManyStringsMatchesItsLayout) {
@@ -82,23 +99,49 @@ TEST(TableWriter, FullTableOfManyStringsMatchesItsLayout) {
     for (char& c : string) c = static_cast<char>(1 + random() % 255);
     strings.push_back(string);
   }
-  std::FILE* file = std::tmpfile();
-  write_table(file, strings);
-  EXPECT_EQ(contents(file), expected_table(strings));
-  std::fclose(file);
+  TemporaryFile file;
+  write_table(file.file, strings);
+  EXPECT_EQ(file.contents(), expected_table(strings));
 }
 
-TEST(TableWriter, RefusesCountsItCannotLayOutAndStringsBeyondThem) {
+// Until its last write the file holds a header no reader accepts.
+TEST(TableWriter, MarksTheTableUnfinishedUntilTheLastWrite) {
+  TemporaryFile file;
   auto writer = std::make_unique<string_table::Writer>();
-  std::FILE* file = std::tmpfile();
-  EXPECT_FALSE(string_table::begin_table(writer.get(), file, -1));
-  EXPECT_FALSE(string_table::begin_table(writer.get(), file, string_table::kMaxStringCount + 1));
+  const std::uint16_t lengths[] = {2, 1};
+  ASSERT_TRUE(string_table::begin_table(writer.get(), file.file, 2, lengths));
+  const Bytes unfinished = bytes_of({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+  EXPECT_EQ(file.contents(), bytes_of({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 8, 0, 0, 0,
+                                       0x0B, 0, 0, 0}));
+  char ab[] = "ab";
+  char c[] = "c";
+  ASSERT_TRUE(platform::seek_to(file.file, 16));
+  ASSERT_TRUE(string_table::add_string(writer.get(), ab, 2, false));
+  ASSERT_TRUE(string_table::add_string(writer.get(), c, 1, true));
+  ASSERT_TRUE(string_table::flush_strings(writer.get()));
+  Bytes contents = file.contents();
+  EXPECT_EQ(Bytes(contents.begin(), contents.begin() + 8), unfinished);
+  ASSERT_TRUE(platform::seek_to(file.file, 21));
+  ASSERT_TRUE(string_table::finish_table(writer.get()));
+  EXPECT_EQ(file.contents(), expected_table({"ab", "c"}));
+}
 
-  ASSERT_TRUE(string_table::begin_table(writer.get(), file, 1));
+TEST(TableWriter, RefusesCountsItCannotLayOutAndStringsOtherThanAnnounced) {
+  auto writer = std::make_unique<string_table::Writer>();
+  TemporaryFile file;
+  const std::uint16_t lengths[] = {1, 1};
+  EXPECT_FALSE(string_table::begin_table(writer.get(), file.file, -1, lengths));
+  EXPECT_FALSE(
+      string_table::begin_table(writer.get(), file.file, string_table::kMaxStringCount + 1, lengths));
+
+  char a[] = "ab";
+  ASSERT_TRUE(string_table::begin_table(writer.get(), file.file, 1, lengths));
   EXPECT_FALSE(string_table::finish_table(writer.get()));  // one string short
-  ASSERT_TRUE(string_table::add_string(writer.get(), "a", 1));
-  EXPECT_FALSE(string_table::add_string(writer.get(), "b", 1));
-  std::fclose(file);
+  EXPECT_FALSE(string_table::add_string(writer.get(), a, 2, false));  // longer than announced
+  ASSERT_TRUE(string_table::add_string(writer.get(), a, 1, false));
+  EXPECT_FALSE(string_table::add_string(writer.get(), a, 1, false));  // one too many
+  ASSERT_TRUE(string_table::finish_table(writer.get()));
+  EXPECT_EQ(file.contents(), expected_table({"a"}));
 }
 
 }  // namespace

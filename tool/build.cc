@@ -1,7 +1,6 @@
 #include "tool/build.h"
 
-#include <filesystem>
-#include <system_error>
+#include "platform/file.h"
 
 namespace tool {
 
@@ -9,8 +8,9 @@ namespace {
 
 // The files of a run, closed by run() whatever way the run ends.
 struct Files {
-  std::FILE* source;  // the string source file
-  std::FILE* target;  // the string table file
+  platform::File source;  // the string source file
+  platform::File copy;    // the copy of a source that cannot be read twice
+  platform::File target;  // the string table file
 };
 
 // Ends a stopped run with the line every stopping message closes with.
@@ -53,6 +53,12 @@ int report(std::FILE* out, const char* source_path, const Build& build, const Fa
     case Fault::kReadFailed:
       std::fprintf(out, "Couldn't read %s\n", source_path);
       break;
+    case Fault::kCopyFailed:
+      std::fprintf(out, "Couldn't copy %s to a temporary file\n", source_path);
+      break;
+    case Fault::kSourceChanged:
+      std::fprintf(out, "%s:%ld: file changed while it was read\n", source_path, failure.line);
+      break;
     case Fault::kWriteFailed:
       std::fprintf(out, "Couldn't write %s\n", build.target_name);
       break;
@@ -79,75 +85,92 @@ bool fail_read(Failure* failure, source::ReadStatus status, long line, Fault at_
       return fail(failure, Fault::kLineTooLong, line);
     case source::ReadStatus::kReadFailed:
       return fail(failure, Fault::kReadFailed, line);
+    case source::ReadStatus::kCopyFailed:
+      return fail(failure, Fault::kCopyFailed, line);
     case source::ReadStatus::kEndOfFile:
     case source::ReadStatus::kLine:
+    case source::ReadStatus::kBufferEmpty:
       break;
   }
   return fail(failure, at_end, line);
 }
 
+// The last line a complete source's passes read.
+long last_line(const Build& build) { return 2 + static_cast<long>(build.string_count); }
+
 // Runs a build once the command line has named the source; files receives
 // what it opens.
 int build_table(const char* source_path, Build* build, Files* files, std::FILE* out) {
-  std::error_code error;
-  files->source = std::fopen(source_path, "rb");
+  platform::FileStatus source_before;
+  files->source = platform::open_for_reading(source_path);
   // Some systems open a directory for reading; it is still no source file.
-  if (files->source != nullptr && std::filesystem::is_directory(source_path, error)) {
-    std::fclose(files->source);
-    files->source = nullptr;
-  }
-  if (files->source == nullptr) {
+  if (files->source == platform::kNoFile || !platform::file_status(files->source, &source_before) ||
+      source_before.directory) {
     std::fprintf(out, "Couldn't open %s for input\n", source_path);
     return stop(out);
   }
-  // The reader and the writer buffer for themselves, in large blocks.
-  std::setvbuf(files->source, nullptr, _IONBF, 0);
-
-  // A source that can be positioned is checked to its last counted string
-  // line before the table is touched; a pipe is built in the one pass it
-  // allows.
-  const long head_position = std::ftell(files->source);
-  const bool rereadable = head_position >= 0;
+  // A regular file is read twice from where it starts; anything else is
+  // copied as it is read, and read again from the copy.
+  const bool rereadable = source_before.regular && platform::position_of(files->source) == 0;
+  if (!rereadable) {
+    files->copy = platform::open_temporary();
+    if (files->copy == platform::kNoFile) {
+      return report_fault(out, source_path, *build, Fault::kCopyFailed, 0);
+    }
+  }
 
   Failure failure{Fault::kNone, 0, 0};
-  source::start_reading(&build->reader, files->source);
+  source::start_reading(&build->reader, files->source, files->copy);
   if (!read_head(build, &failure)) return report(out, source_path, *build, failure);
-  const long strings_position = head_position + static_cast<long>(build->reader.consumed);
+  const std::uint64_t strings_position = build->reader.consumed;
 
-  files->target = std::fopen(build->target_name, "r+b");
-  if (files->target == nullptr) {
+  files->target = platform::open_for_update(build->target_name);
+  if (files->target == platform::kNoFile) {
     std::fprintf(out, "Couldn't open %s to write\n", build->target_name);
     return stop(out);
   }
-  std::setvbuf(files->target, nullptr, _IONBF, 0);
-  // Writing over the source would destroy it while it is read.
-  if (std::filesystem::equivalent(source_path, build->target_name, error)) {
+  // Held until the file is closed: a second build of this table waits for
+  // this one, and readers that lock wait for the finished table. A file
+  // system without locks still gets its table.
+  platform::lock_exclusive(files->target);
+  // Writing over the source would destroy it while it is read. The open
+  // files are compared, so no renaming in between can slip past.
+  platform::FileStatus target_status;
+  if (platform::file_status(files->target, &target_status) &&
+      platform::same_file(source_before, target_status)) {
     return report_fault(out, source_path, *build, Fault::kTargetIsSource, 1);
   }
 
-  if (rereadable) {
-    if (!read_strings(build, false, &failure)) return report(out, source_path, *build, failure);
-    if (std::fseek(files->source, strings_position, SEEK_SET) != 0) {
-      return report_fault(out, source_path, *build, Fault::kReadFailed, 0);
-    }
-    source::start_reading(&build->reader, files->source);
-  }
+  if (!check_strings(build, &failure)) return report(out, source_path, *build, failure);
+  if (build->between_passes != nullptr) build->between_passes(source_path);
 
-  if (!string_table::begin_table(&build->writer, files->target, build->string_count)) {
+  const platform::File again = rereadable ? files->source : files->copy;
+  if (!platform::seek_to(again, strings_position)) {
+    return report_fault(out, source_path, *build, Fault::kReadFailed, 0);
+  }
+  source::start_reading(&build->reader, again, platform::kNoFile);
+  // From here until finish_table the table file reads as unfinished.
+  if (!string_table::begin_table(&build->writer, files->target, build->string_count,
+                                 build->string_lengths)) {
     return report_fault(out, source_path, *build, Fault::kWriteFailed, 0);
   }
-  if (!read_strings(build, true, &failure)) return report(out, source_path, *build, failure);
+  if (!write_strings(build, &failure)) return report(out, source_path, *build, failure);
+  // A change that kept every line's length shows in the file's size or time.
+  platform::FileStatus source_after;
+  if (rereadable && (!platform::file_status(files->source, &source_after) ||
+                     source_after.size != source_before.size ||
+                     source_after.modified_ns != source_before.modified_ns)) {
+    return report_fault(out, source_path, *build, Fault::kSourceChanged, last_line(*build));
+  }
   if (!string_table::finish_table(&build->writer)) {
     return report_fault(out, source_path, *build, Fault::kWriteFailed, 0);
   }
 
-  std::fclose(files->source);
-  files->source = nullptr;
-  const bool closed = std::fclose(files->target) == 0;
-  files->target = nullptr;
-  if (!closed) {
-    return report_fault(out, source_path, *build, Fault::kWriteFailed, 0);
-  }
+  platform::close_file(files->source);
+  files->source = platform::kNoFile;
+  const bool closed = platform::close_file(files->target);
+  files->target = platform::kNoFile;
+  if (!closed) return report_fault(out, source_path, *build, Fault::kWriteFailed, 0);
   return 0;
 }
 
@@ -183,7 +206,7 @@ bool read_head(Build* build, Failure* failure) {
   return true;
 }
 
-bool read_strings(Build* build, bool write, Failure* failure) {
+bool check_strings(Build* build, Failure* failure) {
   for (std::int32_t index = 0; index < build->string_count; ++index) {
     source::Line line;
     const long line_number = 3 + static_cast<long>(index);
@@ -192,11 +215,42 @@ bool read_strings(Build* build, bool write, Failure* failure) {
       failure->strings_read = index;
       return fail_read(failure, status, line_number, Fault::kFileEndsEarly);
     }
-    if (write) {
-      const source::Line string = source::take_string(line);
-      if (!string_table::add_string(&build->writer, string.bytes, string.length)) {
+    const std::size_t slot = static_cast<std::size_t>(index);
+    build->line_lengths[slot] = static_cast<std::uint16_t>(line.length);
+    build->string_lengths[slot] = static_cast<std::uint16_t>(source::take_string(line).length);
+  }
+  return true;
+}
+
+bool write_strings(Build* build, Failure* failure) {
+  for (std::int32_t index = 0; index < build->string_count; ++index) {
+    const long line_number = 3 + static_cast<long>(index);
+    source::Line line;
+    source::ReadStatus status = source::take_buffered_line(&build->reader, &line);
+    if (status == source::ReadStatus::kBufferEmpty) {
+      // The queued strings point into the buffer that is about to move.
+      if (!string_table::flush_strings(&build->writer)) {
         return fail(failure, Fault::kWriteFailed, line_number);
       }
+      status = source::fill_buffer(&build->reader);
+      if (status == source::ReadStatus::kLine) {
+        status = source::take_buffered_line(&build->reader, &line);
+      }
+    }
+    if (status == source::ReadStatus::kReadFailed) {
+      return fail(failure, Fault::kReadFailed, line_number);
+    }
+    const std::size_t slot = static_cast<std::size_t>(index);
+    if (status != source::ReadStatus::kLine || line.length != build->line_lengths[slot]) {
+      return fail(failure, Fault::kSourceChanged, line_number);
+    }
+    const source::Line string = source::take_string(line);
+    if (string.length != build->string_lengths[slot]) {
+      return fail(failure, Fault::kSourceChanged, line_number);
+    }
+    if (!string_table::add_string(&build->writer, string.bytes, string.length,
+                                  source::has_spare_byte(line, string))) {
+      return fail(failure, Fault::kWriteFailed, line_number);
     }
   }
   return true;
@@ -207,10 +261,11 @@ int run(int argc, char** argv, Build* build, std::FILE* out) {
     std::fputs("Usage TEXTBALE.EXE <string source file>\n", out);
     return stop(out);
   }
-  Files files{nullptr, nullptr};
+  Files files{platform::kNoFile, platform::kNoFile, platform::kNoFile};
   const int status = build_table(argv[1], build, &files, out);
-  if (files.source != nullptr) std::fclose(files.source);
-  if (files.target != nullptr) std::fclose(files.target);
+  if (files.source != platform::kNoFile) platform::close_file(files.source);
+  if (files.copy != platform::kNoFile) platform::close_file(files.copy);
+  if (files.target != platform::kNoFile) platform::close_file(files.target);
   return status;
 }
 

@@ -1,5 +1,11 @@
 // The build driver: one run of textbale, from its command line to its exit
 // status.
+//
+// A run reads the source twice. The check pass reads every string line
+// and records its length; nothing is written unless it passes. The build
+// pass reads the lines again, confirms each against the record and writes
+// the table. A source that cannot be read twice (a pipe) is copied into an
+// unnamed temporary file in the check pass, and the build pass reads that.
 
 #ifndef TEXTBALE_TOOL_BUILD_H_
 #define TEXTBALE_TOOL_BUILD_H_
@@ -8,6 +14,7 @@
 #include <cstdio>
 
 #include "source/source_reader.h"
+#include "string_table/string_table.h"
 #include "string_table/table_writer.h"
 
 namespace tool {
@@ -23,6 +30,8 @@ enum class Fault {
   kFileEndsEarly,          // fewer string lines than the count calls for
   kTargetIsSource,         // the table file is the source file itself
   kReadFailed,             // reading the source failed
+  kCopyFailed,             // copying a pipe's bytes to a temporary file failed
+  kSourceChanged,          // the build pass did not read what the check pass read
   kWriteFailed,            // writing the table failed
 };
 
@@ -40,14 +49,24 @@ struct Build {
   string_table::Writer writer;                // the string table file
   char target_name[source::kTargetNameSize];  // from the target line
   std::int32_t string_count;                  // from the count line
+  std::uint16_t line_lengths[string_table::kMaxStringCount];    // check pass: each string line
+  std::uint16_t string_lengths[string_table::kMaxStringCount];  // check pass: each string
+  // Called between the two passes with the source's path when set; lets a
+  // test change the source where a user's editor might.
+  void (*between_passes)(const char* source_path);
 };
 
 // Reads the target line and the count line into build.
 bool read_head(Build* build, Failure* failure);
 
-// Reads the string_count string lines behind the head and, when write is
-// set, adds each string to the table begun in build's writer.
-bool read_strings(Build* build, bool write, Failure* failure);
+// The check pass: reads the string_count string lines behind the head and
+// records each one's length and its string's length.
+bool check_strings(Build* build, Failure* failure);
+
+// The build pass: reads the string lines again, from the reader as started
+// again behind the head, confirms each against the check pass's record and
+// adds its string to the table begun in build's writer.
+bool write_strings(Build* build, Failure* failure);
 
 // Runs textbale with its command line, printing messages to out. Returns
 // the process exit status.

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 
-#include "platform/binary_output.h"
+#include "platform/file.h"
 #include "tool/build.h"
 
 int main(int argc, char** argv) {
   // The run's buffers, fixed in size, held for the whole run.
   static tool::Build build;
   platform::set_binary_output(stdout);
+  // A table that outgrows the file size limit is reported, not cut short
+  // by a signal.
+  platform::report_file_size_limit();
   return tool::run(argc, argv, &build, stdout);
 }

@@ -1,0 +1,141 @@
+// The platform interface on POSIX systems.
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/file.h"
+
+namespace platform {
+
+namespace {
+
+File open_with(const char* path, int flags) {
+  File file;
+  do {
+    file = ::open(path, flags | O_CLOEXEC);
+  } while (file < 0 && errno == EINTR);
+  return file < 0 ? kNoFile : file;
+}
+
+bool lock_with(File file, int operation) {
+  int result;
+  do {
+    result = ::flock(file, operation);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+}  // namespace
+
+File open_for_reading(const char* path) { return open_with(path, O_RDONLY); }
+
+File open_for_update(const char* path) { return open_with(path, O_RDWR); }
+
+File open_temporary() {
+  const char* directory = std::getenv("TMPDIR");
+  if (directory == nullptr || *directory == 0) directory = "/tmp";
+#ifdef O_TMPFILE
+  const File unnamed = open_with(directory, O_RDWR | O_TMPFILE | O_EXCL);
+  if (unnamed != kNoFile) return unnamed;
+#endif
+  // Where the system has no unnamed files: a named one, removed at once.
+  char path[PATH_MAX];
+  const int length = std::snprintf(path, sizeof path, "%s/textbale-XXXXXX", directory);
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) return kNoFile;
+  const File file = ::mkstemp(path);
+  if (file < 0) return kNoFile;
+  ::unlink(path);
+  ::fcntl(file, F_SETFD, FD_CLOEXEC);
+  return file;
+}
+
+bool close_file(File file) { return ::close(file) == 0 || errno == EINTR; }
+
+bool file_status(File file, FileStatus* status) {
+  struct stat st;
+  if (::fstat(file, &st) != 0) return false;
+  status->regular = S_ISREG(st.st_mode);
+  status->directory = S_ISDIR(st.st_mode);
+  status->size = status->regular ? static_cast<std::uint64_t>(st.st_size) : 0;
+  status->modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                        static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  status->device = static_cast<std::uint64_t>(st.st_dev);
+  status->file_number = static_cast<std::uint64_t>(st.st_ino);
+  return true;
+}
+
+std::int64_t read_some(File file, void* buffer, std::size_t size) {
+  ssize_t got;
+  do {
+    got = ::read(file, buffer, size);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+bool write_all(File file, const void* bytes, std::size_t size) {
+  const char* next = static_cast<const char*>(bytes);
+  while (size > 0) {
+    const ssize_t written = ::write(file, next, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    next += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool write_pieces(File file, const Piece* pieces, std::size_t count) {
+  static_assert(kMaxPieces <= IOV_MAX);
+  struct iovec vectors[kMaxPieces];
+  for (std::size_t i = 0; i < count; ++i) {
+    vectors[i].iov_base = const_cast<void*>(pieces[i].bytes);
+    vectors[i].iov_len = pieces[i].length;
+  }
+  struct iovec* next = vectors;
+  while (count > 0) {
+    const ssize_t written = ::writev(file, next, static_cast<int>(count));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    // A short write: go on from the first byte not yet written.
+    std::size_t done = static_cast<std::size_t>(written);
+    while (count > 0 && done >= next->iov_len) {
+      done -= next->iov_len;
+      ++next;
+      --count;
+    }
+    if (count > 0) {
+      next->iov_base = static_cast<char*>(next->iov_base) + done;
+      next->iov_len -= done;
+    }
+  }
+  return true;
+}
+
+bool seek_to(File file, std::uint64_t offset) {
+  const off_t target = static_cast<off_t>(offset);
+  return ::lseek(file, target, SEEK_SET) == target;
+}
+
+std::int64_t position_of(File file) { return ::lseek(file, 0, SEEK_CUR); }
+
+bool lock_exclusive(File file) { return lock_with(file, LOCK_EX); }
+
+bool lock_shared(File file) { return lock_with(file, LOCK_SH); }
+
+void report_file_size_limit() {
+#ifdef SIGXFSZ
+  ::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+void set_binary_output(std::FILE*) {}
+
+}  // namespace platform

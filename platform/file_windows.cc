@@ -1,0 +1,140 @@
+// The platform interface on Windows, through the C runtime's descriptors
+// and the handles beneath them.
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <climits>
+#include <cstring>
+
+#include "platform/file.h"
+
+namespace platform {
+
+namespace {
+
+HANDLE handle_of(File file) { return reinterpret_cast<HANDLE>(_get_osfhandle(file)); }
+
+std::uint64_t join(DWORD high, DWORD low) {
+  return static_cast<std::uint64_t>(high) << 32 | static_cast<std::uint64_t>(low);
+}
+
+bool lock_with(File file, DWORD flags) {
+  OVERLAPPED whole_file;
+  std::memset(&whole_file, 0, sizeof whole_file);
+  return LockFileEx(handle_of(file), flags, 0, MAXDWORD, MAXDWORD, &whole_file) != 0;
+}
+
+}  // namespace
+
+File open_for_reading(const char* path) {
+  const File file = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  return file < 0 ? kNoFile : file;
+}
+
+File open_for_update(const char* path) {
+  const File file = _open(path, _O_RDWR | _O_BINARY | _O_NOINHERIT);
+  return file < 0 ? kNoFile : file;
+}
+
+File open_temporary() {
+  char directory[MAX_PATH + 1];
+  char path[MAX_PATH + 1];
+  const DWORD length = GetTempPathA(sizeof directory, directory);
+  if (length == 0 || length > sizeof directory) return kNoFile;
+  if (GetTempFileNameA(directory, "tbl", 0, path) == 0) return kNoFile;
+  const HANDLE handle =
+      CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DeleteFileA(path);
+    return kNoFile;
+  }
+  const File file = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+  if (file < 0) CloseHandle(handle);
+  return file < 0 ? kNoFile : file;
+}
+
+bool close_file(File file) { return _close(file) == 0; }
+
+bool file_status(File file, FileStatus* status) {
+  const HANDLE handle = handle_of(file);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(handle);
+  if (type != FILE_TYPE_DISK) {
+    // A pipe or a console: no size, no identity of its own.
+    *status = FileStatus{false, false, 0, 0, 0, reinterpret_cast<std::uint64_t>(handle)};
+    return true;
+  }
+  BY_HANDLE_FILE_INFORMATION information;
+  if (GetFileInformationByHandle(handle, &information) == 0) return false;
+  const bool directory = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  // FILETIME counts 100 ns steps from 1601.
+  const std::uint64_t ticks =
+      join(information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime);
+  status->regular = !directory;
+  status->directory = directory;
+  status->size = join(information.nFileSizeHigh, information.nFileSizeLow);
+  status->modified_ns = (static_cast<std::int64_t>(ticks) - 116444736000000000LL) * 100;
+  status->device = information.dwVolumeSerialNumber;
+  status->file_number = join(information.nFileIndexHigh, information.nFileIndexLow);
+  return true;
+}
+
+std::int64_t read_some(File file, void* buffer, std::size_t size) {
+  const unsigned wanted = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
+  return _read(file, buffer, wanted);
+}
+
+bool write_all(File file, const void* bytes, std::size_t size) {
+  const char* next = static_cast<const char*>(bytes);
+  while (size > 0) {
+    const unsigned wanted = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
+    const int written = _write(file, next, wanted);
+    if (written <= 0) return false;
+    next += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool write_pieces(File file, const Piece* pieces, std::size_t count) {
+  // No gathered write: the pieces are copied into one buffer of writes.
+  static char buffer[64 * 1024];
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Piece& piece = pieces[i];
+    if (piece.length > sizeof buffer - used) {
+      if (!write_all(file, buffer, used)) return false;
+      used = 0;
+    }
+    if (piece.length > sizeof buffer) {
+      if (!write_all(file, piece.bytes, piece.length)) return false;
+    } else {
+      std::memcpy(buffer + used, piece.bytes, piece.length);
+      used += piece.length;
+    }
+  }
+  return write_all(file, buffer, used);
+}
+
+bool seek_to(File file, std::uint64_t offset) {
+  const __int64 target = static_cast<__int64>(offset);
+  return _lseeki64(file, target, SEEK_SET) == target;
+}
+
+std::int64_t position_of(File file) {
+  if (GetFileType(handle_of(file)) != FILE_TYPE_DISK) return -1;
+  return _lseeki64(file, 0, SEEK_CUR);
+}
+
+bool lock_exclusive(File file) { return lock_with(file, LOCKFILE_EXCLUSIVE_LOCK); }
+
+bool lock_shared(File file) { return lock_with(file, 0); }
+
+void report_file_size_limit() {}
+
+void set_binary_output(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
+
+}  // namespace platform
