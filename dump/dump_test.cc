@@ -1,6 +1,11 @@
 // End-to-end tests of textbale-dump, and the round trip through textbale.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <random>
 #include <string>
@@ -190,6 +195,32 @@ TEST_F(Dump, BuildingWhatItWritesGivesTheSameTable) {
     ASSERT_EQ(build("b.txt").status, 0);
     ASSERT_EQ(read("b.tbl"), table);
   }
+}
+
+// A table being built is read once the build is done with it.
+TEST_F(Dump, WaitsWhileABuildHoldsTheTable) {
+  if (test_support::windows_programs() || !std::filesystem::exists("/proc/locks")) {
+    GTEST_SKIP() << "needs flock() and /proc/locks";
+  }
+  write("t.tbl", table_of({"ab", "c"}));
+  const int held = open(path("t.tbl").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  for (const char* mode : {"--check", "--list"}) {
+    SCOPED_TRACE(mode);
+    const test_support::Started reader =
+        test_support::start_program(test_support::dump_program(), {mode, "t.tbl"}, dir_);
+    EXPECT_TRUE(test_support::wait_for_lock_waiter(path("t.tbl")));
+    // The build finishes while the reader waits.
+    const std::string finished = table_of({"ab", "cd"});
+    ASSERT_EQ(pwrite(held, finished.data(), finished.size(), 0),
+              static_cast<ssize_t>(finished.size()));
+    ASSERT_EQ(flock(held, LOCK_UN), 0);
+    const Result result = test_support::finish_program(reader);
+    EXPECT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+  }
+  close(held);
 }
 
 }  // namespace

@@ -135,19 +135,20 @@ int main(int argc, char** argv) {
   }
 
   if (mode == Mode::kCheck) {
-    // A file that can be sized is checked as it is read, in fixed memory.
-    std::error_code size_error;
-    const std::uintmax_t size = std::filesystem::file_size(path, size_error);
-    std::FILE* stream = size_error ? nullptr : std::fopen(path, "rb");
-    if (stream != nullptr) {
+    // A regular file is checked as it is read, in fixed memory; it is
+    // sized once a build is done with it.
+    std::FILE* stream = std::fopen(path, "rb");
+    platform::FileStatus status;
+    if (stream != nullptr && platform::lock_shared(fileno(stream)) &&
+        platform::file_status(fileno(stream), &status) && status.regular) {
       std::setvbuf(stream, nullptr, _IONBF, 0);
-      platform::lock_shared(fileno(stream));
       static string_table::TableCheck check;
       string_table::TableError error;
-      const bool valid = string_table::check_table_file(stream, size, &check, &error);
+      const bool valid = string_table::check_table_file(stream, status.size, &check, &error);
       std::fclose(stream);
       return valid ? 0 : bad_table(path, error);
     }
+    if (stream != nullptr) std::fclose(stream);
   }
 
   FileBytes file;

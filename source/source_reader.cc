@@ -44,6 +44,8 @@ void start_reading(Reader* reader, platform::File file, platform::File copy) {
   reader->end = 0;
   reader->at_end = false;
   reader->consumed = 0;
+  const std::int64_t position = platform::position_of(file);
+  reader->position = position > 0 ? static_cast<std::uint64_t>(position) : 0;
 }
 
 ReadStatus take_buffered_line(Reader* reader, Line* line) {
@@ -73,20 +75,23 @@ ReadStatus take_buffered_line(Reader* reader, Line* line) {
 
 ReadStatus fill_buffer(Reader* reader) {
   const std::size_t kept = reader->end - reader->begin;
-  std::memmove(reader->buffer, reader->buffer + reader->begin, kept);
-  reader->begin = 0;
-  reader->end = kept;
+  const std::size_t first = static_cast<std::size_t>((reader->position - kept) % kPageSize);
+  std::memmove(reader->buffer + first, reader->buffer + reader->begin, kept);
+  reader->begin = first;
+  reader->end = first + kept;
   // Reads go on until the buffer is full, so that what is in view always
   // decides the next line.
-  while (reader->end < kReadBufferSize && !reader->at_end) {
+  const std::size_t full = first + kReadBufferSize;
+  while (reader->end < full && !reader->at_end) {
     char* next = reader->buffer + reader->end;
-    const std::int64_t got = platform::read_some(reader->file, next, kReadBufferSize - reader->end);
+    const std::int64_t got = platform::read_some(reader->file, next, full - reader->end);
     if (got < 0) return ReadStatus::kReadFailed;
     if (got == 0) {
       reader->at_end = true;
       break;
     }
     const std::size_t count = static_cast<std::size_t>(got);
+    reader->position += count;
     if (reader->copy != platform::kNoFile && !platform::write_all(reader->copy, next, count)) {
       return ReadStatus::kCopyFailed;
     }

@@ -32,6 +32,11 @@ inline constexpr std::size_t kTargetNameSize = kMaxTargetNameLength + 1;
 inline constexpr std::size_t kReadBufferSize = 256 * 1024;
 static_assert(kReadBufferSize > 2 * kMaxLineBytes);
 
+// Bytes sit in the buffer at the same offset within a page as in the file,
+// so that the system copies whole aligned pages; this much of the buffer
+// may go unused for it.
+inline constexpr std::size_t kPageSize = 4096;
+
 // The white space of the target and count lines, whatever the locale:
 // space, tab, LF, vertical tab, form feed and CR.
 inline bool is_white_space(char c) {
@@ -52,7 +57,8 @@ struct Reader {
   std::size_t end;               // one past the last byte read into buffer
   bool at_end;                   // the file has given its last byte
   std::uint64_t consumed;        // bytes handed out as lines since the start
-  alignas(4096) char buffer[kReadBufferSize];  // bytes read from the file
+  std::uint64_t position;        // file offset of the next byte to read
+  alignas(kPageSize) char buffer[kPageSize + kReadBufferSize];  // bytes read from the file
 };
 
 // Readies reader to take lines from file, from its present position on.
@@ -79,6 +85,7 @@ ReadStatus read_line(Reader* reader, Line* line);
 // before, and reads behind it. fill_buffer returns kLine when it has read.
 ReadStatus take_buffered_line(Reader* reader, Line* line);
 ReadStatus fill_buffer(Reader* reader);
+
 
 enum class NameStatus {
   kOk,       // name holds the target name

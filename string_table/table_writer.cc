@@ -1,5 +1,7 @@
 #include "string_table/table_writer.h"
 
+#include <cstring>
+
 namespace string_table {
 
 namespace {
@@ -13,6 +15,24 @@ bool queue(Writer* writer, const void* bytes, std::size_t length) {
   return true;
 }
 
+// Copies a short string and its NUL behind what is staged; consecutive
+// staged strings make one piece.
+bool stage(Writer* writer, const char* bytes, std::size_t length) {
+  if (length + 1 > kStageSize - writer->staged && !flush_strings(writer)) return false;
+  unsigned char* to = writer->stage + writer->staged;
+  std::memcpy(to, bytes, length);
+  to[length] = 0;
+  writer->staged += length + 1;
+  if (writer->piece_count > 0) {
+    platform::Piece& last = writer->pieces[writer->piece_count - 1];
+    if (static_cast<const unsigned char*>(last.bytes) + last.length == to) {
+      last.length += length + 1;
+      return true;
+    }
+  }
+  return queue(writer, to, length + 1);
+}
+
 }  // namespace
 
 bool begin_table(Writer* writer, platform::File file, std::int32_t string_count,
@@ -21,6 +41,7 @@ bool begin_table(Writer* writer, platform::File file, std::int32_t string_count,
   writer->string_count = string_count;
   writer->strings_added = 0;
   writer->piece_count = 0;
+  writer->staged = 0;
   if (string_count < 0 || string_count > kMaxStringCount) return false;
   const std::size_t count = static_cast<std::size_t>(string_count);
   store_header(writer->head, Header{kUnfinishedBlockSize, kUnfinishedStringCount});
@@ -44,7 +65,9 @@ bool add_string(Writer* writer, char* bytes, std::size_t length, bool spare_byte
           ? kBlockOffset + load_u32(writer->head + kHeaderSize + kEntrySize * next)
           : writer->block_end;
   if (writer->data_cursor + static_cast<std::uint64_t>(length) + 1 != end) return false;
-  if (spare_byte) {
+  if (length < kMaxStagedString) {
+    if (!stage(writer, bytes, length)) return false;
+  } else if (spare_byte) {
     bytes[length] = 0;
     if (!queue(writer, bytes, length + 1)) return false;
   } else if (!queue(writer, bytes, length) || !queue(writer, &kNul, 1)) {
@@ -58,6 +81,7 @@ bool add_string(Writer* writer, char* bytes, std::size_t length, bool spare_byte
 bool flush_strings(Writer* writer) {
   const std::size_t count = writer->piece_count;
   writer->piece_count = 0;
+  writer->staged = 0;
   return count == 0 || platform::write_pieces(writer->file, writer->pieces, count);
 }
 

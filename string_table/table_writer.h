@@ -3,7 +3,9 @@
 // The writer is given every string's length up front, so it knows the whole
 // offset table before the first string arrives. It writes, in this order:
 //   1. an unfinished header that no reader accepts, and the offset table;
-//   2. the strings, in gathered writes straight from the caller's buffer;
+//   2. the strings, in gathered writes: long ones straight from the caller's
+//      buffer, short ones copied together first, since the system's cost
+//      for each piece of a gathered write outweighs copying a few bytes;
 //   3. the true header, last.
 // A table that stops part-way is refused by every reader; a finished one
 // holds exactly the bytes of string_table.h.
@@ -22,6 +24,10 @@ namespace string_table {
 // The header and the largest offset table, written at once.
 inline constexpr std::size_t kMaxTableHeadSize = kHeaderSize + kEntrySize * kMaxStringCount;
 
+// Strings shorter than this are copied into the writer's staging buffer.
+inline constexpr std::size_t kMaxStagedString = 256;
+inline constexpr std::size_t kStageSize = 64 * 1024;
+
 struct Writer {
   platform::File file;                          // the string table file, open for update
   std::int32_t string_count;                    // strings the table was begun for
@@ -29,8 +35,10 @@ struct Writer {
   std::uint32_t data_cursor;                    // file offset where the next string goes
   std::uint32_t block_end;                      // file offset where the block ends
   std::size_t piece_count;                      // pieces queued, not yet written
+  std::size_t staged;                           // bytes of stage in use
   platform::Piece pieces[platform::kMaxPieces];  // string bytes and NULs on their way out
   unsigned char head[kMaxTableHeadSize];        // the header and the offset table
+  unsigned char stage[kStageSize];              // short strings and their NULs
 };
 
 // Begins a table of string_count strings, string i being string_lengths[i]

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,8 +40,12 @@ std::string dump_program() { return from_environment("TEXTBALE_DUMP_EXE", TEXTBA
 
 bool windows_programs() { return !from_environment("TEXTBALE_RUNNER", "").empty(); }
 
-Result run_program(const std::string& program, const std::vector<std::string>& args,
-                   const fs::path& dir, const std::string* pipe_input, const char* stdout_path) {
+namespace {
+
+// Spawns program; the caller writes pipe_input, if any, and waits.
+Started spawn(const std::string& program, const std::vector<std::string>& args,
+              const fs::path& dir, int* pipe_write_end, const char* stdout_path) {
+  static int serial = 0;
   std::vector<std::string> words;
   const std::string runner = from_environment("TEXTBALE_RUNNER", "");
   if (!runner.empty()) words.push_back(runner);
@@ -50,15 +55,14 @@ Result run_program(const std::string& program, const std::vector<std::string>& a
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  const fs::path out_path =
-      fs::temp_directory_path() / ("textbale-out-" + std::to_string(getpid()));
-  const fs::path err_path =
-      fs::temp_directory_path() / ("textbale-err-" + std::to_string(getpid()));
+  const std::string name = std::to_string(getpid()) + "-" + std::to_string(serial++);
+  Started started{-1, fs::temp_directory_path() / ("textbale-out-" + name),
+                  fs::temp_directory_path() / ("textbale-err-" + name)};
   int pipe_ends[2] = {-1, -1};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  if (pipe_input != nullptr) {
+  if (pipe_write_end != nullptr) {
     EXPECT_EQ(pipe(pipe_ends), 0);
     posix_spawn_file_actions_adddup2(&actions, pipe_ends[0], 0);
     posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
@@ -66,38 +70,80 @@ Result run_program(const std::string& program, const std::vector<std::string>& a
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   }
   posix_spawn_file_actions_addopen(&actions, 1,
-                                   stdout_path != nullptr ? stdout_path : out_path.c_str(),
+                                   stdout_path != nullptr ? stdout_path : started.out.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+  posix_spawn_file_actions_addopen(&actions, 2, started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   EXPECT_EQ(spawned, 0) << program;
-  if (pipe_input != nullptr) {
+  if (pipe_write_end != nullptr) {
     close(pipe_ends[0]);
+    *pipe_write_end = pipe_ends[1];
+  }
+  if (spawned == 0) started.pid = pid;
+  return started;
+}
+
+}  // namespace
+
+Started start_program(const std::string& program, const std::vector<std::string>& args,
+                      const fs::path& dir) {
+  return spawn(program, args, dir, nullptr, nullptr);
+}
+
+Result finish_program(const Started& started) {
+  int wait_status = 0;
+  const bool waited = started.pid > 0 && waitpid(started.pid, &wait_status, 0) == started.pid;
+  Result result;
+  result.status = waited && WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  result.out = read_file(started.out);
+  result.err = read_file(started.err);
+  fs::remove(started.out);
+  fs::remove(started.err);
+  return result;
+}
+
+Result run_program(const std::string& program, const std::vector<std::string>& args,
+                   const fs::path& dir, const std::string* pipe_input, const char* stdout_path) {
+  int pipe_write_end = -1;
+  const Started started =
+      spawn(program, args, dir, pipe_input != nullptr ? &pipe_write_end : nullptr, stdout_path);
+  if (pipe_input != nullptr) {
     // The program may stop reading early; writing on then fails here
     // instead of raising a signal.
     signal(SIGPIPE, SIG_IGN);
     const char* bytes = pipe_input->data();
     std::size_t left = pipe_input->size();
     while (left > 0) {
-      const ssize_t written = write(pipe_ends[1], bytes, left);
+      const ssize_t written = write(pipe_write_end, bytes, left);
       if (written <= 0) break;
       bytes += written;
       left -= static_cast<std::size_t>(written);
     }
-    close(pipe_ends[1]);
+    close(pipe_write_end);
   }
-  int wait_status = 0;
-  if (spawned == 0) waitpid(pid, &wait_status, 0);
-  Result result;
-  result.status = spawned == 0 && WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  result.out = read_file(out_path);
-  result.err = read_file(err_path);
-  fs::remove(out_path);
-  fs::remove(err_path);
-  return result;
+  return finish_program(started);
+}
+
+bool wait_for_lock_waiter(const fs::path& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  // A waiting lock's line reads "N: -> FLOCK ... MAJOR:MINOR:INODE START END".
+  std::string inode = ":";
+  inode += std::to_string(st.st_ino);
+  inode += ' ';
+  for (int attempt = 0; attempt < 60000; ++attempt) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+      if (line.find("-> FLOCK") != std::string::npos && line.find(inode) != std::string::npos) {
+        return true;
+      }
+    }
+    usleep(1000);
+  }
+  return false;
 }
 
 void TempDirTest::SetUp() {

@@ -41,6 +41,25 @@ Result run_program(const std::string& program, const std::vector<std::string>& a
                    const std::filesystem::path& dir, const std::string* pipe_input = nullptr,
                    const char* stdout_path = nullptr);
 
+// A process started by start_program, not yet waited for.
+struct Started {
+  int pid;                    // the process, or -1 when it could not start
+  std::filesystem::path out;  // where its standard output goes
+  std::filesystem::path err;  // where its standard error goes
+};
+
+// Starts program as run_program does, with standard input from /dev/null,
+// and returns at once.
+Started start_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& dir);
+
+// Waits for a started process to end.
+Result finish_program(const Started& started);
+
+// Waits, up to a minute, until some process waits for an flock() lock on
+// the file at path, as /proc/locks shows. Returns false when none did.
+bool wait_for_lock_waiter(const std::filesystem::path& path);
+
 // A fixture with a fresh temporary directory for each test.
 class TempDirTest : public testing::Test {
  protected:

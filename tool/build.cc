@@ -225,6 +225,7 @@ bool check_strings(Build* build, Failure* failure) {
 bool write_strings(Build* build, Failure* failure) {
   for (std::int32_t index = 0; index < build->string_count; ++index) {
     const long line_number = 3 + static_cast<long>(index);
+    const std::size_t slot = static_cast<std::size_t>(index);
     source::Line line;
     source::ReadStatus status = source::take_buffered_line(&build->reader, &line);
     if (status == source::ReadStatus::kBufferEmpty) {
@@ -240,14 +241,16 @@ bool write_strings(Build* build, Failure* failure) {
     if (status == source::ReadStatus::kReadFailed) {
       return fail(failure, Fault::kReadFailed, line_number);
     }
-    const std::size_t slot = static_cast<std::size_t>(index);
-    if (status != source::ReadStatus::kLine || line.length != build->line_lengths[slot]) {
+    // The line must be as long as in the check pass, and its string must
+    // end where it ended then: at a CR or NUL inside the line, or at its
+    // end. A change that keeps both shows in the file's size or time.
+    const std::size_t string_length = build->string_lengths[slot];
+    if (status != source::ReadStatus::kLine || line.length != build->line_lengths[slot] ||
+        (string_length < line.length && line.bytes[string_length] != '\r' &&
+         line.bytes[string_length] != 0)) {
       return fail(failure, Fault::kSourceChanged, line_number);
     }
-    const source::Line string = source::take_string(line);
-    if (string.length != build->string_lengths[slot]) {
-      return fail(failure, Fault::kSourceChanged, line_number);
-    }
+    const source::Line string{line.bytes, string_length};
     if (!string_table::add_string(&build->writer, string.bytes, string.length,
                                   source::has_spare_byte(line, string))) {
       return fail(failure, Fault::kWriteFailed, line_number);

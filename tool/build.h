@@ -64,8 +64,9 @@ bool read_head(Build* build, Failure* failure);
 bool check_strings(Build* build, Failure* failure);
 
 // The build pass: reads the string lines again, from the reader as started
-// again behind the head, confirms each against the check pass's record and
-// adds its string to the table begun in build's writer.
+// again behind the head; confirms that each line is as long as the check
+// pass recorded and that its string ends where it ended then, and adds the
+// string to the table begun in build's writer.
 bool write_strings(Build* build, Failure* failure);
 
 // Runs textbale with its command line, printing messages to out. Returns

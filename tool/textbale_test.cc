@@ -1,6 +1,9 @@
 // End-to-end tests: the built program run as a process on real files.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -226,10 +229,53 @@ TEST_F(Textbale, BuildsFromAPipeInOnePass) {
   EXPECT_EQ(strings_of(read("out.tbl")), strings);
   EXPECT_EQ(read("out.tbl"), table_of(strings));
 
-  const std::string short_source = "out.tbl\r\n3\r\nab\r\n";
+  // A bad line late in a pipe is found before the table is touched.
+  const std::string earlier = read("out.tbl");
+  std::string short_source = source;
+  short_source.replace(0, std::string("out.tbl\r\n5000").size(), "out.tbl\r\n5001");
   result = run({"/dev/stdin"}, &short_source);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "/dev/stdin:4: file ends after 1 of 3 strings" + kExiting);
+  EXPECT_EQ(result.out, "/dev/stdin:5003: file ends after 5000 of 5001 strings" + kExiting);
+  EXPECT_TRUE(read("out.tbl") == earlier);
+}
+
+// Whatever stops a build once it writes leaves a table that every reader
+// refuses: here the process's file size limit.
+TEST_F(Textbale, ReportsATableThatOutgrowsTheFileSizeLimit) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "a POSIX limit";
+  write("src.txt", "out.tbl\r\n2\r\n" + std::string(5000, 'a') + "\r\n" +
+                       std::string(5000, 'b') + "\r\n");
+  write("out.tbl", table_of({"old"}));
+  // The limit, in blocks of at most 1024 bytes, is set in the child alone.
+  const Result result = test_support::run_program(
+      "/bin/sh", {"-c", "ulimit -f 1 && exec \"$0\" \"$@\"", test_support::textbale_program(),
+                  "src.txt"},
+      dir_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "Couldn't write out.tbl" + kExiting);
+  const std::string table = read("out.tbl");
+  ASSERT_GE(table.size(), 8u);
+  EXPECT_EQ(table.substr(0, 8), std::string(8, '\xff'));
+}
+
+// A second build of a table waits until the first is done with it.
+TEST_F(Textbale, WaitsWhileAnotherProcessHoldsTheTable) {
+  if (test_support::windows_programs() || !fs::exists("/proc/locks")) {
+    GTEST_SKIP() << "needs flock() and /proc/locks";
+  }
+  write("src.txt", "out.tbl\r\n2\r\nab\r\nc\r\n");
+  write("out.tbl", "earlier bytes");
+  const int held = open(path("out.tbl").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const test_support::Started build =
+      test_support::start_program(test_support::textbale_program(), {"src.txt"}, dir_);
+  EXPECT_TRUE(test_support::wait_for_lock_waiter(path("out.tbl")));
+  EXPECT_EQ(read("out.tbl"), "earlier bytes");
+  close(held);
+  const Result result = test_support::finish_program(build);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(read("out.tbl"), table_of({"ab", "c"}));
 }
 
 // Windows programs take paths as Windows users write them. Drive Z: is
