@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(target != platform::kNoFile);
     require(platform::seek_to(copy, strings_position));
     source::start_reading(&build.reader, copy, platform::kNoFile);
-    require(string_table::begin_table(&build.writer, target, build.string_count,
-                                      build.string_lengths));
+    require(
+        string_table::begin_table(&build.writer, target, build.string_count, build.string_lengths));
     tool::Failure build_failure{tool::Fault::kNone, 0, 0};
     // An unchanged source builds.
     require(tool::write_strings(&build, &build_failure));

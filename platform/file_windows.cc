@@ -44,9 +44,8 @@ File open_temporary() {
   const DWORD length = GetTempPathA(sizeof directory, directory);
   if (length == 0 || length > sizeof directory) return kNoFile;
   if (GetTempFileNameA(directory, "tbl", 0, path) == 0) return kNoFile;
-  const HANDLE handle =
-      CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  const HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     DeleteFileA(path);
     return kNoFile;

@@ -51,13 +51,13 @@ struct Line {
 };
 
 struct Reader {
-  platform::File file;           // the string source file
-  platform::File copy;           // receives every byte read, or kNoFile
-  std::size_t begin;             // first byte of buffer not yet handed out
-  std::size_t end;               // one past the last byte read into buffer
-  bool at_end;                   // the file has given its last byte
-  std::uint64_t consumed;        // bytes handed out as lines since the start
-  std::uint64_t position;        // file offset of the next byte to read
+  platform::File file;     // the string source file
+  platform::File copy;     // receives every byte read, or kNoFile
+  std::size_t begin;       // first byte of buffer not yet handed out
+  std::size_t end;         // one past the last byte read into buffer
+  bool at_end;             // the file has given its last byte
+  std::uint64_t consumed;  // bytes handed out as lines since the start
+  std::uint64_t position;  // file offset of the next byte to read
   alignas(kPageSize) char buffer[kPageSize + kReadBufferSize];  // bytes read from the file
 };
 
@@ -85,7 +85,6 @@ ReadStatus read_line(Reader* reader, Line* line);
 // before, and reads behind it. fill_buffer returns kLine when it has read.
 ReadStatus take_buffered_line(Reader* reader, Line* line);
 ReadStatus fill_buffer(Reader* reader);
-
 
 enum class NameStatus {
   kOk,       // name holds the target name

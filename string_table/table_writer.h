@@ -29,16 +29,16 @@ inline constexpr std::size_t kMaxStagedString = 256;
 inline constexpr std::size_t kStageSize = 64 * 1024;
 
 struct Writer {
-  platform::File file;                          // the string table file, open for update
-  std::int32_t string_count;                    // strings the table was begun for
-  std::int32_t strings_added;                   // strings queued or written so far
-  std::uint32_t data_cursor;                    // file offset where the next string goes
-  std::uint32_t block_end;                      // file offset where the block ends
-  std::size_t piece_count;                      // pieces queued, not yet written
-  std::size_t staged;                           // bytes of stage in use
+  platform::File file;                           // the string table file, open for update
+  std::int32_t string_count;                     // strings the table was begun for
+  std::int32_t strings_added;                    // strings queued or written so far
+  std::uint32_t data_cursor;                     // file offset where the next string goes
+  std::uint32_t block_end;                       // file offset where the block ends
+  std::size_t piece_count;                       // pieces queued, not yet written
+  std::size_t staged;                            // bytes of stage in use
   platform::Piece pieces[platform::kMaxPieces];  // string bytes and NULs on their way out
-  unsigned char head[kMaxTableHeadSize];        // the header and the offset table
-  unsigned char stage[kStageSize];              // short strings and their NULs
+  unsigned char head[kMaxTableHeadSize];         // the header and the offset table
+  unsigned char stage[kStageSize];               // short strings and their NULs
 };
 
 // Begins a table of string_count strings, string i being string_lengths[i]

@@ -37,7 +37,8 @@ struct TemporaryFile {
 
 std::vector<std::uint16_t> lengths_of(const std::vector<std::string>& strings) {
   std::vector<std::uint16_t> lengths;
-  for (const std::string& string : strings) lengths.push_back(static_cast<std::uint16_t>(string.size()));
+  for (const std::string& string : strings)
+    lengths.push_back(static_cast<std::uint16_t>(string.size()));
   return lengths;
 }
 
@@ -111,8 +112,8 @@ TEST(TableWriter, MarksTheTableUnfinishedUntilTheLastWrite) {
   const std::uint16_t lengths[] = {2, 1};
   ASSERT_TRUE(string_table::begin_table(writer.get(), file.file, 2, lengths));
   const Bytes unfinished = bytes_of({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-  EXPECT_EQ(file.contents(), bytes_of({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 8, 0, 0, 0,
-                                       0x0B, 0, 0, 0}));
+  EXPECT_EQ(file.contents(),
+            bytes_of({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 8, 0, 0, 0, 0x0B, 0, 0, 0}));
   char ab[] = "ab";
   char c[] = "c";
   ASSERT_TRUE(platform::seek_to(file.file, 16));
@@ -131,12 +132,12 @@ TEST(TableWriter, RefusesCountsItCannotLayOutAndStringsOtherThanAnnounced) {
   TemporaryFile file;
   const std::uint16_t lengths[] = {1, 1};
   EXPECT_FALSE(string_table::begin_table(writer.get(), file.file, -1, lengths));
-  EXPECT_FALSE(
-      string_table::begin_table(writer.get(), file.file, string_table::kMaxStringCount + 1, lengths));
+  EXPECT_FALSE(string_table::begin_table(writer.get(), file.file, string_table::kMaxStringCount + 1,
+                                         lengths));
 
   char a[] = "ab";
   ASSERT_TRUE(string_table::begin_table(writer.get(), file.file, 1, lengths));
-  EXPECT_FALSE(string_table::finish_table(writer.get()));  // one string short
+  EXPECT_FALSE(string_table::finish_table(writer.get()));             // one string short
   EXPECT_FALSE(string_table::add_string(writer.get(), a, 2, false));  // longer than announced
   ASSERT_TRUE(string_table::add_string(writer.get(), a, 1, false));
   EXPECT_FALSE(string_table::add_string(writer.get(), a, 1, false));  // one too many

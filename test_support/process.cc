@@ -43,8 +43,8 @@ bool windows_programs() { return !from_environment("TEXTBALE_RUNNER", "").empty(
 namespace {
 
 // Spawns program; the caller writes pipe_input, if any, and waits.
-Started spawn(const std::string& program, const std::vector<std::string>& args,
-              const fs::path& dir, int* pipe_write_end, const char* stdout_path) {
+Started spawn(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,
+              int* pipe_write_end, const char* stdout_path) {
   static int serial = 0;
   std::vector<std::string> words;
   const std::string runner = from_environment("TEXTBALE_RUNNER", "");

@@ -45,10 +45,10 @@ struct Failure {
 // The whole state of a run, fixed in size; the caller gives it static
 // storage.
 struct Build {
-  source::Reader reader;                      // the string source file
-  string_table::Writer writer;                // the string table file
-  char target_name[source::kTargetNameSize];  // from the target line
-  std::int32_t string_count;                  // from the count line
+  source::Reader reader;                                        // the string source file
+  string_table::Writer writer;                                  // the string table file
+  char target_name[source::kTargetNameSize];                    // from the target line
+  std::int32_t string_count;                                    // from the count line
   std::uint16_t line_lengths[string_table::kMaxStringCount];    // check pass: each string line
   std::uint16_t string_lengths[string_table::kMaxStringCount];  // check pass: each string
   // Called between the two passes with the source's path when set; lets a

@@ -86,8 +86,7 @@ TEST_F(BuildDriver, StopsWhenTheSourceChangesBetweenThePasses) {
          write_file(source, bytes);
        },
        "src.txt:903: file changed while it was read\n"},
-      {"grown",
-       [](const fs::path& source) { write_file(source, read_file(source) + "more\r\n"); },
+      {"grown", [](const fs::path& source) { write_file(source, read_file(source) + "more\r\n"); },
        "src.txt:2002: file changed while it was read\n"},
       // Only the file's time shows this one; it is set apart from the
       // first, as a file system with a coarse clock might not.

@@ -243,13 +243,13 @@ TEST_F(Textbale, BuildsFromAPipeInOnePass) {
 // refuses: here the process's file size limit.
 TEST_F(Textbale, ReportsATableThatOutgrowsTheFileSizeLimit) {
   if (test_support::windows_programs()) GTEST_SKIP() << "a POSIX limit";
-  write("src.txt", "out.tbl\r\n2\r\n" + std::string(5000, 'a') + "\r\n" +
-                       std::string(5000, 'b') + "\r\n");
+  write("src.txt",
+        "out.tbl\r\n2\r\n" + std::string(5000, 'a') + "\r\n" + std::string(5000, 'b') + "\r\n");
   write("out.tbl", table_of({"old"}));
   // The limit, in blocks of at most 1024 bytes, is set in the child alone.
   const Result result = test_support::run_program(
-      "/bin/sh", {"-c", "ulimit -f 1 && exec \"$0\" \"$@\"", test_support::textbale_program(),
-                  "src.txt"},
+      "/bin/sh",
+      {"-c", "ulimit -f 1 && exec \"$0\" \"$@\"", test_support::textbale_program(), "src.txt"},
       dir_);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "Couldn't write out.tbl" + kExiting);
