@@ -1,8 +1,6 @@
 #include "dump/dump.h"
 
-#include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #include "source/source_reader.h"
 
@@ -10,142 +8,374 @@ namespace dump {
 
 namespace {
 
-bool refuse(Refusal* refusal, const char* what) {
-  std::snprintf(refusal->what, sizeof refusal->what, "%s", what);
-  return false;
+using string_table::StringPiece;
+using string_table::TableError;
+using string_table::TableScan;
+
+template <typename... Values>
+void refuse(Refusal* refusal, const char* format, Values... values) {
+  std::snprintf(refusal->what, sizeof refusal->what, format, values...);
 }
 
-template <typename Value, typename... Values>
-bool refuse(Refusal* refusal, const char* format, Value value, Values... values) {
-  std::snprintf(refusal->what, sizeof refusal->what, format, value, values...);
-  return false;
-}
-
-bool put(std::string_view bytes, std::FILE* out) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-}
-
-// Appends c to text as C would write it inside double quotes; octal
-// escapes always take three digits, so the next character cannot join them.
-char* escape(unsigned char c, char* text) {
-  const char* named = nullptr;
-  switch (c) {
-    case '"':
-      named = "\\\"";
-      break;
-    case '\\':
-      named = "\\\\";
-      break;
-    case '\a':
-      named = "\\a";
-      break;
-    case '\b':
-      named = "\\b";
-      break;
-    case '\f':
-      named = "\\f";
-      break;
-    case '\n':
-      named = "\\n";
-      break;
-    case '\r':
-      named = "\\r";
-      break;
-    case '\t':
-      named = "\\t";
-      break;
-    case '\v':
-      named = "\\v";
-      break;
-    default:
-      break;
-  }
-  if (named != nullptr) {
-    *text++ = named[0];
-    *text++ = named[1];
-  } else if (c >= 0x20 && c < 0x7F) {
-    *text++ = static_cast<char>(c);
-  } else {
-    *text++ = '\\';
-    *text++ = static_cast<char>('0' + (c >> 6));
-    *text++ = static_cast<char>('0' + ((c >> 3) & 7));
-    *text++ = static_cast<char>('0' + (c & 7));
-  }
-  return text;
-}
-
-}  // namespace
-
-bool check_source(const string_table::Table& table, const char* target_name, Refusal* refusal) {
+// Whether a target name can stand on a source's first line.
+bool check_target_name(const char* target_name, Refusal* refusal) {
   const std::size_t name_length = std::strlen(target_name);
-  if (name_length == 0) return refuse(refusal, "the target name is empty");
+  if (name_length == 0) {
+    refuse(refusal, "%s", "the target name is empty");
+    return false;
+  }
   if (name_length > source::kMaxTargetNameLength) {
-    return refuse(refusal, "the target name is longer than %zu characters",
-                  source::kMaxTargetNameLength);
+    refuse(refusal, "the target name is longer than %zu characters", source::kMaxTargetNameLength);
+    return false;
   }
   for (std::size_t i = 0; i < name_length; ++i) {
     if (source::is_white_space(target_name[i])) {
-      return refuse(refusal, "the target name holds white space, which a source cannot carry");
-    }
-  }
-  if (table.string_count > string_table::kMaxStringCount) {
-    return refuse(refusal, "the table holds %ld strings; a source holds at most %ld",
-                  static_cast<long>(table.string_count),
-                  static_cast<long>(string_table::kMaxStringCount));
-  }
-  for (std::int32_t i = 0; i < table.string_count; ++i) {
-    const std::string_view string = string_table::table_string(table, i);
-    const bool ends_in_lf = !string.empty() && string.back() == '\n';
-    const std::string_view body = ends_in_lf ? string.substr(0, string.size() - 1) : string;
-    if (body.find('\r') != std::string_view::npos) {
-      return refuse(refusal, "string %ld holds a CR, which ends a source line's string",
-                    static_cast<long>(i));
-    }
-    if (body.find('\n') != std::string_view::npos) {
-      return refuse(refusal, "string %ld holds an LF before its end, which ends a source line",
-                    static_cast<long>(i));
-    }
-    // A source line holds the string and its line end: CR LF, or the LF
-    // the string ends in.
-    const std::size_t line_length = ends_in_lf ? string.size() : string.size() + 2;
-    if (line_length > source::kMaxLineBytes) {
-      return refuse(refusal, "string %ld is %zu bytes, too long for a source line of %zu bytes",
-                    static_cast<long>(i), string.size(), source::kMaxLineBytes);
+      refuse(refusal, "%s", "the target name holds white space, which a source cannot carry");
+      return false;
     }
   }
   return true;
 }
 
-bool write_source(const string_table::Table& table, const char* target_name, std::FILE* out) {
-  bool ok = put(target_name, out) && put("\r\n", out);
-  ok = ok && std::fprintf(out, "%ld\r\n", static_cast<long>(table.string_count)) > 0;
-  for (std::int32_t i = 0; ok && i < table.string_count; ++i) {
-    const std::string_view string = string_table::table_string(table, i);
-    ok = put(string, out) && (string.ends_with('\n') || put("\r\n", out));
-  }
-  return ok;
+// What a source line needs to know of a string seen in pieces.
+struct LineCheck {
+  std::uint64_t length;  // bytes so far
+  bool has_cr;           // a CR anywhere
+  bool early_lf;         // an LF before the last byte
+  bool ends_in_lf;       // the last byte so far is an LF
+};
+
+void add_to_line_check(LineCheck* check, const StringPiece& piece) {
+  if (piece.length == 0) return;
+  if (check->ends_in_lf) check->early_lf = true;
+  if (std::memchr(piece.bytes, '\r', piece.length) != nullptr) check->has_cr = true;
+  const void* lf = std::memchr(piece.bytes, '\n', piece.length - 1);
+  if (lf != nullptr) check->early_lf = true;
+  check->ends_in_lf = piece.bytes[piece.length - 1] == '\n';
+  check->length += piece.length;
 }
 
-bool write_list(const string_table::Table& table, std::FILE* out) {
-  // Room for the longest escaped line piece by piece: each byte takes at
-  // most four characters.
-  char text[4 * 1024 + 8];
-  bool ok = true;
-  for (std::int32_t i = 0; ok && i < table.string_count; ++i) {
-    const std::string_view string = string_table::table_string(table, i);
-    ok = std::fprintf(out, "%ld %lu %zu \"", static_cast<long>(i),
-                      static_cast<unsigned long>(string_table::table_offset(table, i)),
-                      string.size()) > 0;
-    for (std::size_t done = 0; ok && done < string.size();) {
-      char* end = text;
-      for (; done < string.size() && end - text < 4 * 1024; ++done) {
-        end = escape(static_cast<unsigned char>(string[done]), end);
-      }
-      ok = put(std::string_view(text, static_cast<std::size_t>(end - text)), out);
-    }
-    ok = ok && put("\"\n", out);
+// The first reason string index cannot stand on a source line, if any.
+bool line_refusal(const LineCheck& check, std::int32_t index, Refusal* refusal) {
+  if (check.has_cr) {
+    refuse(refusal, "string %ld holds a CR, which ends a source line's string",
+           static_cast<long>(index));
+    return true;
   }
-  return ok;
+  if (check.early_lf) {
+    refuse(refusal, "string %ld holds an LF before its end, which ends a source line",
+           static_cast<long>(index));
+    return true;
+  }
+  // A source line holds the string and its line end: CR LF, or the LF the
+  // string ends in.
+  const std::uint64_t line_length = check.ends_in_lf ? check.length : check.length + 2;
+  if (line_length > source::kMaxLineBytes) {
+    refuse(refusal, "string %ld is %llu bytes, too long for a source line of %zu bytes",
+           static_cast<long>(index), static_cast<unsigned long long>(check.length),
+           source::kMaxLineBytes);
+    return true;
+  }
+  return false;
+}
+
+void put_string_count(Output* out, const TableScan& scan) {
+  put_number(out, static_cast<unsigned long long>(scan.header.string_count));
+}
+
+// The length and block offset of the string begun last, in a valid table.
+unsigned long long begun_length(const TableScan& scan) {
+  return scan.next_entry - scan.string_begin - 1;
+}
+
+}  // namespace
+
+long long trailing_bytes(const TableFile& file, const TableScan& scan) {
+  if (!file.sized) return -1;
+  return static_cast<long long>(file.size - string_table::kBlockOffset - scan.header.block_size);
+}
+
+Verdict check_table(TableScan* scan, const TableFile& file, TableError* error) {
+  if (!string_table::begin_scan(scan, file.stream, file.size, error)) return Verdict::kBadTable;
+  while (!string_table::scan_done(*scan)) {
+    if (!string_table::begin_string(scan, error) || !string_table::skip_string(scan, error)) {
+      return Verdict::kBadTable;
+    }
+  }
+  return string_table::finish_scan(scan, error) ? Verdict::kValid : Verdict::kBadTable;
+}
+
+Verdict check_source(TableScan* scan, const TableFile& file, const char* target_name,
+                     TableError* error, Refusal* refusal) {
+  if (!string_table::begin_scan(scan, file.stream, file.size, error)) return Verdict::kBadTable;
+  // The first refusal is kept while the rest of the table is checked: a bad
+  // table is reported before anything a source cannot carry.
+  bool refused = !check_target_name(target_name, refusal);
+  if (!refused && scan->header.string_count > string_table::kMaxStringCount) {
+    refuse(refusal, "the table holds %ld strings; a source holds at most %ld",
+           static_cast<long>(scan->header.string_count),
+           static_cast<long>(string_table::kMaxStringCount));
+    refused = true;
+  }
+  while (!string_table::scan_done(*scan)) {
+    const std::int32_t index = scan->index;
+    if (!string_table::begin_string(scan, error)) return Verdict::kBadTable;
+    LineCheck line{0, false, false, false};
+    for (bool ended = false; !ended;) {
+      StringPiece piece;
+      if (!string_table::next_piece(scan, &piece, &ended, error)) return Verdict::kBadTable;
+      if (!refused) add_to_line_check(&line, piece);
+    }
+    if (!refused) refused = line_refusal(line, index, refusal);
+  }
+  if (!string_table::finish_scan(scan, error)) return Verdict::kBadTable;
+  return refused ? Verdict::kRefused : Verdict::kValid;
+}
+
+bool write_source(TableScan* scan, const TableFile& file, const char* target_name, Output* out,
+                  TableError* error) {
+  if (!string_table::begin_scan(scan, file.stream, file.size, error)) return false;
+  put(out, target_name);
+  put(out, "\r\n");
+  put_string_count(out, *scan);
+  put(out, "\r\n");
+  while (!string_table::scan_done(*scan)) {
+    if (!string_table::begin_string(scan, error)) return false;
+    bool ends_in_lf = false;
+    for (bool ended = false; !ended;) {
+      StringPiece piece;
+      if (!string_table::next_piece(scan, &piece, &ended, error)) return false;
+      put(out, piece.bytes, piece.length);
+      if (piece.length > 0) ends_in_lf = piece.bytes[piece.length - 1] == '\n';
+    }
+    if (!ends_in_lf) put(out, "\r\n");
+  }
+  return true;
+}
+
+bool write_list(TableScan* scan, const TableFile& file, Output* out, TableError* error) {
+  if (!string_table::begin_scan(scan, file.stream, file.size, error)) return false;
+  // Written once the first entry is found good, so that a table bad from
+  // its start gives no listing at all.
+  const char* header = "# index, block offset, length, string\n";
+  while (!string_table::scan_done(*scan)) {
+    const std::int32_t index = scan->index;
+    if (!string_table::begin_string(scan, error)) return false;
+    put(out, header);
+    header = "";
+    put_number(out, static_cast<unsigned long long>(index));
+    put(out, " ");
+    put_number(out, scan->string_begin);
+    put(out, " ");
+    put_number(out, begun_length(*scan));
+    put(out, " \"");
+    ListEscape escape;
+    start_list_escape(&escape);
+    for (bool ended = false; !ended;) {
+      StringPiece piece;
+      if (!string_table::next_piece(scan, &piece, &ended, error)) return false;
+      put_list_escaped(&escape, out, piece.bytes, piece.length);
+    }
+    finish_list_escape(&escape, out);
+    put(out, "\"\n");
+  }
+  if (!string_table::finish_scan(scan, error)) return false;
+  put(out, header);
+  return true;
+}
+
+namespace {
+
+void put_trailing(Output* out, long long trailing_bytes) {
+  if (trailing_bytes < 0) {
+    put(out, "null");
+  } else {
+    put_number(out, static_cast<unsigned long long>(trailing_bytes));
+  }
+}
+
+// Writes the current string's pieces as JSON, once the string is known to
+// be valid UTF-8 or not.
+bool put_json_pieces(TableScan* scan, bool text, Output* out, TableError* error) {
+  JsonEscape escape;
+  start_json_escape(&escape);
+  for (bool ended = false; !ended;) {
+    StringPiece piece;
+    if (!string_table::next_piece(scan, &piece, &ended, error)) return false;
+    if (text) {
+      put_json_escaped(&escape, out, piece.bytes, piece.length);
+    } else {
+      put_hex(out, piece.bytes, piece.length);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool write_json(TableScan* scan, const TableFile& file, Output* out, TableError* error) {
+  if (!string_table::begin_scan(scan, file.stream, file.size, error)) return false;
+  // Written once the first entry is found good, so that a table bad from
+  // its start gives no document at all.
+  bool opened = false;
+  const auto open_document = [&]() {
+    if (opened) return;
+    opened = true;
+    put(out, "{\"string_count\": ");
+    put_string_count(out, *scan);
+    put(out, ", \"block_size\": ");
+    put_number(out, scan->header.block_size);
+    put(out, ", \"trailing_bytes\": ");
+    put_trailing(out, trailing_bytes(file, *scan));
+    put(out, ", \"strings\": [");
+  };
+  while (!string_table::scan_done(*scan)) {
+    const std::int32_t index = scan->index;
+    if (!string_table::begin_string(scan, error)) return false;
+    open_document();
+    // The length comes from the next entry, checked when the string ends.
+    const unsigned long long length = begun_length(*scan);
+    put(out, index == 0 ? "\n{\"index\": " : ",\n{\"index\": ");
+    put_number(out, static_cast<unsigned long long>(index));
+    put(out, ", \"offset\": ");
+    put_number(out, scan->string_begin);
+    put(out, ", \"length\": ");
+    put_number(out, length);
+    // Whether the string is text decides its key, so it is read through
+    // once before it is written: in place when the window holds it whole.
+    const std::size_t want = length < string_table::kAreaWindowSize
+                                 ? static_cast<std::size_t>(length) + 1
+                                 : string_table::kAreaWindowSize;
+    if (!string_table::hold_ahead(scan, want, error)) return false;
+    Utf8Check check;
+    start_utf8_check(&check);
+    for (bool ended = false; !ended;) {
+      StringPiece piece;
+      if (!string_table::next_piece(scan, &piece, &ended, error)) return false;
+      check_utf8(&check, piece.bytes, piece.length);
+    }
+    const bool text = finish_utf8_check(&check);
+    string_table::restart_string(scan);
+    put(out, text ? ", \"text\": \"" : ", \"hex\": \"");
+    if (!put_json_pieces(scan, text, out, error)) return false;
+    put(out, "\"}");
+  }
+  if (!string_table::finish_scan(scan, error)) return false;
+  open_document();
+  put(out, scan->header.string_count > 0 ? "\n]}\n" : "]}\n");
+  return true;
+}
+
+Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* repeats,
+                           Statistics* statistics, TableError* error) {
+  if (!string_table::begin_scan(scan, file.stream, file.size, error)) return Verdict::kBadTable;
+  Statistics counted{};
+  counted.string_count = scan->header.string_count;
+  counted.block_size = scan->header.block_size;
+  counted.longest_index = -1;
+  counted.trailing_bytes = trailing_bytes(file, *scan);
+  counted.repeats_counted = scan->header.string_count <= kMaxCountedStrings;
+  if (counted.repeats_counted) std::memset(repeats->slots, 0, sizeof repeats->slots);
+  constexpr std::size_t kSlotMask = 2 * kMaxCountedStrings - 1;
+  while (!string_table::scan_done(*scan)) {
+    const std::int32_t index = scan->index;
+    if (!string_table::begin_string(scan, error)) return Verdict::kBadTable;
+    StringHash hash;
+    start_hash(&hash);
+    for (bool ended = false; !ended;) {
+      StringPiece piece;
+      if (!string_table::next_piece(scan, &piece, &ended, error)) return Verdict::kBadTable;
+      add_to_hash(&hash, piece.bytes, piece.length);
+    }
+    const std::uint64_t length = hash.length;
+    if (length == 0) ++counted.empty_strings;
+    if (counted.longest_index < 0 || length > counted.longest_length) {
+      counted.longest_index = index;
+      counted.longest_length = length;
+    }
+    if (counted.repeats_counted) {
+      std::uint64_t value = finish_hash(&hash);
+      if (value == 0) value = 1;
+      // Open addressing: at most half the slots are ever in use.
+      std::size_t slot = static_cast<std::size_t>(value) & kSlotMask;
+      while (repeats->slots[slot].hash != 0 && repeats->slots[slot].hash != value) {
+        slot = (slot + 1) & kSlotMask;
+      }
+      RepeatTable::Slot& found = repeats->slots[slot];
+      found.hash = value;
+      if (++found.count == 2) ++counted.repeated_strings;
+      if (found.count >= 2) ++counted.repeated_entries;
+    }
+  }
+  if (!string_table::finish_scan(scan, error)) return Verdict::kBadTable;
+  *statistics = counted;
+  return Verdict::kValid;
+}
+
+void write_statistics(const Statistics& statistics, bool json, Output* out) {
+  const auto number = [out](long long value) {
+    put_number(out, static_cast<unsigned long long>(value));
+  };
+  if (json) {
+    put(out, "{\"string_count\": ");
+    number(statistics.string_count);
+    put(out, ", \"block_size\": ");
+    number(statistics.block_size);
+    put(out, ", \"empty_strings\": ");
+    number(statistics.empty_strings);
+    put(out, ", \"longest_string\": ");
+    if (statistics.longest_index < 0) {
+      put(out, "null");
+    } else {
+      put(out, "{\"index\": ");
+      number(statistics.longest_index);
+      put(out, ", \"length\": ");
+      number(static_cast<long long>(statistics.longest_length));
+      put(out, "}");
+    }
+    put(out, ", \"repeated_strings\": ");
+    statistics.repeats_counted ? number(statistics.repeated_strings) : put(out, "null");
+    put(out, ", \"repeated_entries\": ");
+    statistics.repeats_counted ? number(statistics.repeated_entries) : put(out, "null");
+    put(out, ", \"trailing_bytes\": ");
+    put_trailing(out, statistics.trailing_bytes);
+    put(out, "}\n");
+    return;
+  }
+  put(out, "strings: ");
+  number(statistics.string_count);
+  put(out, "\nblock size: ");
+  number(statistics.block_size);
+  put(out, " bytes\nempty strings: ");
+  number(statistics.empty_strings);
+  put(out, "\nlongest string: ");
+  if (statistics.longest_index < 0) {
+    put(out, "none");
+  } else {
+    put(out, "index ");
+    number(statistics.longest_index);
+    put(out, ", ");
+    number(static_cast<long long>(statistics.longest_length));
+    put(out, " bytes");
+  }
+  for (const bool entries : {false, true}) {
+    put(out, entries ? "\nentries that repeat an earlier string: "
+                     : "\nstrings that occur more than once: ");
+    if (statistics.repeats_counted) {
+      number(entries ? statistics.repeated_entries : statistics.repeated_strings);
+    } else {
+      put(out, "not counted in a table of more than ");
+      number(kMaxCountedStrings);
+      put(out, " strings");
+    }
+  }
+  put(out, "\nbytes behind the table: ");
+  if (statistics.trailing_bytes < 0) {
+    put(out, "not known: the input is not read past the table");
+  } else {
+    number(statistics.trailing_bytes);
+  }
+  put(out, "\n");
 }
 
 }  // namespace dump

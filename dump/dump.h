@@ -1,34 +1,116 @@
-// textbale-dump's work on an opened table: writing it back as a string
-// source file, and listing its strings.
+// textbale-dump's work on a table file: checking that a source can carry
+// it, writing it back as a string source file, listing it for people,
+// writing it as JSON, and counting what it holds.
+//
+// Every function runs through the table with a scan (string_table's
+// TableScan) in fixed memory, whatever the table's size. A source is
+// written only for a table that a first run found valid and a source can
+// carry, so that nothing is written for one that is refused. A listing and
+// JSON are written as the table is checked, in one run: a table found bad
+// part-way leaves what was written before the fault.
 
 #ifndef TEXTBALE_DUMP_DUMP_H_
 #define TEXTBALE_DUMP_DUMP_H_
 
+#include <cstdint>
 #include <cstdio>
 
+#include "dump/text.h"
 #include "string_table/table_reader.h"
 
 namespace dump {
+
+// A table file open for reading.
+struct TableFile {
+  std::FILE* stream;        // seekable, unbuffered
+  unsigned long long size;  // bytes the table may take
+  bool sized;               // size is the file's own: bytes behind the table count
+};
+
+// Bytes behind the table scanned in file, or -1 when they are not known.
+long long trailing_bytes(const TableFile& file, const string_table::TableScan& scan);
 
 // Why a table cannot be written as a source that builds it again.
 struct Refusal {
   char what[200];  // a sentence without a full stop
 };
 
-// Checks that a source can carry table with target_name on its target
-// line: the name is a non-empty run of at most 255 bytes with no white
-// space, the count is one a source can give, and every string fits one
-// source line (no CR, no LF but at its end, not too long).
-bool check_source(const string_table::Table& table, const char* target_name, Refusal* refusal);
+enum class Verdict {
+  kValid,     // the table is valid, and a source can carry it where that was asked
+  kBadTable,  // no valid table: error says why and where
+  kRefused,   // a valid table that no source can carry: refusal says why
+};
 
-// Writes the string source file for table: target_name, the count, then
-// each string with CR LF behind it unless it already ends in LF. The table
-// must have passed check_source. Returns false when writing fails.
-bool write_source(const string_table::Table& table, const char* target_name, std::FILE* out);
+// Checks the table by the rules of check_table_file.
+Verdict check_table(string_table::TableScan* scan, const TableFile& file,
+                    string_table::TableError* error);
 
-// Writes one line per string: index, offset, length and the string in
-// double quotes with C escapes. Returns false when writing fails.
-bool write_list(const string_table::Table& table, std::FILE* out);
+// Checks the table, and that a source can carry it with target_name on its
+// target line: the name is a non-empty run of at most 255 bytes with no
+// white space, the count is one a source can give, and every string fits
+// one source line (no CR, no LF but at its end, not too long). A bad table
+// is reported rather than a refusal.
+Verdict check_source(string_table::TableScan* scan, const TableFile& file, const char* target_name,
+                     string_table::TableError* error, Refusal* refusal);
+
+// Writes the string source file for a table that check_source accepted:
+// target_name, the count, then each string with CR LF behind it unless it
+// ends in LF. Returns false when reading fails; out records write failures.
+bool write_source(string_table::TableScan* scan, const TableFile& file, const char* target_name,
+                  Output* out, string_table::TableError* error);
+
+// Checks the table as it writes a header line and one line per string: its
+// index, its block offset, its length and the string in double quotes,
+// escaped as ListEscape does. Returns false, having written the strings
+// before, when the table is found bad or cannot be read.
+bool write_list(string_table::TableScan* scan, const TableFile& file, Output* out,
+                string_table::TableError* error);
+
+// Checks the table as it writes it as one JSON document:
+//   {"string_count": N, "block_size": B, "trailing_bytes": T, "strings": [
+//   {"index": I, "offset": O, "length": L, "text": "..."},
+//   ...
+//   ]}
+// offset counted from the start of the block; a string that is not valid
+// UTF-8 carries "hex" in place of "text"; T is null when not known.
+// Returns false, as write_list does, for a table found bad.
+bool write_json(string_table::TableScan* scan, const TableFile& file, Output* out,
+                string_table::TableError* error);
+
+// What --statistics reports.
+struct Statistics {
+  std::int32_t string_count;      // strings
+  std::uint32_t block_size;       // bytes in the block
+  std::int64_t empty_strings;     // strings of no bytes
+  std::int32_t longest_index;     // the first longest string, or -1 with none
+  std::uint64_t longest_length;   // its length
+  bool repeats_counted;           // whether the next two were counted
+  std::int64_t repeated_strings;  // distinct strings that occur more than once
+  std::int64_t repeated_entries;  // entries whose string an earlier entry has
+  long long trailing_bytes;       // bytes behind the table, or -1 when not known
+};
+
+// Strings whose repeats are counted: the fixed table of string hashes
+// holds twice as many slots.
+inline constexpr std::int64_t kMaxCountedStrings = 32768;
+
+// The fixed memory that counting repeats takes.
+struct RepeatTable {
+  struct Slot {
+    std::uint64_t hash;   // the string's hash, never 0 in a slot in use
+    std::uint32_t count;  // entries with that string so far
+  };
+  Slot slots[2 * kMaxCountedStrings];
+};
+
+// Checks the table and counts what it holds, in one run through it.
+// Repeats are found by a 64-bit hash of each string.
+Verdict collect_statistics(string_table::TableScan* scan, const TableFile& file,
+                           RepeatTable* repeats, Statistics* statistics,
+                           string_table::TableError* error);
+
+// Writes statistics as lines of "what: value", or as one JSON object.
+void write_statistics(const Statistics& statistics, bool json, Output* out);
 
 }  // namespace dump
 

@@ -50,6 +50,7 @@ TEST_F(Dump, ListsStringsReadablyAndChecksQuietly) {
   Result result = dump({"--list", "t.tbl"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out,
+            "# index, block offset, length, string\n"
             "0 16 0 \"\"\n"
             "1 17 9 \"say \\\"hi\\\"\\\\\"\n"
             "2 27 5 \"\\t\\001\\377\\n7\"\n"
@@ -71,7 +72,8 @@ TEST_F(Dump, ReportsABadTableWithItsOffset) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-              "textbale-dump: bad.tbl: offset 8: entry 0 is 9, not 4 * string_count = 8\n");
+              "textbale-dump: bad.tbl: file offset 8: entry 0 is block offset 9, not 4 * "
+              "string_count = 8\n");
   }
   const Result result = dump({"--check", "missing.tbl"});
   EXPECT_EQ(result.status, 1);
@@ -118,6 +120,9 @@ TEST_F(Dump, FollowsTheUsualCommandLineConventions) {
       {"--bogus", "t.tbl"},
       {"t.tbl", "t.tbl"},
       {"--list", "--check", "t.tbl"},
+      {"--json", "--list", "t.tbl"},
+      {"--statistics", "--check", "t.tbl"},
+      {"-"},
       {"--target"},
       {"--target", "x", "--list", "t.tbl"},
   };
@@ -137,7 +142,8 @@ TEST_F(Dump, FollowsTheUsualCommandLineConventions) {
   EXPECT_EQ(result.out, "textbale-dump 1.0.0\n");
   // A table whose name looks like an option.
   write("-t.tbl", table_of({"x"}));
-  EXPECT_EQ(dump({"--list", "--", "-t.tbl"}).out, "0 4 1 \"x\"\n");
+  EXPECT_EQ(dump({"--list", "--", "-t.tbl"}).out,
+            "# index, block offset, length, string\n0 4 1 \"x\"\n");
 }
 
 TEST_F(Dump, ReportsOutputItCannotWrite) {

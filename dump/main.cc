@@ -1,14 +1,13 @@
-// textbale-dump: checks, lists and decompiles string table files.
+// textbale-dump: checks, lists, counts and decompiles string table files.
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string_view>
-#include <system_error>
 
 #include "dump/dump.h"
+#include "dump/table_input.h"
+#include "dump/text.h"
 #include "platform/file.h"
 #include "string_table/table_reader.h"
 
@@ -20,19 +19,26 @@ constexpr const char kVersion[] = TEXTBALE_VERSION;
 constexpr int kBadTable = 1;
 constexpr int kBadUsage = 2;
 
-enum class Mode { kSource, kList, kCheck };
+enum class Mode { kSource, kList, kJson, kStatistics, kCheck };
 
 // The one place that explains the command line.
 void print_usage(std::FILE* out) {
   std::fprintf(out,
-               "Usage: %s [--target NAME] TABLE   write a string source file that builds TABLE\n"
-               "       %s --list TABLE            list each string: index, offset, length, text\n"
-               "       %s --check TABLE           check TABLE; print nothing when it is valid\n"
+               "Usage: %s [--target NAME] TABLE     write a string source file that builds "
+               "TABLE\n"
+               "       %s --list TABLE              list each string: index, block offset, "
+               "length, string\n"
+               "       %s --json TABLE              write the whole table as one JSON document\n"
+               "       %s --statistics [--json] TABLE\n"
+               "                                          count TABLE's strings, empty, longest, "
+               "repeated\n"
+               "       %s --check TABLE             check TABLE; print nothing when it is valid\n"
                "       %s --help | --version\n"
                "\n"
-               "The source names TABLE as given, or NAME with --target, on its first line.\n"
-               "Exit status: 0 done, 1 a bad or unreadable table, 2 bad usage.\n",
-               kProgram, kProgram, kProgram, kProgram);
+               "TABLE - is standard input. A block offset counts from file offset 8, where the\n"
+               "string block begins. The source names TABLE as given, or NAME with --target, on\n"
+               "its first line. Exit status: 0 done, 1 a bad or unreadable table, 2 bad usage.\n",
+               kProgram, kProgram, kProgram, kProgram, kProgram, kProgram);
 }
 
 int usage_error(const char* what, const char* argument) {
@@ -41,60 +47,91 @@ int usage_error(const char* what, const char* argument) {
 }
 
 // The one place that reports a failure with the table.
-int table_error(const char* path, const char* what) {
-  std::fprintf(stderr, "%s: %s: %s\n", kProgram, path, what);
+int table_error(const char* name, const char* what) {
+  std::fprintf(stderr, "%s: %s: %s\n", kProgram, name, what);
   return kBadTable;
 }
 
-int bad_table(const char* path, const string_table::TableError& error) {
-  char what[sizeof error.what + 32];
-  std::snprintf(what, sizeof what, "offset %llu: %s", error.offset, error.what);
-  return table_error(path, what);
+int bad_table(const char* name, const string_table::TableError& error) {
+  char what[sizeof error.what + 40];
+  std::snprintf(what, sizeof what, "file offset %llu: %s", error.offset, error.what);
+  return table_error(name, what);
 }
 
-// The whole file, read into memory.
-struct FileBytes {
-  std::unique_ptr<unsigned char[]> bytes;  // the file's bytes
-  std::size_t size;                        // how many
+// The fixed memory of a run, whatever the table's size.
+struct Work {
+  string_table::TableScan scan;  // the run through the table
+  dump::Output out;              // standard output
+  dump::RepeatTable repeats;     // for --statistics
 };
 
-bool read_file(const char* path, FileBytes* file, int* error) {
-  std::FILE* stream = std::fopen(path, "rb");
-  if (stream == nullptr) {
-    *error = errno;
-    return false;
+// Runs mode on the opened table; returns the exit status.
+int dump_table(Mode mode, bool json, const char* name, const char* target_name,
+               const dump::TableFile& file, Work* work) {
+  string_table::TableError error;
+  dump::Refusal refusal;
+  dump::Verdict verdict = dump::Verdict::kValid;
+  dump::Statistics statistics;
+  // A source is written only once a first run has checked the table, so
+  // that nothing is written for a table that is refused; the other modes
+  // check as they go.
+  switch (mode) {
+    case Mode::kSource:
+      verdict = dump::check_source(&work->scan, file, target_name, &error, &refusal);
+      break;
+    case Mode::kStatistics:
+      verdict = dump::collect_statistics(&work->scan, file, &work->repeats, &statistics, &error);
+      break;
+    case Mode::kCheck:
+      verdict = dump::check_table(&work->scan, file, &error);
+      break;
+    case Mode::kList:
+    case Mode::kJson:
+      break;
   }
-  std::setvbuf(stream, nullptr, _IONBF, 0);
-  // A build of this table waits until it is read.
-  platform::lock_shared(fileno(stream));
-  std::error_code size_error;
-  const std::uintmax_t expected = std::filesystem::file_size(path, size_error);
-  // One byte more than expected shows a file that grew; anything else read
-  // in growing steps.
-  std::size_t capacity = size_error ? 64 * 1024 : static_cast<std::size_t>(expected) + 1;
-  file->bytes.reset(new unsigned char[capacity]);
-  file->size = 0;
-  for (;;) {
-    file->size += std::fread(file->bytes.get() + file->size, 1, capacity - file->size, stream);
-    if (file->size < capacity) break;
-    std::unique_ptr<unsigned char[]> larger(new unsigned char[2 * capacity]);
-    std::memcpy(larger.get(), file->bytes.get(), file->size);
-    file->bytes = std::move(larger);
-    capacity *= 2;
+  if (verdict == dump::Verdict::kBadTable) return bad_table(name, error);
+  if (verdict == dump::Verdict::kRefused) return table_error(name, refusal.what);
+
+  dump::start_output(&work->out, stdout);
+  bool read = true;
+  switch (mode) {
+    case Mode::kSource:
+      read = dump::write_source(&work->scan, file, target_name, &work->out, &error);
+      break;
+    case Mode::kList:
+      read = dump::write_list(&work->scan, file, &work->out, &error);
+      break;
+    case Mode::kJson:
+      read = dump::write_json(&work->scan, file, &work->out, &error);
+      break;
+    case Mode::kStatistics:
+      dump::write_statistics(statistics, json, &work->out);
+      break;
+    case Mode::kCheck:
+      break;
   }
-  const bool failed = std::ferror(stream) != 0;
-  *error = errno;
-  std::fclose(stream);
-  return !failed;
+  const int output_errno = errno;
+  const bool written = dump::finish_output(&work->out);
+  // What was written before a fault stays; the fault follows it.
+  if (!read) return bad_table(name, error);
+  if (!written) {
+    const int system_error = errno != 0 ? errno : output_errno;
+    std::fprintf(stderr, "%s: standard output: %s\n", kProgram, std::strerror(system_error));
+    return kBadTable;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::set_binary_output(stdout);
-  platform::set_binary_output(stderr);
-  Mode mode = Mode::kSource;
-  bool mode_given = false;
+  platform::set_binary_mode(stdout);
+  platform::set_binary_mode(stderr);
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  bool list = false;
+  bool check = false;
+  bool json = false;
+  bool statistics = false;
   const char* target_name = nullptr;
   const char* path = nullptr;
   bool options_done = false;
@@ -109,12 +146,14 @@ int main(int argc, char** argv) {
       } else if (argument == "--version") {
         std::printf("%s %s\n", kProgram, kVersion);
         return std::fflush(stdout) == 0 ? 0 : kBadTable;
-      } else if (argument == "--list" || argument == "--check") {
-        const Mode wanted = argument == "--list" ? Mode::kList : Mode::kCheck;
-        if (mode_given && mode != wanted)
-          return usage_error("--list and --check exclude each other", "");
-        mode = wanted;
-        mode_given = true;
+      } else if (argument == "--list") {
+        list = true;
+      } else if (argument == "--check") {
+        check = true;
+      } else if (argument == "--json") {
+        json = true;
+      } else if (argument == "--statistics") {
+        statistics = true;
       } else if (argument == "--target") {
         if (i + 1 == argc) return usage_error("--target needs a NAME", "");
         target_name = argv[++i];
@@ -130,55 +169,34 @@ int main(int argc, char** argv) {
     }
   }
   if (path == nullptr) return usage_error("no table given", "");
+  if (static_cast<int>(list) + static_cast<int>(check) + static_cast<int>(statistics) +
+          static_cast<int>(json && !statistics) >
+      1) {
+    return usage_error("--list, --check, --json and --statistics exclude each other", "");
+  }
+  Mode mode = Mode::kSource;
+  if (list) mode = Mode::kList;
+  if (check) mode = Mode::kCheck;
+  if (json) mode = Mode::kJson;
+  if (statistics) mode = Mode::kStatistics;
   if (target_name != nullptr && mode != Mode::kSource) {
     return usage_error("--target goes with writing a source only", "");
   }
-
-  if (mode == Mode::kCheck) {
-    // A regular file is checked as it is read, in fixed memory; it is
-    // sized once a build is done with it.
-    std::FILE* stream = std::fopen(path, "rb");
-    platform::FileStatus status;
-    if (stream != nullptr && platform::lock_shared(fileno(stream)) &&
-        platform::file_status(fileno(stream), &status) && status.regular) {
-      std::setvbuf(stream, nullptr, _IONBF, 0);
-      static string_table::TableCheck check;
-      string_table::TableError error;
-      const bool valid = string_table::check_table_file(stream, status.size, &check, &error);
-      std::fclose(stream);
-      return valid ? 0 : bad_table(path, error);
-    }
-    if (stream != nullptr) std::fclose(stream);
+  const bool standard_input = std::strcmp(path, "-") == 0;
+  if (mode == Mode::kSource && target_name == nullptr && standard_input) {
+    return usage_error("standard input has no name for the source's first line; give --target", "");
   }
+  const char* name = standard_input ? "standard input" : path;
 
-  FileBytes file;
-  int read_errno = 0;
-  if (!read_file(path, &file, &read_errno)) return table_error(path, std::strerror(read_errno));
-
-  string_table::Table table;
-  string_table::TableError error;
-  if (!string_table::open_table(file.bytes.get(), file.size, &table, &error)) {
-    return bad_table(path, error);
+  dump::TableFile file;
+  dump::InputError input_error;
+  if (!dump::open_table_input(path, &file, &input_error)) {
+    return input_error.bad_table ? bad_table(name, input_error.table_error)
+                                 : table_error(name, input_error.what);
   }
-
-  bool written = true;
-  switch (mode) {
-    case Mode::kCheck:
-      break;
-    case Mode::kList:
-      written = dump::write_list(table, stdout);
-      break;
-    case Mode::kSource: {
-      const char* name = target_name != nullptr ? target_name : path;
-      dump::Refusal refusal;
-      if (!dump::check_source(table, name, &refusal)) return table_error(path, refusal.what);
-      written = dump::write_source(table, name, stdout);
-      break;
-    }
-  }
-  if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: standard output: %s\n", kProgram, std::strerror(errno));
-    return kBadTable;
-  }
-  return 0;
+  static Work work;
+  const int status =
+      dump_table(mode, json, name, target_name != nullptr ? target_name : path, file, &work);
+  dump::close_table_input(&file);
+  return status;
 }

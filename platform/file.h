@@ -89,8 +89,12 @@ bool lock_shared(File file);
 void report_file_size_limit();
 
 // Puts stream, one of the standard streams, into binary mode before its
-// first output, so that every system writes LF as LF.
-void set_binary_output(std::FILE* stream);
+// first read or write, so that every system passes CR and LF unchanged.
+void set_binary_mode(std::FILE* stream);
+
+// Opens a new unnamed file as a stream for reading and writing, removed
+// when it is closed. Returns nullptr on failure.
+std::FILE* open_temporary_stream();
 
 }  // namespace platform
 

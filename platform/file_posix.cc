@@ -57,6 +57,14 @@ File open_temporary() {
   return file;
 }
 
+std::FILE* open_temporary_stream() {
+  const File file = open_temporary();
+  if (file == kNoFile) return nullptr;
+  std::FILE* stream = fdopen(file, "w+b");
+  if (stream == nullptr) close_file(file);
+  return stream;
+}
+
 bool close_file(File file) { return ::close(file) == 0 || errno == EINTR; }
 
 bool file_status(File file, FileStatus* status) {
@@ -136,6 +144,6 @@ void report_file_size_limit() {
 #endif
 }
 
-void set_binary_output(std::FILE*) {}
+void set_binary_mode(std::FILE*) {}
 
 }  // namespace platform

@@ -55,6 +55,14 @@ File open_temporary() {
   return file < 0 ? kNoFile : file;
 }
 
+std::FILE* open_temporary_stream() {
+  const File file = open_temporary();
+  if (file == kNoFile) return nullptr;
+  std::FILE* stream = _fdopen(file, "w+b");
+  if (stream == nullptr) close_file(file);
+  return stream;
+}
+
 bool close_file(File file) { return _close(file) == 0; }
 
 bool file_status(File file, FileStatus* status) {
@@ -134,6 +142,6 @@ bool lock_shared(File file) { return lock_with(file, 0); }
 
 void report_file_size_limit() {}
 
-void set_binary_output(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
+void set_binary_mode(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
 
 }  // namespace platform

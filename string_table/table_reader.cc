@@ -14,6 +14,10 @@ bool fail(TableError* error, unsigned long long offset, const char* format, Valu
   return false;
 }
 
+bool fail_short_header(TableError* error, unsigned long long size) {
+  return fail(error, size, "file ends inside the %zu-byte header", kHeaderSize);
+}
+
 // The rules a header must meet in a file of size bytes.
 bool check_header(const Header& header, unsigned long long size, TableError* error) {
   if (header.string_count < 0) {
@@ -23,8 +27,10 @@ bool check_header(const Header& header, unsigned long long size, TableError* err
   const unsigned long long block_end =
       kBlockOffset + static_cast<unsigned long long>(header.block_size);
   if (block_end > size) {
-    return fail(error, kBlockSizeOffset, "block_size %lu runs past the end of the file at %llu",
-                static_cast<unsigned long>(header.block_size), size);
+    return fail(error, kBlockSizeOffset,
+                "block_size %lu runs past the end of the file: the block would end at file "
+                "offset %llu, the file ends at %llu",
+                static_cast<unsigned long>(header.block_size), block_end, size);
   }
   const unsigned long long table_size =
       kEntrySize * static_cast<unsigned long long>(header.string_count);
@@ -41,63 +47,32 @@ bool check_header(const Header& header, unsigned long long size, TableError* err
   return true;
 }
 
-// The rules the offset table and the strings must meet, for a header that
-// has met its own. Block reads the block through two calls:
-//   entry(i, &value): offset-table entry i;
-//   find_nul(from, &position): the block position of the first NUL at or
-//   after from, or block_size when there is none.
-// Either returns false when the bytes cannot be read, having filled error.
-template <typename Block>
-bool check_strings(Block* block, const Header& header, TableError* error) {
-  const unsigned long long count = static_cast<unsigned long long>(header.string_count);
-  // Each entry must be the one behind the previous string's NUL, the first
-  // one right behind the offset table.
-  unsigned long long expected = kEntrySize * count;
-  for (unsigned long long i = 0; i < count; ++i) {
-    const unsigned long long entry_offset = kBlockOffset + kEntrySize * i;
-    std::uint32_t entry = 0;
-    if (!block->entry(i, &entry, error)) return false;
-    if (entry != expected) {
-      if (i == 0) {
-        return fail(error, entry_offset, "entry 0 is %lu, not 4 * string_count = %llu",
-                    static_cast<unsigned long>(entry), expected);
-      }
-      return fail(error, entry_offset, "entry %llu is %lu, but string %llu ends at %llu", i,
-                  static_cast<unsigned long>(entry), i - 1, expected);
-    }
-    unsigned long long nul = 0;
-    if (!block->find_nul(entry, &nul, error)) return false;
-    if (nul == header.block_size) {
-      return fail(error, kBlockOffset + entry, "string %llu has no NUL inside the block", i);
-    }
-    expected = nul + 1;
+// Entry i must be the block offset expected, right behind the previous
+// string's NUL, or right behind the offset table for the first.
+bool check_entry(unsigned long long i, std::uint32_t entry, unsigned long long expected,
+                 TableError* error) {
+  if (entry == expected) return true;
+  const unsigned long long entry_offset = kBlockOffset + kEntrySize * i;
+  if (i == 0) {
+    return fail(error, entry_offset, "entry 0 is block offset %lu, not 4 * string_count = %llu",
+                static_cast<unsigned long>(entry), expected);
   }
-  if (count > 0 && expected != header.block_size) {
-    return fail(error, kBlockOffset + expected,
-                "the last string ends at %llu, before the end of the block at %lu", expected,
-                static_cast<unsigned long>(header.block_size));
-  }
-  return true;
+  return fail(error, entry_offset, "entry %llu is block offset %lu, but string %llu ends at %llu",
+              i, static_cast<unsigned long>(entry), i - 1, expected);
 }
 
-// A block held in memory.
-struct MemoryBlock {
-  const unsigned char* block;  // the block's first byte
-  std::uint32_t block_size;    // its size
+bool fail_no_nul(TableError* error, unsigned long long i, unsigned long long start) {
+  return fail(error, kBlockOffset + start, "string %llu has no NUL inside the block", i);
+}
 
-  bool entry(unsigned long long index, std::uint32_t* value, TableError*) const {
-    *value = load_u32(block + kEntrySize * index);
-    return true;
-  }
-  bool find_nul(unsigned long long from, unsigned long long* position, TableError*) const {
-    const void* nul = std::memchr(block + from, 0, block_size - from);
-    *position =
-        nul != nullptr
-            ? static_cast<unsigned long long>(static_cast<const unsigned char*>(nul) - block)
-            : block_size;
-    return true;
-  }
-};
+// With at least one string, the block must end at the last string's NUL.
+bool check_end(unsigned long long count, unsigned long long end, const Header& header,
+               TableError* error) {
+  if (count == 0 || end == header.block_size) return true;
+  return fail(error, kBlockOffset + end,
+              "the last string ends at block offset %llu, before the end of the block at %lu", end,
+              static_cast<unsigned long>(header.block_size));
+}
 
 // Positions stream at offset, in steps that fit a long wherever long is
 // 32 bits.
@@ -117,14 +92,22 @@ bool seek_to(std::FILE* stream, unsigned long long offset) {
 bool load(FileWindow* window, unsigned long long offset, unsigned long long limit,
           TableError* error) {
   const unsigned long long wanted =
-      limit - offset < sizeof window->bytes ? limit - offset : sizeof window->bytes;
+      limit - offset < window->capacity ? limit - offset : window->capacity;
   window->begin = offset;
   window->length = 0;
   if (seek_to(window->stream, offset)) {
-    window->length = std::fread(window->bytes, 1, static_cast<std::size_t>(wanted), window->stream);
+    while (window->length < wanted) {
+      const std::size_t got =
+          std::fread(window->bytes + window->length, 1,
+                     static_cast<std::size_t>(wanted) - window->length, window->stream);
+      if (got == 0) break;
+      window->length += got;
+    }
   }
   if (window->length < wanted) {
-    return fail(error, offset + window->length, "%s", "the file cannot be read here");
+    const unsigned long long failed_at = offset + window->length;
+    window->length = 0;
+    return fail(error, failed_at, "%s", "the file cannot be read here");
   }
   return true;
 }
@@ -133,73 +116,142 @@ bool holds(const FileWindow& window, unsigned long long offset) {
   return offset >= window.begin && offset < window.begin + window.length;
 }
 
-// A block read from a file through two windows, one on the offset table
-// and one on the string area, each moving front to back.
-struct FileBlock {
-  std::uint32_t block_size;  // bytes in the block
-  FileWindow* entries;       // on the offset table
-  FileWindow* area;          // on the string area
-
-  bool entry(unsigned long long index, std::uint32_t* value, TableError* error) const {
-    const unsigned long long offset = kBlockOffset + kEntrySize * index;
-    // Windows start at an entry, so an entry never straddles two of them.
-    if (!holds(*entries, offset) && !load(entries, offset, kBlockOffset + block_size, error)) {
-      return false;
-    }
-    *value = load_u32(entries->bytes + (offset - entries->begin));
-    return true;
+// Entry index of the table, read through the entries window.
+bool read_entry(TableScan* scan, unsigned long long index, std::uint32_t* value,
+                TableError* error) {
+  const unsigned long long offset = kBlockOffset + kEntrySize * index;
+  // Windows start at an entry and hold whole entries, so that an entry
+  // never straddles two of them.
+  if (!holds(scan->entries, offset) &&
+      !load(&scan->entries, offset, kBlockOffset + kEntrySize * scan->header.string_count, error)) {
+    return false;
   }
-  bool find_nul(unsigned long long from, unsigned long long* position, TableError* error) const {
-    const unsigned long long end = kBlockOffset + block_size;
-    for (unsigned long long offset = kBlockOffset + from; offset < end;) {
-      if (!holds(*area, offset) && !load(area, offset, end, error)) return false;
-      const std::size_t start = static_cast<std::size_t>(offset - area->begin);
-      const void* nul = std::memchr(area->bytes + start, 0, area->length - start);
-      if (nul != nullptr) {
-        *position =
-            area->begin +
-            static_cast<unsigned long long>(static_cast<const unsigned char*>(nul) - area->bytes) -
-            kBlockOffset;
-        return true;
-      }
-      offset = area->begin + area->length;
-    }
-    *position = block_size;
-    return true;
-  }
-};
+  *value = load_u32(scan->entries.bytes + (offset - scan->entries.begin));
+  return true;
+}
 
 }  // namespace
 
+bool check_table_header(const Header& header, unsigned long long size, TableError* error) {
+  return check_header(header, size, error);
+}
+
 bool open_table(const unsigned char* bytes, std::size_t size, Table* table, TableError* error) {
-  if (size < kHeaderSize) {
-    return fail(error, size, "file ends inside the %zu-byte header", kHeaderSize);
-  }
+  if (size < kHeaderSize) return fail_short_header(error, size);
   const Header header = load_header(bytes);
   if (!check_header(header, size, error)) return false;
-  MemoryBlock block{bytes + kBlockOffset, header.block_size};
-  if (!check_strings(&block, header, error)) return false;
-  table->block = block.block;
+  const unsigned char* block = bytes + kBlockOffset;
+  const unsigned long long count = static_cast<unsigned long long>(header.string_count);
+  unsigned long long expected = kEntrySize * count;
+  for (unsigned long long i = 0; i < count; ++i) {
+    if (!check_entry(i, load_u32(block + kEntrySize * i), expected, error)) return false;
+    const void* nul = std::memchr(block + expected, 0, header.block_size - expected);
+    if (nul == nullptr) return fail_no_nul(error, i, expected);
+    expected = static_cast<unsigned long long>(static_cast<const unsigned char*>(nul) - block) + 1;
+  }
+  if (!check_end(count, expected, header, error)) return false;
+  table->block = block;
   table->block_size = header.block_size;
   table->string_count = header.string_count;
   return true;
 }
 
+bool begin_scan(TableScan* scan, std::FILE* stream, unsigned long long size, TableError* error) {
+  scan->file_size = size;
+  scan->entries = FileWindow{stream, 0, 0, sizeof scan->entry_bytes, scan->entry_bytes};
+  scan->area = FileWindow{stream, 0, 0, sizeof scan->area_bytes, scan->area_bytes};
+  if (size < kHeaderSize) return fail_short_header(error, size);
+  if (!load(&scan->area, 0, kHeaderSize, error)) return false;
+  scan->header = load_header(scan->area.bytes);
+  if (!check_header(scan->header, size, error)) return false;
+  scan->index = 0;
+  scan->start = kEntrySize * static_cast<unsigned long long>(scan->header.string_count);
+  scan->cursor = scan->start;
+  scan->next_entry = scan->start;
+  return true;
+}
+
+bool begin_string(TableScan* scan, TableError* error) {
+  const unsigned long long i = static_cast<unsigned long long>(scan->index);
+  std::uint32_t entry = 0;
+  if (!read_entry(scan, i, &entry, error) || !check_entry(i, entry, scan->start, error)) {
+    return false;
+  }
+  scan->cursor = scan->start;
+  scan->string_index = scan->index;
+  scan->string_begin = scan->start;
+  scan->next_entry = scan->header.block_size;
+  if (scan->index + 1 < scan->header.string_count) {
+    std::uint32_t next = 0;
+    if (!read_entry(scan, i + 1, &next, error)) return false;
+    scan->next_entry = next;
+  }
+  return true;
+}
+
+bool next_piece(TableScan* scan, StringPiece* piece, bool* ended, TableError* error) {
+  const unsigned long long block_end = kBlockOffset + scan->header.block_size;
+  const unsigned long long offset = kBlockOffset + scan->cursor;
+  if (offset == block_end) {
+    return fail_no_nul(error, static_cast<unsigned long long>(scan->index), scan->start);
+  }
+  if (!holds(scan->area, offset) && !load(&scan->area, offset, block_end, error)) return false;
+  const unsigned char* first = scan->area.bytes + (offset - scan->area.begin);
+  const std::size_t held = scan->area.length - static_cast<std::size_t>(offset - scan->area.begin);
+  const void* nul = std::memchr(first, 0, held);
+  piece->bytes = first;
+  if (nul == nullptr) {
+    piece->length = held;
+    scan->cursor += held;
+    *ended = false;
+    return true;
+  }
+  piece->length = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - first);
+  scan->cursor += piece->length + 1;
+  scan->start = scan->cursor;
+  ++scan->index;
+  *ended = true;
+  return true;
+}
+
+bool skip_string(TableScan* scan, TableError* error) {
+  StringPiece piece;
+  bool ended = false;
+  while (!ended) {
+    if (!next_piece(scan, &piece, &ended, error)) return false;
+  }
+  return true;
+}
+
+void restart_string(TableScan* scan) {
+  scan->index = scan->string_index;
+  scan->start = scan->string_begin;
+  scan->cursor = scan->string_begin;
+}
+
+bool hold_ahead(TableScan* scan, std::size_t want, TableError* error) {
+  const unsigned long long block_end = kBlockOffset + scan->header.block_size;
+  const unsigned long long offset = kBlockOffset + scan->cursor;
+  const unsigned long long needed = block_end - offset < want ? block_end - offset : want;
+  if (holds(scan->area, offset) && scan->area.begin + scan->area.length - offset >= needed) {
+    return true;
+  }
+  return needed == 0 || load(&scan->area, offset, block_end, error);
+}
+
+bool finish_scan(TableScan* scan, TableError* error) {
+  return check_end(static_cast<unsigned long long>(scan->header.string_count), scan->start,
+                   scan->header, error);
+}
+
 bool check_table_file(std::FILE* stream, unsigned long long size, TableCheck* check,
                       TableError* error) {
-  if (size < kHeaderSize) {
-    return fail(error, size, "file ends inside the %zu-byte header", kHeaderSize);
+  TableScan* scan = &check->scan;
+  if (!begin_scan(scan, stream, size, error)) return false;
+  while (!scan_done(*scan)) {
+    if (!begin_string(scan, error) || !skip_string(scan, error)) return false;
   }
-  check->entries.stream = stream;
-  check->area.stream = stream;
-  if (!load(&check->entries, 0, kHeaderSize, error)) return false;
-  const Header header = load_header(check->entries.bytes);
-  if (!check_header(header, size, error)) return false;
-  // The two windows are loaded where they are first needed.
-  check->entries.length = 0;
-  check->area.length = 0;
-  FileBlock block{header.block_size, &check->entries, &check->area};
-  return check_strings(&block, header, error);
+  return finish_scan(scan, error);
 }
 
 std::uint32_t table_offset(const Table& table, std::int32_t index) {

@@ -5,7 +5,7 @@
 //   string_table::Table table;
 //   string_table::TableError error;
 //   if (!string_table::open_table(bytes.data(), bytes.size(), &table, &error)) {
-//     std::fprintf(stderr, "offset %llu: %s\n", error.offset, error.what);
+//     std::fprintf(stderr, "file offset %llu: %s\n", error.offset, error.what);
 //   } else {
 //     std::string_view greeting = string_table::table_string(table, 0);
 //   }
@@ -32,7 +32,7 @@ struct Table {
 
 // Why some bytes are no valid table.
 struct TableError {
-  char what[160];             // what is wrong, as a sentence without a full stop
+  char what[200];             // what is wrong, as a sentence without a full stop
   unsigned long long offset;  // file offset of the byte or field that is wrong
 };
 
@@ -49,21 +49,87 @@ struct TableError {
 // error when the bytes are no valid table.
 bool open_table(const unsigned char* bytes, std::size_t size, Table* table, TableError* error);
 
-// Bytes one window of check_table_file holds.
-inline constexpr std::size_t kCheckWindowSize = 64 * 1024;
+// Checks a header by the rules of open_table for a file of size bytes; a
+// size no file has (~0ull) checks the rules that need none. Returns false
+// and fills error when no table can have the header.
+bool check_table_header(const Header& header, unsigned long long size, TableError* error);
 
-// A stretch of a file that check_table_file reads through.
+// A stretch of a file read through, front to back mostly.
 struct FileWindow {
-  std::FILE* stream;                      // the file
-  unsigned long long begin;               // file offset of bytes[0]
-  std::size_t length;                     // bytes held
-  unsigned char bytes[kCheckWindowSize];  // the stretch
+  std::FILE* stream;         // the file
+  unsigned long long begin;  // file offset of bytes[0]
+  std::size_t length;        // bytes held
+  std::size_t capacity;      // bytes bytes can hold
+  unsigned char* bytes;      // the stretch, in storage the scan holds
 };
 
-// The fixed memory check_table_file works in, whatever the file's size.
+// Bytes the scan's two windows hold: the offset table is read in small
+// steps, the string area in large ones.
+inline constexpr std::size_t kEntryWindowSize = 64 * 1024;
+inline constexpr std::size_t kAreaWindowSize = 256 * 1024;
+
+// A run through a table file, string by string in order, in fixed memory
+// whatever the file's size, checking it by the rules of open_table as it
+// goes. The file must be seekable; each byte of the table is read once,
+// unless a caller goes back with restart_string.
+struct TableScan {
+  Header header;                    // the table's header, checked
+  unsigned long long file_size;     // bytes in the file
+  std::int32_t index;               // the string begin_string begins next
+  unsigned long long start;         // block offset where that string must begin
+  unsigned long long cursor;        // block offset of the current string's next byte
+  std::int32_t string_index;        // the string begun last
+  unsigned long long string_begin;  // block offset where it begins
+  unsigned long long next_entry;    // for a valid table: where the string after it begins
+  FileWindow entries;               // moves through the offset table
+  FileWindow area;                  // moves through the string area
+  unsigned char entry_bytes[kEntryWindowSize];
+  unsigned char area_bytes[kAreaWindowSize];
+};
+
+// Starts a scan of the table file open in stream, size bytes long: reads and
+// checks its header. Returns false and fills error when the header is no
+// valid one or cannot be read.
+bool begin_scan(TableScan* scan, std::FILE* stream, unsigned long long size, TableError* error);
+
+// Whether the scan has begun every string.
+inline bool scan_done(const TableScan& scan) { return scan.index == scan.header.string_count; }
+
+// Begins the next string: checks its entry in the offset table. For a
+// table already found valid, scan->next_entry - scan->start - 1 is then the
+// string's length.
+bool begin_string(TableScan* scan, TableError* error);
+
+// A stretch of the current string.
+struct StringPiece {
+  const unsigned char* bytes;  // the stretch, valid until the next call
+  std::size_t length;          // bytes in it
+};
+
+// Hands out the current string's next stretch, up to its NUL or the end of
+// what the window holds; *ended is set with the stretch that ends at the
+// NUL, which is then passed. Returns false and fills error when the string
+// has no NUL inside the block or the file cannot be read.
+bool next_piece(TableScan* scan, StringPiece* piece, bool* ended, TableError* error);
+
+// Reads the current string to its NUL, for a caller that wants no piece.
+bool skip_string(TableScan* scan, TableError* error);
+
+// Goes back to the start of the string begun last, whose pieces then come
+// again from next_piece.
+void restart_string(TableScan* scan);
+
+// Has the window hold the current string's next want bytes (fewer where
+// the block ends first), so that a string shorter than want comes in one
+// piece. want is at most kAreaWindowSize.
+bool hold_ahead(TableScan* scan, std::size_t want, TableError* error);
+
+// After the last string: checks that the block ends at its last NUL.
+bool finish_scan(TableScan* scan, TableError* error);
+
+// The fixed memory check_table_file works in.
 struct TableCheck {
-  FileWindow entries;  // moves through the offset table
-  FileWindow area;     // moves through the string area
+  TableScan scan;  // the run through the file
 };
 
 // Checks the table file open in stream, size bytes long, by the rules of

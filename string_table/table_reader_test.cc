@@ -84,19 +84,23 @@ TEST(TableReader, NamesWhatIsWrongAndWhere) {
       {"", 0, "file ends inside the 8-byte header"},
       {good.substr(0, 7), 7, "file ends inside the 8-byte header"},
       {u32(0) + u32(0xFFFFFFFF), 4, "string_count is negative (-1)"},
-      {good.substr(0, 20), 0, "block_size 13 runs past the end of the file at 20"},
+      {good.substr(0, 20), 0,
+       "block_size 13 runs past the end of the file: the block would end at file offset 21, the "
+       "file ends at 20"},
       {u32(0xFFFFFFFF) + u32(1) + tail, 0,
-       "block_size 4294967295 runs past the end of the file at 21"},
+       "block_size 4294967295 runs past the end of the file: the block would end at file offset "
+       "4294967303, the file ends at 21"},
       {u32(4) + u32(2) + tail, 0, "block_size 4 leaves no room for the offset table of 2 entries"},
       {u32(13) + u32(0x40000000) + tail, 0,
        "block_size 13 leaves no room for the offset table of 1073741824 entries"},
       {u32(1) + u32(0) + std::string(1, '\0'), 0, "block_size is 1 for a table with no strings"},
-      {good.substr(0, 8) + u32(9) + good.substr(12), 8, "entry 0 is 9, not 4 * string_count = 8"},
+      {good.substr(0, 8) + u32(9) + good.substr(12), 8,
+       "entry 0 is block offset 9, not 4 * string_count = 8"},
       {good.substr(0, 12) + u32(12) + good.substr(16), 12,
-       "entry 1 is 12, but string 0 ends at 11"},
+       "entry 1 is block offset 12, but string 0 ends at 11"},
       {good.substr(0, 20) + "x", 19, "string 1 has no NUL inside the block"},
       {u32(14) + good.substr(4) + std::string(1, '\0'), 21,
-       "the last string ends at 13, before the end of the block at 14"},
+       "the last string ends at block offset 13, before the end of the block at 14"},
       // Strings end before the offset table says there are more.
       {u32(11) + u32(2) + u32(8) + u32(10) + std::string("a\0", 2) + "x", 18,
        "string 1 has no NUL inside the block"},
@@ -116,9 +120,9 @@ TEST(TableReader, ChecksAFileAsItReadsItWithTheSameVerdict) {
   // Large enough that both windows move many times.
   std::mt19937 random(5);
   std::vector<std::string> strings;
-  for (int i = 0; i < 40000; ++i) strings.emplace_back(random() % 40, 's');
+  for (int i = 0; i < 120000; ++i) strings.emplace_back(random() % 40, 's');
   const std::string good = table_of(strings);
-  ASSERT_GT(good.size(), 4 * string_table::kCheckWindowSize);
+  ASSERT_GT(good.size(), 4 * string_table::kAreaWindowSize);
   expect_same_verdict(good);
   for (int round = 0; round < 200; ++round) {
     std::string bad = good;

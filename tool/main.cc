@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
   // The run's buffers, fixed in size, held for the whole run.
   static tool::Build build;
-  platform::set_binary_output(stdout);
+  platform::set_binary_mode(stdout);
   // A table that outgrows the file size limit is reported, not cut short
   // by a signal.
   platform::report_file_size_limit();

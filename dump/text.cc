@@ -1,0 +1,400 @@
+#include "dump/text.h"
+
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstring>
+
+namespace dump {
+
+namespace {
+
+std::uint64_t load_word(const unsigned char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Bytes that every form writes as they are: printable ASCII but the quote
+// and the backslash.
+bool plain(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+
+// Marks, as bits of a 16-bit mask, the bytes among sixteen that a form
+// cannot copy as they are: every byte but printable ASCII other than the
+// quote and the backslash (special_marks), or every byte of 0x80 and above
+// (high_marks).
+#if defined(__SSE2__)
+std::uint32_t special_marks(const unsigned char* bytes) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  // Signed, printable ASCII lies between 0x1F and 0x7F; all else is below.
+  const __m128i printable =
+      _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+  const __m128i quoting =
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
+  return (static_cast<std::uint32_t>(_mm_movemask_epi8(printable)) ^ 0xFFFFu) |
+         static_cast<std::uint32_t>(_mm_movemask_epi8(quoting));
+}
+
+std::uint32_t high_marks(const unsigned char* bytes) {
+  return static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))));
+}
+#else
+std::uint32_t special_marks(const unsigned char* bytes) {
+  std::uint32_t marks = 0;
+  for (unsigned i = 0; i < 16; ++i) marks |= plain(bytes[i]) ? 0u : 1u << i;
+  return marks;
+}
+
+std::uint32_t high_marks(const unsigned char* bytes) {
+  std::uint32_t marks = 0;
+  for (unsigned i = 0; i < 16; ++i) marks |= bytes[i] >= 0x80 ? 1u << i : 0u;
+  return marks;
+}
+#endif
+
+bool special(unsigned char c) { return !plain(c); }
+bool high(unsigned char c) { return c >= 0x80; }
+
+// What a stretch of bytes starts with.
+struct Sequence {
+  std::size_t length;       // bytes it takes; 0 when the stretch ends inside it
+  std::int32_t code_point;  // -1 for a byte that is no part of valid UTF-8
+};
+
+// Decodes the UTF-8 sequence at bytes: no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+Sequence decode(const unsigned char* bytes, std::size_t length) {
+  const unsigned char lead = bytes[0];
+  if (lead < 0x80) return Sequence{1, lead};
+  std::size_t need = 0;
+  std::uint32_t code_point = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    need = 2;
+    code_point = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    need = 3;
+    code_point = lead & 0x0Fu;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    need = 4;
+    code_point = lead & 0x07u;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return Sequence{1, -1};
+  }
+  for (std::size_t i = 1; i < need; ++i) {
+    if (i == length) return Sequence{0, 0};
+    const unsigned char next = bytes[i];
+    if (next < low || next > high) return Sequence{1, -1};
+    low = 0x80;
+    high = 0xBF;
+    code_point = code_point << 6 | (next & 0x3Fu);
+  }
+  return Sequence{need, static_cast<std::int32_t>(code_point)};
+}
+
+// Splits pieces of a string into runs of plain bytes (run(bytes, length))
+// and single sequences (one(bytes, length, code_point), code_point -1 for
+// a byte that is no part of valid UTF-8), carrying a sequence that a piece
+// cuts off over to the next piece. Runs are found by skip.
+template <typename Marks, typename Marked, typename Run, typename One>
+void split(Utf8Carry* carry, const unsigned char* bytes, std::size_t length, Marks marks,
+           Marked marked, Run run, One one) {
+  std::size_t i = 0;
+  while (carry->length > 0) {
+    unsigned char joined[8];
+    const std::size_t have = carry->length;
+    const std::size_t take = length - i < 4 ? length - i : 4;
+    std::memcpy(joined, carry->bytes, have);
+    std::memcpy(joined + have, bytes + i, take);
+    const Sequence sequence = decode(joined, have + take);
+    if (sequence.length == 0) {
+      // Still cut off: the whole piece joins the carry.
+      std::memcpy(carry->bytes, joined, have + take);
+      carry->length = have + take;
+      return;
+    }
+    if (sequence.code_point < 0) {
+      one(joined, 1, -1);
+      std::memmove(carry->bytes, carry->bytes + 1, have - 1);
+      carry->length = have - 1;
+      continue;
+    }
+    one(joined, sequence.length, sequence.code_point);
+    i += sequence.length - have;
+    carry->length = 0;
+  }
+  // Unmarked bytes go out in runs; each marked one starts a sequence.
+  std::size_t run_start = i;
+  while (i < length) {
+    if (length - i >= 64) {
+      const std::uint64_t found = static_cast<std::uint64_t>(marks(bytes + i)) |
+                                  static_cast<std::uint64_t>(marks(bytes + i + 16)) << 16 |
+                                  static_cast<std::uint64_t>(marks(bytes + i + 32)) << 32 |
+                                  static_cast<std::uint64_t>(marks(bytes + i + 48)) << 48;
+      if (found == 0) {
+        i += 64;
+        continue;
+      }
+      i += static_cast<std::size_t>(std::countr_zero(found));
+    } else if (length - i >= 16) {
+      const std::uint32_t found = marks(bytes + i);
+      if (found == 0) {
+        i += 16;
+        continue;
+      }
+      i += static_cast<std::size_t>(std::countr_zero(found));
+    } else {
+      while (i < length && !marked(bytes[i])) ++i;
+      if (i == length) break;
+    }
+    if (i > run_start) run(bytes + run_start, i - run_start);
+    const Sequence sequence = decode(bytes + i, length - i);
+    if (sequence.length == 0) {
+      std::memcpy(carry->bytes, bytes + i, length - i);
+      carry->length = length - i;
+      return;
+    }
+    one(bytes + i, sequence.length, sequence.code_point);
+    i += sequence.length;
+    run_start = i;
+  }
+  if (length > run_start) run(bytes + run_start, length - run_start);
+}
+
+// Writes out what is buffered.
+void flush_buffer(Output* out) {
+  if (!out->failed && out->used > 0 &&
+      std::fwrite(out->buffer, 1, out->used, out->stream) != out->used) {
+    out->failed = true;
+  }
+  out->used = 0;
+}
+
+void put_char(Output* out, char c) {
+  if (out->used == sizeof out->buffer) flush_buffer(out);
+  out->buffer[out->used++] = c;
+}
+
+void put_octal(Output* out, unsigned char c) {
+  const char text[4] = {'\\', static_cast<char>('0' + (c >> 6)),
+                        static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7))};
+  put(out, text, sizeof text);
+}
+
+// Characters that a listing shows escaped although they are valid UTF-8:
+// the C1 controls, which terminals obey, and those that change the
+// direction or the lines of the text around them.
+bool hidden(std::int32_t code_point) {
+  return (code_point >= 0x80 && code_point <= 0x9F) || code_point == 0x061C ||
+         code_point == 0x200E || code_point == 0x200F ||
+         (code_point >= 0x2028 && code_point <= 0x202E) ||
+         (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
+// The C escape of an ASCII byte that has a name, or 0.
+char named_escape(unsigned char c) {
+  switch (c) {
+    case '"':
+      return '"';
+    case '\\':
+      return '\\';
+    case '\a':
+      return 'a';
+    case '\b':
+      return 'b';
+    case '\f':
+      return 'f';
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    case '\t':
+      return 't';
+    case '\v':
+      return 'v';
+    default:
+      return 0;
+  }
+}
+
+void put_list_sequence(Output* out, const unsigned char* bytes, std::size_t length,
+                       std::int32_t code_point) {
+  if (code_point == '"' || code_point == '\\') {
+    const char text[2] = {'\\', static_cast<char>(code_point)};
+    put(out, text, sizeof text);
+    return;
+  }
+  if (code_point >= 0 && code_point < 0x80) {
+    const unsigned char c = bytes[0];
+    const char name = named_escape(c);
+    if (name != 0) {
+      const char text[2] = {'\\', name};
+      put(out, text, sizeof text);
+    } else if (plain(c)) {
+      put_char(out, static_cast<char>(c));
+    } else {
+      put_octal(out, c);
+    }
+  } else if (code_point < 0 || hidden(code_point)) {
+    for (std::size_t i = 0; i < length; ++i) put_octal(out, bytes[i]);
+  } else {
+    put(out, bytes, length);
+  }
+}
+
+void put_json_sequence(Output* out, const unsigned char* bytes, std::size_t length,
+                       std::int32_t code_point) {
+  static const char kDigits[] = "0123456789abcdef";
+  if (code_point == '"' || code_point == '\\') {
+    const char text[2] = {'\\', static_cast<char>(code_point)};
+    put(out, text, sizeof text);
+    return;
+  }
+  const char name = code_point >= 0 && code_point < 0x80 ? named_escape(bytes[0]) : 0;
+  if (name != 0 && name != 'a' && name != 'v') {
+    const char text[2] = {'\\', name};
+    put(out, text, sizeof text);
+  } else if (code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F)) {
+    // Only valid UTF-8 comes here, so code_point is never -1.
+    const char text[6] = {
+        '\\', 'u', '0', '0', kDigits[(code_point >> 4) & 0xF], kDigits[code_point & 0xF]};
+    put(out, text, sizeof text);
+  } else {
+    put(out, bytes, length);
+  }
+}
+
+}  // namespace
+
+void start_output(Output* out, std::FILE* stream) {
+  out->stream = stream;
+  out->used = 0;
+  out->failed = false;
+}
+
+void put_past_buffer(Output* out, const void* bytes, std::size_t length) {
+  flush_buffer(out);
+  if (length > sizeof out->buffer) {
+    if (!out->failed && std::fwrite(bytes, 1, length, out->stream) != length) out->failed = true;
+    return;
+  }
+  std::memcpy(out->buffer, bytes, length);
+  out->used = length;
+}
+
+void put(Output* out, const char* text) { put(out, text, std::strlen(text)); }
+
+void put_number(Output* out, unsigned long long value) {
+  char text[24];
+  const int length = std::snprintf(text, sizeof text, "%llu", value);
+  put(out, text, static_cast<std::size_t>(length));
+}
+
+bool finish_output(Output* out) {
+  flush_buffer(out);
+  return std::fflush(out->stream) == 0 && !out->failed && std::ferror(out->stream) == 0;
+}
+
+void start_utf8_check(Utf8Check* check) {
+  check->carry.length = 0;
+  check->valid = true;
+}
+
+void check_utf8(Utf8Check* check, const unsigned char* bytes, std::size_t length) {
+  if (!check->valid) return;
+  split(
+      &check->carry, bytes, length, high_marks, high, [](const unsigned char*, std::size_t) {},
+      [check](const unsigned char*, std::size_t, std::int32_t code_point) {
+        if (code_point < 0) check->valid = false;
+      });
+}
+
+bool finish_utf8_check(Utf8Check* check) { return check->valid && check->carry.length == 0; }
+
+void start_list_escape(ListEscape* escape) { escape->carry.length = 0; }
+
+void put_list_escaped(ListEscape* escape, Output* out, const unsigned char* bytes,
+                      std::size_t length) {
+  split(
+      &escape->carry, bytes, length, special_marks, special,
+      [out](const unsigned char* run, std::size_t run_length) { put(out, run, run_length); },
+      [out](const unsigned char* sequence, std::size_t sequence_length, std::int32_t code_point) {
+        put_list_sequence(out, sequence, sequence_length, code_point);
+      });
+}
+
+void finish_list_escape(ListEscape* escape, Output* out) {
+  // A sequence the string's end cut off is no valid UTF-8.
+  for (std::size_t i = 0; i < escape->carry.length; ++i) put_octal(out, escape->carry.bytes[i]);
+  escape->carry.length = 0;
+}
+
+void start_json_escape(JsonEscape* escape) { escape->carry.length = 0; }
+
+void put_json_escaped(JsonEscape* escape, Output* out, const unsigned char* bytes,
+                      std::size_t length) {
+  split(
+      &escape->carry, bytes, length, special_marks, special,
+      [out](const unsigned char* run, std::size_t run_length) { put(out, run, run_length); },
+      [out](const unsigned char* sequence, std::size_t sequence_length, std::int32_t code_point) {
+        put_json_sequence(out, sequence, sequence_length, code_point);
+      });
+}
+
+void put_hex(Output* out, const unsigned char* bytes, std::size_t length) {
+  static const char kDigits[] = "0123456789abcdef";
+  for (std::size_t i = 0; i < length; ++i) {
+    const char text[2] = {kDigits[bytes[i] >> 4], kDigits[bytes[i] & 0xF]};
+    put(out, text, sizeof text);
+  }
+}
+
+namespace {
+
+std::uint64_t mix(std::uint64_t state, std::uint64_t word) {
+  std::uint64_t x = (state ^ word) * 0x9E3779B97F4A7C15ull;
+  x ^= x >> 32;
+  x *= 0xD6E8FEB86659FD93ull;
+  return x ^ (x >> 29);
+}
+
+}  // namespace
+
+void start_hash(StringHash* hash) {
+  hash->state = 0x243F6A8885A308D3ull;
+  hash->partial = 0;
+  hash->partial_length = 0;
+  hash->length = 0;
+}
+
+void add_to_hash(StringHash* hash, const unsigned char* bytes, std::size_t length) {
+  hash->length += length;
+  std::size_t i = 0;
+  while (i < length && hash->partial_length > 0) {
+    hash->partial |= static_cast<std::uint64_t>(bytes[i++]) << (8 * hash->partial_length);
+    if (++hash->partial_length == 8) {
+      hash->state = mix(hash->state, hash->partial);
+      hash->partial = 0;
+      hash->partial_length = 0;
+    }
+  }
+  for (; length - i >= 8; i += 8) hash->state = mix(hash->state, load_word(bytes + i));
+  for (; i < length; ++i) {
+    hash->partial |= static_cast<std::uint64_t>(bytes[i]) << (8 * hash->partial_length);
+    ++hash->partial_length;
+  }
+}
+
+std::uint64_t finish_hash(StringHash* hash) {
+  return mix(mix(hash->state, hash->partial), hash->length);
+}
+
+}  // namespace dump

@@ -1,0 +1,99 @@
+// The forms in which textbale-dump writes a string's bytes: as they are,
+// escaped for a listing that people read on a terminal, escaped inside a
+// JSON string, or as hexadecimal digits. Each works on a string handed out
+// in pieces, in fixed memory.
+
+#ifndef TEXTBALE_DUMP_TEXT_H_
+#define TEXTBALE_DUMP_TEXT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace dump {
+
+// Output gathered into large writes.
+struct Output {
+  std::FILE* stream;       // where the bytes go
+  std::size_t used;        // bytes of buffer not yet written
+  bool failed;             // a write failed; nothing more is written
+  char buffer[64 * 1024];  // bytes on their way out
+};
+
+void start_output(Output* out, std::FILE* stream);
+// Writes out what is buffered, then bytes when they would not fit.
+void put_past_buffer(Output* out, const void* bytes, std::size_t length);
+
+inline void put(Output* out, const void* bytes, std::size_t length) {
+  if (length <= sizeof out->buffer - out->used) {
+    std::memcpy(out->buffer + out->used, bytes, length);
+    out->used += length;
+  } else {
+    put_past_buffer(out, bytes, length);
+  }
+}
+void put(Output* out, const char* text);
+void put_number(Output* out, unsigned long long value);
+// Writes what is buffered and flushes the stream. Returns false when any
+// write failed.
+bool finish_output(Output* out);
+
+// UTF-8 split across pieces: the start of a sequence that a piece cut off.
+struct Utf8Carry {
+  unsigned char bytes[4];  // the sequence so far
+  std::size_t length;      // bytes in it
+};
+
+// Checks pieces of one string for valid UTF-8, in any split.
+struct Utf8Check {
+  Utf8Carry carry;  // a sequence cut off by the last piece
+  bool valid;       // no byte so far is outside valid UTF-8
+};
+void start_utf8_check(Utf8Check* check);
+void check_utf8(Utf8Check* check, const unsigned char* bytes, std::size_t length);
+// Whether the whole string, all pieces given, is valid UTF-8.
+bool finish_utf8_check(Utf8Check* check);
+
+// Writes a string's pieces for a listing: valid UTF-8 as it is; C escapes
+// (\" \\ \a \b \f \n \r \t \v, three-digit octal for the rest) for
+// control characters (C0, DEL and C1), the characters that turn or mark
+// the direction of text, the line and paragraph separators, the quote, the
+// backslash, and every byte that is no part of valid UTF-8. No control
+// byte reaches a terminal, and the line reads back as a C string of the
+// exact bytes.
+struct ListEscape {
+  Utf8Carry carry;  // a sequence cut off by the last piece
+};
+void start_list_escape(ListEscape* escape);
+void put_list_escaped(ListEscape* escape, Output* out, const unsigned char* bytes,
+                      std::size_t length);
+void finish_list_escape(ListEscape* escape, Output* out);
+
+// Writes pieces of a string that is valid UTF-8 as the inside of a JSON
+// string: \" \\ \b \f \n \r \t, \u00XX for the other C0 controls, DEL and
+// the C1 controls; everything else as it is.
+struct JsonEscape {
+  Utf8Carry carry;  // a sequence cut off by the last piece
+};
+void start_json_escape(JsonEscape* escape);
+void put_json_escaped(JsonEscape* escape, Output* out, const unsigned char* bytes,
+                      std::size_t length);
+
+// Writes bytes as two lowercase hexadecimal digits each.
+void put_hex(Output* out, const unsigned char* bytes, std::size_t length);
+
+// A 64-bit hash of a string given in pieces, the same in any split.
+struct StringHash {
+  std::uint64_t state;    // the words mixed in so far
+  std::uint64_t partial;  // bytes of a word not yet complete
+  std::size_t partial_length;
+  std::uint64_t length;  // bytes so far
+};
+void start_hash(StringHash* hash);
+void add_to_hash(StringHash* hash, const unsigned char* bytes, std::size_t length);
+std::uint64_t finish_hash(StringHash* hash);
+
+}  // namespace dump
+
+#endif  // TEXTBALE_DUMP_TEXT_H_
