@@ -88,6 +88,35 @@ unsigned long long begun_length(const TableScan& scan) {
   return scan.next_entry - scan.string_begin - 1;
 }
 
+// Reads the string begun last through once, then goes back to its start:
+// finds whether it is valid UTF-8 when text is given, and that it ends
+// where the next entry says. When it does not, the table is bad, and error
+// says so as the check of the next entry would. A string that the window
+// holds whole is read from the file once.
+bool look_ahead(TableScan* scan, bool* text, TableError* error) {
+  const unsigned long long length = begun_length(*scan);
+  const std::size_t want = length < string_table::kAreaWindowSize
+                               ? static_cast<std::size_t>(length) + 1
+                               : string_table::kAreaWindowSize;
+  if (!string_table::hold_ahead(scan, want, error)) return false;
+  Utf8Check check;
+  start_utf8_check(&check);
+  unsigned long long found = 0;
+  for (bool ended = false; !ended;) {
+    StringPiece piece;
+    if (!string_table::next_piece(scan, &piece, &ended, error)) return false;
+    if (text != nullptr) check_utf8(&check, piece.bytes, piece.length);
+    found += piece.length;
+  }
+  if (found != length) {
+    if (!string_table::scan_done(*scan)) return string_table::begin_string(scan, error);
+    return string_table::finish_scan(scan, error);
+  }
+  if (text != nullptr) *text = finish_utf8_check(&check);
+  string_table::restart_string(scan);
+  return true;
+}
+
 }  // namespace
 
 long long trailing_bytes(const TableFile& file, const TableScan& scan) {
@@ -160,7 +189,11 @@ bool write_list(TableScan* scan, const TableFile& file, Output* out, TableError*
   const char* header = "# index, block offset, length, string\n";
   while (!string_table::scan_done(*scan)) {
     const std::int32_t index = scan->index;
-    if (!string_table::begin_string(scan, error)) return false;
+    // A row is written once its string is found to end where its length
+    // says.
+    if (!string_table::begin_string(scan, error) || !look_ahead(scan, nullptr, error)) {
+      return false;
+    }
     put(out, header);
     header = "";
     put_number(out, static_cast<unsigned long long>(index));
@@ -231,31 +264,19 @@ bool write_json(TableScan* scan, const TableFile& file, Output* out, TableError*
   };
   while (!string_table::scan_done(*scan)) {
     const std::int32_t index = scan->index;
-    if (!string_table::begin_string(scan, error)) return false;
+    // Whether the string is text decides its key, so it is read through
+    // once before it is written.
+    bool text = false;
+    if (!string_table::begin_string(scan, error) || !look_ahead(scan, &text, error)) {
+      return false;
+    }
     open_document();
-    // The length comes from the next entry, checked when the string ends.
-    const unsigned long long length = begun_length(*scan);
     put(out, index == 0 ? "\n{\"index\": " : ",\n{\"index\": ");
     put_number(out, static_cast<unsigned long long>(index));
     put(out, ", \"offset\": ");
     put_number(out, scan->string_begin);
     put(out, ", \"length\": ");
-    put_number(out, length);
-    // Whether the string is text decides its key, so it is read through
-    // once before it is written: in place when the window holds it whole.
-    const std::size_t want = length < string_table::kAreaWindowSize
-                                 ? static_cast<std::size_t>(length) + 1
-                                 : string_table::kAreaWindowSize;
-    if (!string_table::hold_ahead(scan, want, error)) return false;
-    Utf8Check check;
-    start_utf8_check(&check);
-    for (bool ended = false; !ended;) {
-      StringPiece piece;
-      if (!string_table::next_piece(scan, &piece, &ended, error)) return false;
-      check_utf8(&check, piece.bytes, piece.length);
-    }
-    const bool text = finish_utf8_check(&check);
-    string_table::restart_string(scan);
+    put_number(out, begun_length(*scan));
     put(out, text ? ", \"text\": \"" : ", \"hex\": \"");
     if (!put_json_pieces(scan, text, out, error)) return false;
     put(out, "\"}");

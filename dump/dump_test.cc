@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include <random>
@@ -227,6 +228,187 @@ TEST_F(Dump, WaitsWhileABuildHoldsTheTable) {
     ASSERT_EQ(flock(held, LOCK_EX), 0);
   }
   close(held);
+}
+
+// Rebuilds a table from textbale-dump's JSON alone, with Python's own JSON
+// parser: every string from "text" or "hex", the offsets from the lengths.
+const char kRebuild[] = R"(
+import json, struct, sys
+document = json.load(open(sys.argv[1], encoding="utf-8"))
+strings = []
+for i, entry in enumerate(document["strings"]):
+    assert entry["index"] == i
+    data = entry["text"].encode("utf-8") if "text" in entry else bytes.fromhex(entry["hex"])
+    assert len(data) == entry["length"]
+    strings.append(data)
+offset = 4 * len(strings)
+entries = b""
+for data in strings:
+    entries += struct.pack("<I", offset)
+    offset += len(data) + 1
+block = entries + b"".join(data + b"\0" for data in strings)
+assert document["string_count"] == len(strings) and document["block_size"] == len(block)
+header = struct.pack("<Ii", len(block), len(strings))
+open(sys.argv[2], "wb").write(header + block)
+print(document["trailing_bytes"])
+)";
+
+TEST_F(Dump, JsonCarriesTheWholeTable) {
+  std::mt19937 random(17);
+  const std::string pieces[] = {"plain",
+                                "\"quoted\" \\",
+                                "Gr\xc3\xbc\xc3\x9f"
+                                "e",
+                                "\xe2\x80\xae",
+                                "\xc2\x9b",
+                                "\x01\x1b\x7f",
+                                "\xff",
+                                "\xc3",
+                                "\xed\xa0\x80",
+                                "\n\r\t",
+                                "\xf0\x9f\x98\x80"};
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::string> strings;
+    const std::size_t count = random() % 60;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::string string;
+      for (std::size_t n = random() % 6; n > 0; --n) string += pieces[random() % std::size(pieces)];
+      strings.push_back(string);
+    }
+    // Longer than a window holds, in one round.
+    if (round == 3) strings.push_back(std::string(300000, 'w') + "\xe2\x82\xac");
+    const std::string table = table_of(strings);
+    write("t.tbl", table + "tail");
+    const Result result = dump({"--json", "t.tbl"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    write("t.json", result.out);
+    const Result rebuilt = test_support::run_host_program(
+        "python3", {"-c", kRebuild, path("t.json").string(), path("rebuilt.tbl").string()}, dir_);
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
+    EXPECT_EQ(rebuilt.out, "4\n");
+    EXPECT_TRUE(read("rebuilt.tbl") == table);
+  }
+  write("empty.tbl", table_of({}));
+  EXPECT_EQ(dump({"--json", "empty.tbl"}).out,
+            "{\"string_count\": 0, \"block_size\": 0, \"trailing_bytes\": 0, \"strings\": []}\n");
+}
+
+TEST_F(Dump, CountsWhatATableHolds) {
+  write("t.tbl", table_of({"a", "", "bb", "a", "a", "", "ccc", "bb"}) + "xyz");
+  Result result = dump({"--statistics", "t.tbl"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "strings: 8\n"
+            "block size: 50 bytes\n"
+            "empty strings: 2\n"
+            "longest string: index 6, 3 bytes\n"
+            "strings that occur more than once: 3\n"
+            "entries that repeat an earlier string: 4\n"
+            "bytes behind the table: 3\n");
+  result = dump({"--statistics", "--json", "t.tbl"});
+  EXPECT_EQ(result.out,
+            "{\"string_count\": 8, \"block_size\": 50, \"empty_strings\": 2, \"longest_string\": "
+            "{\"index\": 6, \"length\": 3}, \"repeated_strings\": 3, \"repeated_entries\": 4, "
+            "\"trailing_bytes\": 3}\n");
+  write("empty.tbl", table_of({}));
+  EXPECT_EQ(dump({"--json", "--statistics", "empty.tbl"}).out,
+            "{\"string_count\": 0, \"block_size\": 0, \"empty_strings\": 0, \"longest_string\": "
+            "null, \"repeated_strings\": 0, \"repeated_entries\": 0, \"trailing_bytes\": 0}\n");
+}
+
+// A listing shows the rows before a fault found part-way, then the fault;
+// a source is refused before any of it is written.
+TEST_F(Dump, ListsUpToAFaultFoundPartWay) {
+  std::string bad = table_of({"ab", "cd", "ef"});
+  bad[8 + 12 + 5] = 'X';  // the NUL of string 1
+  write("bad.tbl", bad);
+  const std::string fault =
+      "textbale-dump: bad.tbl: file offset 16: entry 2 is block offset 18, but string 1 ends at "
+      "21\n";
+  Result result = dump({"--list", "bad.tbl"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "# index, block offset, length, string\n0 12 2 \"ab\"\n");
+  EXPECT_EQ(result.err, fault);
+  result = dump({"bad.tbl"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, fault);
+  EXPECT_EQ(dump({"--check", "bad.tbl"}).err, fault);
+  EXPECT_EQ(dump({"--statistics", "bad.tbl"}).err, fault);
+}
+
+// Standard input, as - or as a path, in every mode; what cannot be read
+// twice is copied to a temporary file as far as the table goes.
+TEST_F(Dump, ReadsStandardInput) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "Windows has no /dev/stdin";
+  const std::string table = table_of({"one",
+                                      "Gr\xc3\xbc\xc3\x9f"
+                                      "e",
+                                      ""});
+  write("t.tbl", table);
+  const auto piped = [&](const std::vector<std::string>& args, const std::string& input) {
+    return test_support::run_program(test_support::dump_program(), args, dir_, &input);
+  };
+  for (const std::string mode : {"--list", "--json", "--check", "--statistics"}) {
+    SCOPED_TRACE(mode);
+    Result from_file = dump({mode, "t.tbl"});
+    Result from_pipe = piped({mode, "-"}, table + "more bytes");
+    EXPECT_EQ(from_pipe.status, 0) << from_pipe.err;
+    if (mode == "--json") {
+      // What lies behind the table in a pipe is not read.
+      const std::size_t at = from_file.out.find("\"trailing_bytes\": 0");
+      from_file.out.replace(at, std::strlen("\"trailing_bytes\": 0"), "\"trailing_bytes\": null");
+    }
+    if (mode == "--statistics") {
+      from_file.out.replace(from_file.out.find("table: 0"), std::strlen("table: 0"),
+                            "table: not known: the input is not read past the table");
+    }
+    EXPECT_EQ(from_pipe.out, from_file.out);
+    EXPECT_EQ(piped({mode, "/dev/stdin"}, table).out, from_pipe.out);
+  }
+  Result result = piped({"--target", "t.tbl", "-"}, table);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, dump({"t.tbl"}).out);
+  // A source read from standard input has no name of its own.
+  EXPECT_EQ(piped({"-"}, table).status, 2);
+  result = piped({"--check", "-"}, table.substr(0, 20));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "textbale-dump: standard input: file offset 0: block_size 25 runs past the end of the "
+            "file: the block would end at file offset 33, the file ends at 20\n");
+}
+
+// Endless or enormous input ends soon, in little memory: at the header that
+// no table can have, or at the end of the table it describes.
+TEST_F(Dump, StopsAtTheTablesEndWhateverFollows) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "POSIX limits and devices";
+  const std::string dump_program = test_support::dump_program();
+  const auto limited = [&](const std::string& command) {
+    return test_support::run_host_program(
+        "/bin/sh", {"-c", "ulimit -v 262144 && " + command, dump_program}, dir_);
+  };
+  Result result = limited("yes 2>/dev/null | exec \"$0\" --check -");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "textbale-dump: standard input: file offset 0: block_size 175704697 leaves no room "
+            "for the offset table of 175704697 entries\n");
+  // Zero bytes make an empty table; nothing behind it is read.
+  result = limited("exec \"$0\" --statistics --json /dev/zero");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "{\"string_count\": 0, \"block_size\": 0, \"empty_strings\": 0, \"longest_string\": "
+            "null, \"repeated_strings\": 0, \"repeated_entries\": 0, \"trailing_bytes\": null}\n");
+  // A 5 GiB sparse file that holds an empty table.
+  write("big.tbl", table_of({}));
+  std::filesystem::resize_file(path("big.tbl"), 5ull << 30);
+  for (const std::string mode : {"--list", "--json", "--check"}) {
+    result = limited("exec \"$0\" " + mode + " big.tbl");
+    EXPECT_EQ(result.status, 0) << mode << result.err;
+  }
+  result = limited("exec \"$0\" --statistics big.tbl");
+  EXPECT_NE(result.out.find("bytes behind the table: 5368709112\n"), std::string::npos)
+      << result.out;
 }
 
 }  // namespace

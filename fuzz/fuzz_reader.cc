@@ -1,7 +1,8 @@
 // libFuzzer target: the table reader and textbale-dump's output on
-// arbitrary bytes. Corrupt or truncated tables must give an error, never a
-// crash or a read outside the bytes; a valid table's strings must lie in
-// its block, each ended by its NUL.
+// arbitrary bytes. Corrupt or truncated tables must give an error, the same
+// one in memory, in a file and in every mode, never a crash or a read
+// outside the bytes; a valid table's strings must lie in its block, each
+// ended by its NUL.
 
 #include <cstdint>
 #include <cstdio>
@@ -26,20 +27,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool valid = string_table::open_table(data, size, &table, &error);
 
   // Checking the bytes as a file comes to the same verdict.
-  static string_table::TableCheck check;
+  static string_table::TableScan scan;
   std::FILE* file = std::tmpfile();
   require(file != nullptr);
   require(std::fwrite(data, 1, size, file) == size);
   require(std::fflush(file) == 0);
+  const dump::TableFile table_file{file, size, true};
   string_table::TableError file_error;
-  require(string_table::check_table_file(file, size, &check, &file_error) == valid);
-  std::fclose(file);
+  require((dump::check_table(&scan, table_file, &file_error) == dump::Verdict::kValid) == valid);
+
+  static std::FILE* sink = std::fopen("/dev/null", "w");
+  require(sink != nullptr);
+  static dump::Output out;
+  dump::start_output(&out, sink);
+  // The writers that check as they go stop at the same fault.
+  string_table::TableError list_error;
+  require(dump::write_list(&scan, table_file, &out, &list_error) == valid);
+  string_table::TableError json_error;
+  require(dump::write_json(&scan, table_file, &out, &json_error) == valid);
 
   if (!valid) {
     require(std::memchr(error.what, 0, sizeof error.what) != nullptr);
     require(error.offset <= size);
-    require(file_error.offset == error.offset);
-    require(std::strcmp(file_error.what, error.what) == 0);
+    for (const string_table::TableError* other : {&file_error, &list_error, &json_error}) {
+      require(other->offset == error.offset);
+      require(std::strcmp(other->what, error.what) == 0);
+    }
+    std::fclose(file);
     return 0;
   }
   const unsigned char* block_end = table.block + table.block_size;
@@ -51,11 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(std::memchr(begin, 0, string.size()) == nullptr);
     require(begin[string.size()] == 0);
   }
-  static std::FILE* sink = std::fopen("/dev/null", "w");
-  require(sink != nullptr);
+  static dump::RepeatTable repeats;
+  dump::Statistics statistics;
+  require(dump::collect_statistics(&scan, table_file, &repeats, &statistics, &file_error) ==
+          dump::Verdict::kValid);
+  require(statistics.string_count == table.string_count);
   dump::Refusal refusal;
-  require(dump::write_list(table, sink));
-  if (dump::check_source(table, "t.tbl", &refusal))
-    require(dump::write_source(table, "t.tbl", sink));
+  if (dump::check_source(&scan, table_file, "t.tbl", &file_error, &refusal) ==
+      dump::Verdict::kValid) {
+    require(dump::write_source(&scan, table_file, "t.tbl", &out, &file_error));
+  }
+  require(dump::finish_output(&out));
+  std::fclose(file);
   return 0;
 }

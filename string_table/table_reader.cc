@@ -123,7 +123,9 @@ bool read_entry(TableScan* scan, unsigned long long index, std::uint32_t* value,
   // Windows start at an entry and hold whole entries, so that an entry
   // never straddles two of them.
   if (!holds(scan->entries, offset) &&
-      !load(&scan->entries, offset, kBlockOffset + kEntrySize * scan->header.string_count, error)) {
+      !load(&scan->entries, offset,
+            kBlockOffset + kEntrySize * static_cast<unsigned long long>(scan->header.string_count),
+            error)) {
     return false;
   }
   *value = load_u32(scan->entries.bytes + (offset - scan->entries.begin));

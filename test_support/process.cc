@@ -44,11 +44,11 @@ namespace {
 
 // Spawns program; the caller writes pipe_input, if any, and waits.
 Started spawn(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,
-              int* pipe_write_end, const char* stdout_path) {
+              int* pipe_write_end, const char* stdout_path, bool host) {
   static int serial = 0;
   std::vector<std::string> words;
   const std::string runner = from_environment("TEXTBALE_RUNNER", "");
-  if (!runner.empty()) words.push_back(runner);
+  if (!runner.empty() && !host) words.push_back(runner);
   words.push_back(program);
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -75,7 +75,7 @@ Started spawn(const std::string& program, const std::vector<std::string>& args, 
   posix_spawn_file_actions_addopen(&actions, 2, started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   EXPECT_EQ(spawned, 0) << program;
   if (pipe_write_end != nullptr) {
@@ -90,7 +90,7 @@ Started spawn(const std::string& program, const std::vector<std::string>& args, 
 
 Started start_program(const std::string& program, const std::vector<std::string>& args,
                       const fs::path& dir) {
-  return spawn(program, args, dir, nullptr, nullptr);
+  return spawn(program, args, dir, nullptr, nullptr, false);
 }
 
 Result finish_program(const Started& started) {
@@ -105,11 +105,13 @@ Result finish_program(const Started& started) {
   return result;
 }
 
-Result run_program(const std::string& program, const std::vector<std::string>& args,
-                   const fs::path& dir, const std::string* pipe_input, const char* stdout_path) {
+namespace {
+
+Result run(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,
+           const std::string* pipe_input, const char* stdout_path, bool host) {
   int pipe_write_end = -1;
-  const Started started =
-      spawn(program, args, dir, pipe_input != nullptr ? &pipe_write_end : nullptr, stdout_path);
+  const Started started = spawn(
+      program, args, dir, pipe_input != nullptr ? &pipe_write_end : nullptr, stdout_path, host);
   if (pipe_input != nullptr) {
     // The program may stop reading early; writing on then fails here
     // instead of raising a signal.
@@ -125,6 +127,18 @@ Result run_program(const std::string& program, const std::vector<std::string>& a
     close(pipe_write_end);
   }
   return finish_program(started);
+}
+
+}  // namespace
+
+Result run_program(const std::string& program, const std::vector<std::string>& args,
+                   const fs::path& dir, const std::string* pipe_input, const char* stdout_path) {
+  return run(program, args, dir, pipe_input, stdout_path, false);
+}
+
+Result run_host_program(const std::string& program, const std::vector<std::string>& args,
+                        const fs::path& dir, const std::string* pipe_input) {
+  return run(program, args, dir, pipe_input, nullptr, true);
 }
 
 bool wait_for_lock_waiter(const fs::path& path) {

@@ -41,6 +41,11 @@ Result run_program(const std::string& program, const std::vector<std::string>& a
                    const std::filesystem::path& dir, const std::string* pipe_input = nullptr,
                    const char* stdout_path = nullptr);
 
+// Runs a program of this system (a shell, python3) as run_program does,
+// never through TEXTBALE_RUNNER.
+Result run_host_program(const std::string& program, const std::vector<std::string>& args,
+                        const std::filesystem::path& dir, const std::string* pipe_input = nullptr);
+
 // A process started by start_program, not yet waited for.
 struct Started {
   int pid;                    // the process, or -1 when it could not start

@@ -1,0 +1,171 @@
+#include "dump/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a form wrote for a string given in pieces cut at the positions in
+// cuts.
+template <typename Write>
+std::string written(const std::string& bytes, const std::vector<std::size_t>& cuts, Write write) {
+  std::FILE* file = std::tmpfile();
+  auto out = std::make_unique<dump::Output>();
+  dump::start_output(out.get(), file);
+  std::vector<std::string> pieces;
+  std::size_t from = 0;
+  for (std::size_t cut : cuts) {
+    pieces.push_back(bytes.substr(from, cut - from));
+    from = cut;
+  }
+  pieces.push_back(bytes.substr(from));
+  write(out.get(), pieces);
+  EXPECT_TRUE(dump::finish_output(out.get()));
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+  std::fclose(file);
+  return text;
+}
+
+const unsigned char* bytes_of(const std::string& piece) {
+  return reinterpret_cast<const unsigned char*>(piece.data());
+}
+
+std::string list_form(const std::string& bytes, const std::vector<std::size_t>& cuts = {}) {
+  return written(bytes, cuts, [](dump::Output* out, const std::vector<std::string>& pieces) {
+    dump::ListEscape escape;
+    dump::start_list_escape(&escape);
+    for (const std::string& piece : pieces) {
+      dump::put_list_escaped(&escape, out, bytes_of(piece), piece.size());
+    }
+    dump::finish_list_escape(&escape, out);
+  });
+}
+
+std::string json_form(const std::string& bytes, const std::vector<std::size_t>& cuts = {}) {
+  return written(bytes, cuts, [](dump::Output* out, const std::vector<std::string>& pieces) {
+    dump::JsonEscape escape;
+    dump::start_json_escape(&escape);
+    for (const std::string& piece : pieces) {
+      dump::put_json_escaped(&escape, out, bytes_of(piece), piece.size());
+    }
+  });
+}
+
+bool utf8(const std::string& bytes, const std::vector<std::size_t>& cuts = {}) {
+  dump::Utf8Check check;
+  dump::start_utf8_check(&check);
+  std::size_t from = 0;
+  std::vector<std::size_t> ends = cuts;
+  ends.push_back(bytes.size());
+  for (std::size_t end : ends) {
+    dump::check_utf8(&check, bytes_of(bytes) + from, end - from);
+    from = end;
+  }
+  return dump::finish_utf8_check(&check);
+}
+
+struct Case {
+  std::string bytes;  // a string of a table
+  std::string list;   // its listing form
+  bool utf8;          // whether it is valid UTF-8
+  std::string json;   // its JSON form, when it is
+};
+
+// Every form, whole and cut into two pieces anywhere, and a long run of
+// plain bytes in front so that the word-at-a-time paths see it too.
+TEST(TextForms, EscapeWhatWouldConfuseATerminalOrAReader) {
+  const Case cases[] = {
+      {"plain text ~", "plain text ~", true, "plain text ~"},
+      {"say \"hi\" \\ now", "say \\\"hi\\\" \\\\ now", true, "say \\\"hi\\\" \\\\ now"},
+      {"\a\b\t\n\v\f\r", "\\a\\b\\t\\n\\v\\f\\r", true, "\\u0007\\b\\t\\n\\u000b\\f\\r"},
+      {std::string("\x01\x1b[31m\x7f", 7), "\\001\\033[31m\\177", true,
+       "\\u0001\\u001b[31m\\u007f"},
+      {"Gr\xc3\xbc\xc3\x9f"
+       "e \xe2\x82\xac \xf0\x9f\x98\x80",
+       "Gr\xc3\xbc\xc3\x9f"
+       "e \xe2\x82\xac \xf0\x9f\x98\x80",
+       true,
+       "Gr\xc3\xbc\xc3\x9f"
+       "e \xe2\x82\xac \xf0\x9f\x98\x80"},
+      // C1 controls, a direction override and a line separator.
+      {"\xc2\x9b"
+       "2J \xe2\x80\xae"
+       "abc \xe2\x80\xa8",
+       "\\302\\233"
+       "2J \\342\\200\\256abc \\342\\200\\250",
+       true,
+       "\\u009b"
+       "2J \xe2\x80\xae"
+       "abc \xe2\x80\xa8"},
+      // Bytes outside valid UTF-8: stray, overlong, surrogate, too large, cut off.
+      {"\xff\x80", "\\377\\200", false, ""},
+      {"\xc0\xaf", "\\300\\257", false, ""},
+      {"\xed\xa0\x80", "\\355\\240\\200", false, ""},
+      {"\xf4\x90\x80\x80", "\\364\\220\\200\\200", false, ""},
+      {"ab\xe2\x82", "ab\\342\\202", false, ""},
+      {"\xe2\x82x", "\\342\\202x", false, ""},
+      {"", "", true, ""},
+  };
+  const std::string run(100, 'r');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    for (const std::string& prefix : {std::string(), run}) {
+      const std::string bytes = prefix + c.bytes;
+      EXPECT_EQ(list_form(bytes), prefix + c.list);
+      EXPECT_EQ(utf8(bytes), c.utf8);
+      if (c.utf8) {
+        EXPECT_EQ(json_form(bytes), prefix + c.json);
+      }
+      for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        ASSERT_EQ(list_form(bytes, {cut}), prefix + c.list);
+        ASSERT_EQ(utf8(bytes, {cut}), c.utf8);
+        if (c.utf8) {
+          ASSERT_EQ(json_form(bytes, {cut}), prefix + c.json);
+        }
+      }
+    }
+  }
+}
+
+TEST(TextForms, WritesHexAndHashesInAnySplit) {
+  const std::string binary(
+      "\x00\x7f\xff"
+      "a",
+      4);
+  EXPECT_EQ(written(binary, {},
+                    [](dump::Output* out, const std::vector<std::string>& pieces) {
+                      dump::put_hex(out, bytes_of(pieces[0]), pieces[0].size());
+                    }),
+            "007fff61");
+  const std::string bytes = "a string of some length, longer than a word or two";
+  const auto hash = [&](std::vector<std::size_t> cuts) {
+    dump::StringHash state;
+    dump::start_hash(&state);
+    std::size_t from = 0;
+    cuts.push_back(bytes.size());
+    for (std::size_t end : cuts) {
+      dump::add_to_hash(&state, bytes_of(bytes) + from, end - from);
+      from = end;
+    }
+    return dump::finish_hash(&state);
+  };
+  const std::uint64_t whole = hash({});
+  for (std::size_t a = 0; a <= bytes.size(); ++a) {
+    for (std::size_t b = a; b <= bytes.size(); b += 7) ASSERT_EQ(hash({a, b}), whole);
+  }
+  EXPECT_NE(hash({}), [&] {
+    dump::StringHash state;
+    dump::start_hash(&state);
+    dump::add_to_hash(&state, bytes_of(bytes), bytes.size() - 1);
+    return dump::finish_hash(&state);
+  }());
+}
+
+}  // namespace
