@@ -6,8 +6,9 @@
 # string 16,381 bytes, about 268 MB). For each it prints the median wall
 # time of textbale and of `dd bs=1M conv=notrunc` copying the source into an
 # existing file, over alternating runs, their ratio, and textbale's peak
-# resident memory (median of five runs). Last, it times
-# `textbale-dump --check` on the largest table against `cat TABLE > /dev/null`.
+# resident memory (median of five runs). Last, it times each mode of
+# textbale-dump on the largest table against `cat TABLE > /dev/null`, with
+# the peak resident memory of each.
 #
 #   bench/run.sh                  builds textbale if needed, then measures
 #   RUNS=11 bench/run.sh          more runs per input (default 7)
@@ -98,23 +99,36 @@ generate largest 16381 1
 printf "%-10s %12s %11s %11s %7s %13s\n" input bytes textbale_ms dd_ms ratio peak_rss_kib
 for name in mean20 mean4000 largest; do measure "$name"; done
 
-# textbale-dump --check against cat, alternating, on the largest table.
-check_times=() cat_times=()
-"$dump" --check largest.tbl
-cat largest.tbl >/dev/null
-for ((i = 0; i < runs; i++)); do
-  now t0; "$dump" --check largest.tbl; now t1
-  check_times+=($((t1 - t0)))
-  now t0; cat largest.tbl >/dev/null; now t1
-  cat_times+=($((t1 - t0)))
-done
-check_ns=$(printf '%s\n' "${check_times[@]}" | median)
-cat_ns=$(printf '%s\n' "${cat_times[@]}" | median)
-check_kib=$(for ((i = 0; i < 5; i++)); do
-  /usr/bin/time -f %M "$dump" --check largest.tbl 2>&1 | tail -n 1
-done | median)
+# Each mode of textbale-dump against cat, alternating, on the largest table;
+# every output goes to /dev/null.
+dump_mode() {
+  local label=$1
+  shift
+  local mode_times=() cat_times=() i t0 t1
+  "$dump" "$@" largest.tbl >/dev/null
+  cat largest.tbl >/dev/null
+  for ((i = 0; i < runs; i++)); do
+    now t0; "$dump" "$@" largest.tbl >/dev/null; now t1
+    mode_times+=($((t1 - t0)))
+    now t0; cat largest.tbl >/dev/null; now t1
+    cat_times+=($((t1 - t0)))
+  done
+  local mode_ns cat_ns peak_kib
+  mode_ns=$(printf '%s\n' "${mode_times[@]}" | median)
+  cat_ns=$(printf '%s\n' "${cat_times[@]}" | median)
+  peak_kib=$(for ((i = 0; i < 5; i++)); do
+    /usr/bin/time -f %M "$dump" "$@" largest.tbl 2>&1 >/dev/null | tail -n 1
+  done | median)
+  awk -v label="$label" -v size="$(wc -c <largest.tbl)" -v t="$mode_ns" -v c="$cat_ns" \
+    -v m="$peak_kib" 'BEGIN {
+    printf "%-22s %12d %11.2f %11.2f %7.2f %13d\n", label, size, t / 1e6, c / 1e6, t / c, m
+  }'
+}
+
 echo
-printf "%-22s %12s %11s %11s %7s %13s\n" check bytes dump_ms cat_ms ratio peak_rss_kib
-awk -v size="$(wc -c <largest.tbl)" -v t="$check_ns" -v c="$cat_ns" -v m="$check_kib" 'BEGIN {
-  printf "%-22s %12d %11.2f %11.2f %7.2f %13d\n", "--check largest.tbl", size, t / 1e6, c / 1e6, t / c, m
-}'
+printf "%-22s %12s %11s %11s %7s %13s\n" "textbale-dump" bytes dump_ms cat_ms ratio peak_rss_kib
+dump_mode "--check" --check
+dump_mode "(decompile)"
+dump_mode "--list" --list
+dump_mode "--json" --json
+dump_mode "--statistics" --statistics

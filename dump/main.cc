@@ -24,21 +24,23 @@ enum class Mode { kSource, kList, kJson, kStatistics, kCheck };
 // The one place that explains the command line.
 void print_usage(std::FILE* out) {
   std::fprintf(out,
-               "Usage: %s [--target NAME] TABLE     write a string source file that builds "
-               "TABLE\n"
-               "       %s --list TABLE              list each string: index, block offset, "
-               "length, string\n"
-               "       %s --json TABLE              write the whole table as one JSON document\n"
+               "Usage: %s [--target NAME] TABLE\n"
+               "       %s --list | --json | --check TABLE\n"
                "       %s --statistics [--json] TABLE\n"
-               "                                          count TABLE's strings, empty, longest, "
-               "repeated\n"
-               "       %s --check TABLE             check TABLE; print nothing when it is valid\n"
                "       %s --help | --version\n"
                "\n"
+               "  (no option)   write a string source file that builds TABLE again; its first\n"
+               "                line names TABLE as given, or NAME with --target\n"
+               "  --list        one line per string: index, block offset, length, string\n"
+               "  --json        the whole table as one JSON document\n"
+               "  --statistics  strings, block size, empty, longest and repeated strings,\n"
+               "                bytes behind the table\n"
+               "  --check       check TABLE; print nothing when it is valid\n"
+               "\n"
                "TABLE - is standard input. A block offset counts from file offset 8, where the\n"
-               "string block begins. The source names TABLE as given, or NAME with --target, on\n"
-               "its first line. Exit status: 0 done, 1 a bad or unreadable table, 2 bad usage.\n",
-               kProgram, kProgram, kProgram, kProgram, kProgram, kProgram);
+               "string block begins. Exit status: 0 done, 1 a bad or unreadable table, 2 bad\n"
+               "usage.\n",
+               kProgram, kProgram, kProgram, kProgram);
 }
 
 int usage_error(const char* what, const char* argument) {

@@ -55,6 +55,23 @@ std::uint32_t high_marks(const unsigned char* bytes) {
 }
 #endif
 
+// Whether bytes holds ASCII alone, looked at 64 bytes at a time.
+bool all_ascii(const unsigned char* bytes, std::size_t length) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; length - i >= 64; i += 64) {
+    const __m128i* at = reinterpret_cast<const __m128i*>(bytes + i);
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                     _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
+    if (_mm_movemask_epi8(any) != 0) return false;
+  }
+#endif
+  unsigned char any = 0;
+  for (; i < length; ++i) any |= bytes[i];
+  return any < 0x80;
+}
+
 bool special(unsigned char c) { return !plain(c); }
 bool high(unsigned char c) { return c >= 0x80; }
 
@@ -131,31 +148,47 @@ void split(Utf8Carry* carry, const unsigned char* bytes, std::size_t length, Mar
     i += sequence.length - have;
     carry->length = 0;
   }
-  // Unmarked bytes go out in runs; each marked one starts a sequence.
+  // Unmarked bytes go out in runs; each marked one starts a sequence. The
+  // marks of 64 bytes are found at once and used up one by one.
   std::size_t run_start = i;
+  std::size_t block = 0;    // where the marks in found begin
+  std::uint64_t found = 0;  // marks of the 64 bytes from block
+  bool have_block = false;  // whether found holds marks for i
   while (i < length) {
-    if (length - i >= 64) {
-      const std::uint64_t found = static_cast<std::uint64_t>(marks(bytes + i)) |
-                                  static_cast<std::uint64_t>(marks(bytes + i + 16)) << 16 |
-                                  static_cast<std::uint64_t>(marks(bytes + i + 32)) << 32 |
-                                  static_cast<std::uint64_t>(marks(bytes + i + 48)) << 48;
-      if (found == 0) {
-        i += 64;
+    if (!have_block || i - block >= 64) {
+      have_block = length - i >= 64;
+      if (have_block) {
+        block = i;
+        found = static_cast<std::uint64_t>(marks(bytes + i)) |
+                static_cast<std::uint64_t>(marks(bytes + i + 16)) << 16 |
+                static_cast<std::uint64_t>(marks(bytes + i + 32)) << 32 |
+                static_cast<std::uint64_t>(marks(bytes + i + 48)) << 48;
+      }
+    }
+    if (have_block) {
+      const std::uint64_t ahead = found >> (i - block);
+      if (ahead == 0) {
+        i = block + 64;
         continue;
       }
-      i += static_cast<std::size_t>(std::countr_zero(found));
+      i += static_cast<std::size_t>(std::countr_zero(ahead));
     } else if (length - i >= 16) {
-      const std::uint32_t found = marks(bytes + i);
-      if (found == 0) {
+      const std::uint32_t near = marks(bytes + i);
+      if (near == 0) {
         i += 16;
         continue;
       }
-      i += static_cast<std::size_t>(std::countr_zero(found));
+      i += static_cast<std::size_t>(std::countr_zero(near));
     } else {
       while (i < length && !marked(bytes[i])) ++i;
       if (i == length) break;
     }
     if (i > run_start) run(bytes + run_start, i - run_start);
+    if (bytes[i] < 0x80) {
+      one(bytes + i, 1, bytes[i]);
+      run_start = ++i;
+      continue;
+    }
     const Sequence sequence = decode(bytes + i, length - i);
     if (sequence.length == 0) {
       std::memcpy(carry->bytes, bytes + i, length - i);
@@ -181,6 +214,14 @@ void flush_buffer(Output* out) {
 void put_char(Output* out, char c) {
   if (out->used == sizeof out->buffer) flush_buffer(out);
   out->buffer[out->used++] = c;
+}
+
+// A quote or backslash behind its backslash, as C and JSON write both.
+void put_escaped_quote(Output* out, char c) {
+  if (sizeof out->buffer - out->used < 2) flush_buffer(out);
+  out->buffer[out->used] = '\\';
+  out->buffer[out->used + 1] = c;
+  out->used += 2;
 }
 
 void put_octal(Output* out, unsigned char c) {
@@ -310,6 +351,7 @@ void start_utf8_check(Utf8Check* check) {
 
 void check_utf8(Utf8Check* check, const unsigned char* bytes, std::size_t length) {
   if (!check->valid) return;
+  if (check->carry.length == 0 && all_ascii(bytes, length)) return;
   split(
       &check->carry, bytes, length, high_marks, high, [](const unsigned char*, std::size_t) {},
       [check](const unsigned char*, std::size_t, std::int32_t code_point) {
@@ -327,7 +369,12 @@ void put_list_escaped(ListEscape* escape, Output* out, const unsigned char* byte
       &escape->carry, bytes, length, special_marks, special,
       [out](const unsigned char* run, std::size_t run_length) { put(out, run, run_length); },
       [out](const unsigned char* sequence, std::size_t sequence_length, std::int32_t code_point) {
-        put_list_sequence(out, sequence, sequence_length, code_point);
+        // The quote and the backslash, the commonest marked bytes, in line.
+        if (code_point == '"' || code_point == '\\') {
+          put_escaped_quote(out, static_cast<char>(code_point));
+        } else {
+          put_list_sequence(out, sequence, sequence_length, code_point);
+        }
       });
 }
 
@@ -345,7 +392,11 @@ void put_json_escaped(JsonEscape* escape, Output* out, const unsigned char* byte
       &escape->carry, bytes, length, special_marks, special,
       [out](const unsigned char* run, std::size_t run_length) { put(out, run, run_length); },
       [out](const unsigned char* sequence, std::size_t sequence_length, std::int32_t code_point) {
-        put_json_sequence(out, sequence, sequence_length, code_point);
+        if (code_point == '"' || code_point == '\\') {
+          put_escaped_quote(out, static_cast<char>(code_point));
+        } else {
+          put_json_sequence(out, sequence, sequence_length, code_point);
+        }
       });
 }
 
@@ -359,18 +410,28 @@ void put_hex(Output* out, const unsigned char* bytes, std::size_t length) {
 
 namespace {
 
-std::uint64_t mix(std::uint64_t state, std::uint64_t word) {
-  std::uint64_t x = (state ^ word) * 0x9E3779B97F4A7C15ull;
-  x ^= x >> 32;
-  x *= 0xD6E8FEB86659FD93ull;
-  return x ^ (x >> 29);
+constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+
+// One lane's step: four lanes take 32 bytes at a time, independently, so
+// that the multiplications overlap.
+std::uint64_t round(std::uint64_t lane, std::uint64_t word) {
+  return std::rotl(lane + word * kPrime2, 31) * kPrime1;
+}
+
+void add_block(StringHash* hash, const unsigned char* block) {
+  for (std::size_t lane = 0; lane < 4; ++lane) {
+    hash->lanes[lane] = round(hash->lanes[lane], load_word(block + 8 * lane));
+  }
 }
 
 }  // namespace
 
 void start_hash(StringHash* hash) {
-  hash->state = 0x243F6A8885A308D3ull;
-  hash->partial = 0;
+  hash->lanes[0] = kPrime1 + kPrime2;
+  hash->lanes[1] = kPrime2;
+  hash->lanes[2] = 0;
+  hash->lanes[3] = 0 - kPrime1;
   hash->partial_length = 0;
   hash->length = 0;
 }
@@ -378,23 +439,32 @@ void start_hash(StringHash* hash) {
 void add_to_hash(StringHash* hash, const unsigned char* bytes, std::size_t length) {
   hash->length += length;
   std::size_t i = 0;
-  while (i < length && hash->partial_length > 0) {
-    hash->partial |= static_cast<std::uint64_t>(bytes[i++]) << (8 * hash->partial_length);
-    if (++hash->partial_length == 8) {
-      hash->state = mix(hash->state, hash->partial);
-      hash->partial = 0;
-      hash->partial_length = 0;
-    }
+  if (hash->partial_length > 0) {
+    const std::size_t take = length < sizeof hash->partial - hash->partial_length
+                                 ? length
+                                 : sizeof hash->partial - hash->partial_length;
+    std::memcpy(hash->partial + hash->partial_length, bytes, take);
+    hash->partial_length += take;
+    i = take;
+    if (hash->partial_length < sizeof hash->partial) return;
+    add_block(hash, hash->partial);
+    hash->partial_length = 0;
   }
-  for (; length - i >= 8; i += 8) hash->state = mix(hash->state, load_word(bytes + i));
-  for (; i < length; ++i) {
-    hash->partial |= static_cast<std::uint64_t>(bytes[i]) << (8 * hash->partial_length);
-    ++hash->partial_length;
-  }
+  for (; length - i >= sizeof hash->partial; i += sizeof hash->partial) add_block(hash, bytes + i);
+  std::memcpy(hash->partial, bytes + i, length - i);
+  hash->partial_length = length - i;
 }
 
 std::uint64_t finish_hash(StringHash* hash) {
-  return mix(mix(hash->state, hash->partial), hash->length);
+  std::uint64_t value = hash->length * kPrime1;
+  for (std::size_t lane = 0; lane < 4; ++lane) value = round(value ^ hash->lanes[lane], lane + 1);
+  // The bytes of an unfinished block, zero-padded, and their count.
+  unsigned char tail[sizeof hash->partial] = {};
+  std::memcpy(tail, hash->partial, hash->partial_length);
+  for (std::size_t word = 0; word < 4; ++word) value = round(value, load_word(tail + 8 * word));
+  value ^= value >> 33;
+  value *= kPrime2;
+  return value ^ (value >> 29);
 }
 
 }  // namespace dump
