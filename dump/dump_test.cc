@@ -382,11 +382,15 @@ TEST_F(Dump, ReadsStandardInput) {
 // Endless or enormous input ends soon, in little memory: at the header that
 // no table can have, or at the end of the table it describes.
 TEST_F(Dump, StopsAtTheTablesEndWhateverFollows) {
-  if (test_support::windows_programs()) GTEST_SKIP() << "POSIX limits and devices";
+  if (test_support::windows_programs()) GTEST_SKIP() << "POSIX devices";
   const std::string dump_program = test_support::dump_program();
+  // Far below the input's size; loose enough for a build with sanitizers.
+  const long kMostKib = 96 * 1024;
   const auto limited = [&](const std::string& command) {
-    return test_support::run_host_program(
-        "/bin/sh", {"-c", "ulimit -v 262144 && " + command, dump_program}, dir_);
+    const Result result =
+        test_support::run_host_program("/bin/sh", {"-c", command, dump_program}, dir_);
+    EXPECT_LT(result.peak_kib, kMostKib) << command;
+    return result;
   };
   Result result = limited("yes 2>/dev/null | exec \"$0\" --check -");
   EXPECT_EQ(result.status, 1);

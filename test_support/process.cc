@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,9 +96,11 @@ Started start_program(const std::string& program, const std::vector<std::string>
 
 Result finish_program(const Started& started) {
   int wait_status = 0;
-  const bool waited = started.pid > 0 && waitpid(started.pid, &wait_status, 0) == started.pid;
+  struct rusage usage {};
+  const bool waited = started.pid > 0 && wait4(started.pid, &wait_status, 0, &usage) == started.pid;
   Result result;
   result.status = waited && WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  result.peak_kib = waited ? usage.ru_maxrss : 0;
   result.out = read_file(started.out);
   result.err = read_file(started.err);
   fs::remove(started.out);

@@ -17,6 +17,7 @@ struct Result {
   int status;       // exit status, or -1 when the process did not exit
   std::string out;  // standard output
   std::string err;  // standard error
+  long peak_kib;    // the most memory it held at once, in KiB
 };
 
 // The bytes of a file; empty when it cannot be read.
