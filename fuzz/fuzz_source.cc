@@ -73,18 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(copy != platform::kNoFile);
   tool::Failure head_failure{tool::Fault::kNone, 0, 0};
   source::start_reading(&build.reader, source, copy);
-  if (!tool::read_head(&build, &head_failure)) {
+  if (!source::read_head(&build.reader, &build.head, &head_failure)) {
     require(head_failure.line == 1 || head_failure.line == 2);
     platform::close_file(copy);
     platform::close_file(source);
     return 0;
   }
-  const std::size_t name_length = std::strlen(build.target_name);
+  const std::size_t name_length = std::strlen(build.head.target_name);
   require(name_length >= 1 && name_length <= source::kMaxTargetNameLength);
   for (std::size_t i = 0; i < name_length; ++i) {
-    require(!source::is_white_space(build.target_name[i]));
+    require(!source::is_white_space(build.head.target_name[i]));
   }
-  require(build.string_count >= 0 && build.string_count <= string_table::kMaxStringCount);
+  require(build.head.string_count >= 0 && build.head.string_count <= string_table::kMaxStringCount);
   const std::size_t strings_position = static_cast<std::size_t>(build.reader.consumed);
 
   tool::Failure check_failure{tool::Fault::kNone, 0, 0};
@@ -98,18 +98,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(target != platform::kNoFile);
     require(platform::seek_to(copy, strings_position));
     source::start_reading(&build.reader, copy, platform::kNoFile);
-    require(
-        string_table::begin_table(&build.writer, target, build.string_count, build.string_lengths));
+    require(string_table::begin_table(&build.writer, target, build.head.string_count,
+                                      build.string_lengths));
     tool::Failure build_failure{tool::Fault::kNone, 0, 0};
     // An unchanged source builds.
     require(tool::write_strings(&build, &build_failure));
     require(string_table::finish_table(&build.writer));
-    check_table(contents(target), data, size, strings_position, build.string_count);
+    check_table(contents(target), data, size, strings_position, build.head.string_count);
     platform::close_file(target);
   } else {
     require(check_failure.fault == tool::Fault::kFileEndsEarly ||
             check_failure.fault == tool::Fault::kLineTooLong);
-    require(check_failure.line >= 3 && check_failure.line < 3 + build.string_count);
+    require(check_failure.line >= 3 && check_failure.line < 3 + build.head.string_count);
   }
   platform::close_file(copy);
   platform::close_file(source);

@@ -22,46 +22,12 @@ int stop(std::FILE* out) {
 
 // Prints the message for a failure and stops the run.
 int report(std::FILE* out, const char* source_path, const Build& build, const Failure& failure) {
-  switch (failure.fault) {
-    case Fault::kNone:
-      break;
-    case Fault::kNoTargetName:
-      std::fprintf(out, "%s:%ld: no target name\n", source_path, failure.line);
-      break;
-    case Fault::kTargetNameTooLong:
-      std::fprintf(out, "%s:%ld: target name longer than %zu characters\n", source_path,
-                   failure.line, source::kMaxTargetNameLength);
-      break;
-    case Fault::kNoStringCount:
-      std::fprintf(out, "%s:%ld: no string count\n", source_path, failure.line);
-      break;
-    case Fault::kStringCountOutOfRange:
-      std::fprintf(out, "%s:%ld: string count must be 0 to %ld\n", source_path, failure.line,
-                   static_cast<long>(string_table::kMaxStringCount));
-      break;
-    case Fault::kLineTooLong:
-      std::fprintf(out, "%s:%ld: line longer than %zu bytes\n", source_path, failure.line,
-                   source::kMaxLineBytes);
-      break;
-    case Fault::kFileEndsEarly:
-      std::fprintf(out, "%s:%ld: file ends after %ld of %ld strings\n", source_path, failure.line,
-                   static_cast<long>(failure.strings_read), static_cast<long>(build.string_count));
-      break;
-    case Fault::kTargetIsSource:
-      std::fprintf(out, "%s:%ld: target is the source file itself\n", source_path, failure.line);
-      break;
-    case Fault::kReadFailed:
-      std::fprintf(out, "Couldn't read %s\n", source_path);
-      break;
-    case Fault::kCopyFailed:
-      std::fprintf(out, "Couldn't copy %s to a temporary file\n", source_path);
-      break;
-    case Fault::kSourceChanged:
-      std::fprintf(out, "%s:%ld: file changed while it was read\n", source_path, failure.line);
-      break;
-    case Fault::kWriteFailed:
-      std::fprintf(out, "Couldn't write %s\n", build.target_name);
-      break;
+  source::FaultMessage message;
+  source::describe_fault(failure, source_path, build.head, &message);
+  if (message.at_line) {
+    std::fprintf(out, "%s:%ld: %s\n", source_path, failure.line, message.text);
+  } else {
+    std::fprintf(out, "%s\n", message.text);
   }
   return stop(out);
 }
@@ -72,31 +38,11 @@ int report_fault(std::FILE* out, const char* source_path, const Build& build, Fa
   return report(out, source_path, build, Failure{fault, line, 0});
 }
 
-bool fail(Failure* failure, Fault fault, long line) {
-  failure->fault = fault;
-  failure->line = line;
-  return false;
-}
-
-// Records why a read gave no line; at_end is the fault of a file that ended.
-bool fail_read(Failure* failure, source::ReadStatus status, long line, Fault at_end) {
-  switch (status) {
-    case source::ReadStatus::kLineTooLong:
-      return fail(failure, Fault::kLineTooLong, line);
-    case source::ReadStatus::kReadFailed:
-      return fail(failure, Fault::kReadFailed, line);
-    case source::ReadStatus::kCopyFailed:
-      return fail(failure, Fault::kCopyFailed, line);
-    case source::ReadStatus::kEndOfFile:
-    case source::ReadStatus::kLine:
-    case source::ReadStatus::kBufferEmpty:
-      break;
-  }
-  return fail(failure, at_end, line);
-}
+using source::fail;
+using source::fail_read;
 
 // The last line a complete source's passes read.
-long last_line(const Build& build) { return 2 + static_cast<long>(build.string_count); }
+long last_line(const Build& build) { return 2 + static_cast<long>(build.head.string_count); }
 
 // Runs a build once the command line has named the source; files receives
 // what it opens.
@@ -106,8 +52,7 @@ int build_table(const char* source_path, Build* build, Files* files, std::FILE* 
   // Some systems open a directory for reading; it is still no source file.
   if (files->source == platform::kNoFile || !platform::file_status(files->source, &source_before) ||
       source_before.directory) {
-    std::fprintf(out, "Couldn't open %s for input\n", source_path);
-    return stop(out);
+    return report_fault(out, source_path, *build, Fault::kSourceNotOpened, 0);
   }
   // A regular file is read twice from where it starts; anything else is
   // copied as it is read, and read again from the copy.
@@ -121,13 +66,14 @@ int build_table(const char* source_path, Build* build, Files* files, std::FILE* 
 
   Failure failure{Fault::kNone, 0, 0};
   source::start_reading(&build->reader, files->source, files->copy);
-  if (!read_head(build, &failure)) return report(out, source_path, *build, failure);
+  if (!source::read_head(&build->reader, &build->head, &failure)) {
+    return report(out, source_path, *build, failure);
+  }
   const std::uint64_t strings_position = build->reader.consumed;
 
-  files->target = platform::open_for_update(build->target_name);
+  files->target = platform::open_for_update(build->head.target_name);
   if (files->target == platform::kNoFile) {
-    std::fprintf(out, "Couldn't open %s to write\n", build->target_name);
-    return stop(out);
+    return report_fault(out, source_path, *build, Fault::kTargetNotOpened, 1);
   }
   // Held until the file is closed: a second build of this table waits for
   // this one, and readers that lock wait for the finished table. A file
@@ -150,7 +96,7 @@ int build_table(const char* source_path, Build* build, Files* files, std::FILE* 
   }
   source::start_reading(&build->reader, again, platform::kNoFile);
   // From here until finish_table the table file reads as unfinished.
-  if (!string_table::begin_table(&build->writer, files->target, build->string_count,
+  if (!string_table::begin_table(&build->writer, files->target, build->head.string_count,
                                  build->string_lengths)) {
     return report_fault(out, source_path, *build, Fault::kWriteFailed, 0);
   }
@@ -176,38 +122,8 @@ int build_table(const char* source_path, Build* build, Files* files, std::FILE* 
 
 }  // namespace
 
-bool read_head(Build* build, Failure* failure) {
-  source::Line line;
-  source::ReadStatus status = source::read_line(&build->reader, &line);
-  if (status != source::ReadStatus::kLine) {
-    return fail_read(failure, status, 1, Fault::kNoTargetName);
-  }
-  switch (source::take_target_name(line, build->target_name)) {
-    case source::NameStatus::kOk:
-      break;
-    case source::NameStatus::kMissing:
-      return fail(failure, Fault::kNoTargetName, 1);
-    case source::NameStatus::kTooLong:
-      return fail(failure, Fault::kTargetNameTooLong, 1);
-  }
-
-  status = source::read_line(&build->reader, &line);
-  if (status != source::ReadStatus::kLine) {
-    return fail_read(failure, status, 2, Fault::kNoStringCount);
-  }
-  switch (source::take_string_count(line, &build->string_count)) {
-    case source::CountStatus::kOk:
-      break;
-    case source::CountStatus::kMissing:
-      return fail(failure, Fault::kNoStringCount, 2);
-    case source::CountStatus::kOutOfRange:
-      return fail(failure, Fault::kStringCountOutOfRange, 2);
-  }
-  return true;
-}
-
 bool check_strings(Build* build, Failure* failure) {
-  for (std::int32_t index = 0; index < build->string_count; ++index) {
+  for (std::int32_t index = 0; index < build->head.string_count; ++index) {
     source::Line line;
     const long line_number = 3 + static_cast<long>(index);
     const source::ReadStatus status = source::read_line(&build->reader, &line);
@@ -223,7 +139,7 @@ bool check_strings(Build* build, Failure* failure) {
 }
 
 bool write_strings(Build* build, Failure* failure) {
-  for (std::int32_t index = 0; index < build->string_count; ++index) {
+  for (std::int32_t index = 0; index < build->head.string_count; ++index) {
     const long line_number = 3 + static_cast<long>(index);
     const std::size_t slot = static_cast<std::size_t>(index);
     source::Line line;

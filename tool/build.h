@@ -13,51 +13,28 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "source/source_faults.h"
 #include "source/source_reader.h"
 #include "string_table/string_table.h"
 #include "string_table/table_writer.h"
 
 namespace tool {
 
-// What stopped a run once the source file was open.
-enum class Fault {
-  kNone,
-  kNoTargetName,           // line 1 holds no name
-  kTargetNameTooLong,      // line 1 holds a name too long for its buffer
-  kNoStringCount,          // line 2 is missing or does not start with a number
-  kStringCountOutOfRange,  // line 2 holds a count no table can have
-  kLineTooLong,            // a line does not fit one read
-  kFileEndsEarly,          // fewer string lines than the count calls for
-  kTargetIsSource,         // the table file is the source file itself
-  kReadFailed,             // reading the source failed
-  kCopyFailed,             // copying a pipe's bytes to a temporary file failed
-  kSourceChanged,          // the build pass did not read what the check pass read
-  kWriteFailed,            // writing the table failed
-};
-
-// A stopped run: what stopped it and where.
-struct Failure {
-  Fault fault;                // what went wrong
-  long line;                  // line of the source, counted from 1
-  std::int32_t strings_read;  // string lines read when the file ended
-};
+using source::Failure;
+using source::Fault;
 
 // The whole state of a run, fixed in size; the caller gives it static
 // storage.
 struct Build {
   source::Reader reader;                                        // the string source file
   string_table::Writer writer;                                  // the string table file
-  char target_name[source::kTargetNameSize];                    // from the target line
-  std::int32_t string_count;                                    // from the count line
+  source::Head head;                                            // target name, string count
   std::uint16_t line_lengths[string_table::kMaxStringCount];    // check pass: each string line
   std::uint16_t string_lengths[string_table::kMaxStringCount];  // check pass: each string
   // Called between the two passes with the source's path when set; lets a
   // test change the source where a user's editor might.
   void (*between_passes)(const char* source_path);
 };
-
-// Reads the target line and the count line into build.
-bool read_head(Build* build, Failure* failure);
 
 // The check pass: reads the string_count string lines behind the head and
 // records each one's length and its string's length.
