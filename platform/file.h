@@ -38,6 +38,14 @@ File open_for_update(const char* path);
 // when it is closed. Returns kNoFile on failure.
 File open_temporary();
 
+// Whether a file or directory exists at path.
+bool path_exists(const char* path);
+
+// Whether path names a file that open_for_update would open: one that
+// exists, is no directory, and may be read and written. Fills
+// *system_error with the reason (an errno value) when it is not.
+bool can_update(const char* path, int* system_error);
+
 // Closes file. Returns false when the system reports that data written to
 // it may be lost.
 bool close_file(File file);

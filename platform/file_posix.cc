@@ -65,6 +65,28 @@ std::FILE* open_temporary_stream() {
   return stream;
 }
 
+bool path_exists(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0;
+}
+
+bool can_update(const char* path, int* system_error) {
+  struct stat st;
+  if (::stat(path, &st) != 0) {
+    *system_error = errno;
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    *system_error = EISDIR;
+    return false;
+  }
+  if (::access(path, R_OK | W_OK) != 0) {
+    *system_error = errno;
+    return false;
+  }
+  return true;
+}
+
 bool close_file(File file) { return ::close(file) == 0 || errno == EINTR; }
 
 bool file_status(File file, FileStatus* status) {

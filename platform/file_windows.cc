@@ -5,6 +5,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -61,6 +62,27 @@ std::FILE* open_temporary_stream() {
   std::FILE* stream = _fdopen(file, "w+b");
   if (stream == nullptr) close_file(file);
   return stream;
+}
+
+bool path_exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool can_update(const char* path, int* system_error) {
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD reason = GetLastError();
+    *system_error =
+        reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
+    return false;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    *system_error = EISDIR;
+    return false;
+  }
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0 || _access(path, 6) != 0) {
+    *system_error = EACCES;
+    return false;
+  }
+  return true;
 }
 
 bool close_file(File file) { return _close(file) == 0; }

@@ -111,6 +111,27 @@ ReadStatus read_line(Reader* reader, Line* line) {
   return status;
 }
 
+ReadStatus skip_line(Reader* reader) {
+  bool any = false;
+  for (;;) {
+    const std::size_t available = reader->end - reader->begin;
+    char* start = reader->buffer + reader->begin;
+    const void* lf = std::memchr(start, '\n', available);
+    if (lf != nullptr) {
+      const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1;
+      reader->begin += length;
+      reader->consumed += length;
+      return ReadStatus::kLine;
+    }
+    any = any || available > 0;
+    reader->begin = reader->end;
+    reader->consumed += available;
+    if (reader->at_end) return any ? ReadStatus::kLine : ReadStatus::kEndOfFile;
+    const ReadStatus status = fill_buffer(reader);
+    if (status != ReadStatus::kLine) return status;
+  }
+}
+
 NameStatus take_target_name(Line line, char* name) {
   const char* end = text_end(line);
   const char* first = line.bytes;

@@ -86,6 +86,11 @@ ReadStatus read_line(Reader* reader, Line* line);
 ReadStatus take_buffered_line(Reader* reader, Line* line);
 ReadStatus fill_buffer(Reader* reader);
 
+// Hands out the next line whatever its length, as the bytes up to and
+// including the next LF are dropped: for a caller that counts lines it will
+// not use. Returns kLine, kEndOfFile or kReadFailed.
+ReadStatus skip_line(Reader* reader);
+
 enum class NameStatus {
   kOk,       // name holds the target name
   kMissing,  // no character of a name before the line's end or first NUL

@@ -1,0 +1,292 @@
+// End-to-end tests of textbale-lint, and of its agreement with textbale.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lint/printf_format.h"
+#include "test_support/process.h"
+#include "test_support/tables.h"
+
+namespace {
+
+using test_support::Result;
+
+std::string lint_program() {
+  const std::string dump = test_support::dump_program();
+  // The lint sits beside textbale-dump, in this tree's build and in a
+  // Windows build alike.
+  const std::size_t at = dump.rfind("textbale-dump");
+  return dump.substr(0, at) + "textbale-lint" +
+         dump.substr(at + std::string("textbale-dump").size());
+}
+
+class Lint : public test_support::TempDirTest {
+ protected:
+  Result lint(const std::vector<std::string>& args) const {
+    return test_support::run_program(lint_program(), args, dir_);
+  }
+};
+
+TEST_F(Lint, SaysNothingOfACleanSource) {
+  write("out.tbl", "");
+  const std::string clean[] = {
+      "out.tbl\r\n0\r\n",
+      "out.tbl\r\n2\r\nab\r\n\r\n",
+      "out.tbl\r\n1\r\nlast line with no line end",
+      "  out.tbl\r\n  3 \r\n  spaces kept  \r\n\x1a\x80\xff\r\ntab\there\r\n",
+  };
+  for (const std::string& source : clean) {
+    SCOPED_TRACE(testing::PrintToString(source));
+    write("src.txt", source);
+    const Result result = lint({"src.txt"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_EQ(lint({"--json", "src.txt"}).out, "[]\n");
+}
+
+// One source for each trap, with the exact lines it gives.
+TEST_F(Lint, WarnsOfEachTrap) {
+  write("out.tbl", "");
+  const std::pair<std::string, std::string> cases[] = {
+      {"out.tbl\n2\nalpha\nbeta\n",
+       "src.txt:3: warning: string lines end in LF alone, not CR LF, so each string keeps its LF "
+       "(this line and 1 more) [lf-line-ends]\n"},
+      {"out.tbl\r\n3\r\na\r\nb\nc\n",
+       "src.txt:4: warning: this line ends in LF alone where 1 others end in CR LF, so its string "
+       "keeps the LF (this line and 1 more like it) [mixed-line-ends]\n"},
+      {"\xef\xbb\xbfout.tbl\r\n0\r\n",
+       "src.txt:1: warning: the file starts with a UTF-8 byte order mark, which textbale takes as "
+       "part of the table file's name [byte-order-mark]\n"
+       "src.txt:1: error: Couldn't open \xef\xbb\xbfout.tbl to write: No such file or directory; "
+       "textbale writes over a table file but never creates one, so make it first: : > "
+       "\xef\xbb\xbfout.tbl [table-file]\n"},
+      {"out.tbl\r\n010\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n",
+       "src.txt:2: warning: the count \"010\" is not plain decimal and is read as 8: a leading 0 "
+       "makes it octal [count-form]\n"},
+      {"out.tbl\r\n0x1\r\nx\r\n",
+       "src.txt:2: warning: the count \"0x1\" is not plain decimal and is read as 1: 0x makes it "
+       "hexadecimal [count-form]\n"},
+      {"out.tbl\r\n+1 strings\r\nx\r\n",
+       "src.txt:2: warning: the count \"+1 strings\" is not plain decimal and is read as 1: it has "
+       "a sign; the text behind the number is ignored [count-form]\n"},
+      {"out.tbl  the greetings\r\n0\r\n",
+       "src.txt:1: warning: text behind the target name is ignored: \"the greetings\" "
+       "[target-trailing-text]\n"},
+      {"out.tbl\r\n1\r\nx\r\ny\r\nz\r\n",
+       "src.txt:4: warning: 2 lines after the last of the 1 counted strings are not read: is the "
+       "count too small? [lines-after-count]\n"},
+      {std::string("out.tbl\r\n2\r\nab\rcd\r\nx\0yz\r\n", 24),
+       "src.txt:3: warning: a CR at column 3 ends the string; the 2 bytes after it are dropped "
+       "[cut-string]\n"
+       "src.txt:4: warning: a NUL at column 2 ends the string; the 2 bytes after it are dropped "
+       "[cut-string]\n"},
+  };
+  for (const auto& [source, expected] : cases) {
+    SCOPED_TRACE(testing::PrintToString(source));
+    write("src.txt", source);
+    const Result result = lint({"src.txt"});
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.status, expected.find(": error: ") != std::string::npos ? 1 : 0);
+  }
+  // Strings that are not UTF-8, when asked.
+  write("src.txt",
+        "out.tbl\r\n2\r\nGr\xc3\xbc\xc3\x9f"
+        "e\r\nbad \xff\r\n");
+  EXPECT_EQ(lint({"src.txt"}).out, "");
+  EXPECT_EQ(lint({"--utf8", "src.txt"}).out,
+            "src.txt:4: warning: the string is not valid UTF-8: byte 0xff at column 5 [utf8]\n");
+}
+
+TEST_F(Lint, LooksForTheTableFileAsTextbaleDoes) {
+  std::filesystem::create_directory(path("sub"));
+  write("sub/src.txt", "sub.tbl\r\n0\r\n");
+  write("sub/sub.tbl", "");
+  Result result = lint({"sub/src.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "sub/src.txt:1: error: Couldn't open sub.tbl to write: No such file or directory; "
+            "textbale writes over a table file but never creates one, so make it first: : > "
+            "sub.tbl [table-file]\n"
+            "sub/src.txt:1: warning: textbale looks for sub.tbl from the working directory, where "
+            "it does not exist; sub/sub.tbl beside the source does [table-location]\n");
+  // The lint never creates or changes a file.
+  EXPECT_FALSE(std::filesystem::exists(path("sub.tbl")));
+  EXPECT_EQ(read("sub/sub.tbl"), "");
+
+  write("sub/src.txt", "sub\r\n0\r\n");
+  result = lint({"sub/src.txt"});
+  EXPECT_EQ(result.out,
+            "sub/src.txt:1: error: Couldn't open sub to write: Is a directory [table-file]\n"
+            "sub/src.txt:1: warning: textbale takes sub from the working directory; there is no "
+            "sub/sub beside the source [table-location]\n");
+  write("src.txt", "src.txt\r\n0\r\n");
+  result = lint({"src.txt"});
+  EXPECT_EQ(result.out, "src.txt:1: error: target is the source file itself [same-file]\n");
+}
+
+// Every source textbale refuses gives an error with textbale's own first
+// line; every source it builds gives none.
+TEST_F(Lint, AgreesWithTextbale) {
+  const std::string longest(16383, 'L');
+  const std::string sources[] = {
+      "",
+      "\r\n0\r\n",
+      " \t \r\n0\r\n",
+      std::string("\0out.tbl\r\n0\r\n", 13),
+      std::string(256, 'n') + "\r\n0\r\n",
+      longest + "\r\n0\r\n",
+      "out.tbl",
+      "out.tbl\r\n",
+      "out.tbl\r\n+\r\n",
+      "out.tbl\r\nmany\r\nx\r\n",
+      "out.tbl\r\n16382\r\n",
+      "out.tbl\r\n-1\r\n",
+      "out.tbl\r\n1" + longest + "\r\n",
+      "out.tbl\r\n1\r\n",
+      "out.tbl\r\n3\r\none\r\ntwo\r\n",
+      "out.tbl\r\n2\r\nab\r\n" + longest + "\n",
+      "missing.tbl\r\n1\r\nx\r\n",
+      "src.txt\r\n1\r\nx\r\n",
+      "out.tbl\r\n2\r\nab\r\nc\r\n",
+      "out.tbl\n08\n",
+      "out.tbl\r\n2\r\n" + std::string(16382, 'p') + "\n" + std::string(16383, 'q'),
+  };
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(testing::PrintToString(source.substr(0, 40)));
+    write("src.txt", source);
+    write("out.tbl", "earlier");
+    const Result built =
+        test_support::run_program(test_support::textbale_program(), {"src.txt"}, dir_);
+    const Result linted = lint({"src.txt"});
+    write("src.txt", source);
+    EXPECT_EQ(linted.status, built.status);
+    if (built.status == 0) {
+      EXPECT_EQ(linted.out.find(": error: "), std::string::npos) << linted.out;
+      continue;
+    }
+    // textbale's first line, as SOURCE:LINE: text, or the text alone for
+    // the table file, which is line 1.
+    std::string first = built.out.substr(0, built.out.find('\n'));
+    std::string where = "src.txt:1";
+    if (first.starts_with("src.txt:")) {
+      const std::size_t colon = first.find(": ");
+      where = first.substr(0, colon);
+      first = first.substr(colon + 2);
+    }
+    const std::size_t error = linted.out.find(": error: ");
+    ASSERT_NE(error, std::string::npos) << linted.out;
+    const std::size_t line_start = linted.out.rfind('\n', error) + 1;
+    EXPECT_EQ(linted.out.substr(line_start, error - line_start), where);
+    EXPECT_EQ(linted.out.substr(error + 9, first.size()), first);
+  }
+}
+
+TEST_F(Lint, HoldsATranslationAgainstItsOriginal) {
+  write("out.tbl", "");
+  write("en.txt",
+        "out.tbl\r\n6\r\nHello %s, you have %d mails\r\n%5.2f%% done\r\n%*d items\r\n"
+        "%1$s and %2$ld\r\nName\r\n\r\n");
+  const std::pair<std::string, std::string> cases[] = {
+      // Reordered by position, %% and the widths: all kept.
+      {"Hallo %s, du hast %d Mails\r\n%5.1f%% fertig\r\n%*d Dinge\r\n%2$ld und %1$s\r\n"
+       "Nom\r\n\r\n",
+       ""},
+      {"Hallo %d, du hast %s Mails\r\n%f%%\r\n%d Dinge\r\n%1$s und %2$d\r\nName\r\nleer\r\n",
+       "de.txt:3: error: conversions \"%d %s\" differ from \"%s %d\" in en.txt [format]\n"
+       "de.txt:5: error: conversions \"%d\" differ from \"%*d\" in en.txt [format]\n"
+       "de.txt:6: error: conversions \"%1$s %2$d\" differ from \"%1$s %2$ld\" in en.txt "
+       "[format]\n"
+       "de.txt:7: warning: the string is the same as in en.txt: not translated? "
+       "[untranslated]\n"},
+      {"Hallo %s\r\n\r\n%*d\r\n%1$s %2$ld\r\nX\r\n\r\n",
+       "de.txt:3: error: conversions \"%s\" differ from \"%s %d\" in en.txt [format]\n"
+       "de.txt:4: error: conversions \"\" differ from \"%5.2f\" in en.txt [format]\n"
+       "de.txt:4: warning: the string is empty where en.txt has one [empty-translation]\n"},
+  };
+  for (const auto& [strings, expected] : cases) {
+    SCOPED_TRACE(expected);
+    write("de.txt", "out.tbl\r\n6\r\n" + strings);
+    const Result result = lint({"--reference", "en.txt", "de.txt"});
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.status, expected.find(": error: ") != std::string::npos ? 1 : 0);
+  }
+  write("fr.txt", "out.tbl\r\n2\r\nBonjour %s, vous avez %d\r\n%5.2f%%\r\n");
+  EXPECT_EQ(lint({"--reference", "en.txt", "fr.txt"}).out,
+            "fr.txt:2: error: 2 strings where en.txt has 6 [count-drift]\n");
+}
+
+TEST_F(Lint, FollowsTheUsualConventions) {
+  write("out.tbl", "");
+  write("src.txt", "out.tbl\r\n1\r\nx\r\ny\r\n");
+  Result result = lint({"src.txt"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(lint({"--strict", "src.txt"}).status, 1);
+  result = lint({"--ignore", "lines-after-count", "--strict", "src.txt"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"--bogus", "src.txt"},
+                                             {"--ignore", "no-such-warning", "src.txt"},
+                                             {"--ignore", "file-ends", "src.txt"},
+                                             {"--reference"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    result = lint(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(result.err.ends_with("\nTry 'textbale-lint --help'.\n")) << result.err;
+  }
+  result = lint({"missing.txt"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "textbale-lint: missing.txt: No such file or directory\n");
+  EXPECT_EQ(lint({"--help"}).status, 0);
+  EXPECT_EQ(lint({"--version"}).out, "textbale-lint 1.0.0\n");
+}
+
+TEST_F(Lint, WritesJsonThatParsesBack) {
+  write("out.tbl", "");
+  write("a.txt", "out.tbl \"quoted\"\n2\nx\n\xff\n");
+  write("b.txt", "missing.tbl\r\n0\r\n");
+  const Result result = lint({"--json", "a.txt", "b.txt"});
+  EXPECT_EQ(result.status, 1);
+  write("findings.json", result.out);
+  const Result parsed = test_support::run_host_program(
+      "python3",
+      {"-c",
+       "import json, sys\n"
+       "for f in json.load(open(sys.argv[1])):\n"
+       "    assert sorted(f) == ['file', 'line', 'message', 'name', 'severity']\n"
+       "    print(f['file'], f['line'], f['severity'], f['name'])\n",
+       path("findings.json").string()},
+      dir_);
+  EXPECT_EQ(parsed.status, 0) << parsed.err;
+  EXPECT_EQ(parsed.out,
+            "a.txt 1 warning target-trailing-text\n"
+            "a.txt 3 warning lf-line-ends\n"
+            "b.txt 1 error table-file\n");
+}
+
+TEST(PrintfConversions, CompareByTheArgumentsTheyTake) {
+  const auto same = [](const std::string& a, const std::string& b) {
+    lint::Conversions x;
+    lint::Conversions y;
+    lint::find_conversions(a.data(), a.size(), &x);
+    lint::find_conversions(b.data(), b.size(), &y);
+    return lint::same_conversions(x, y);
+  };
+  EXPECT_TRUE(same("%d%%", "%i"));
+  EXPECT_TRUE(same("%x %o %u", "%u %X %x"));
+  EXPECT_TRUE(same("%-08.3e", "%g"));
+  EXPECT_TRUE(same("%2$s %1$d", "%1$d %2$s"));
+  EXPECT_FALSE(same("%d", "%ld"));
+  EXPECT_FALSE(same("%s %d", "%d %s"));
+  EXPECT_FALSE(same("%*d", "%d"));
+  EXPECT_FALSE(same("%s", "%s %s"));
+  EXPECT_FALSE(same("%p", "%s"));
+}
+
+}  // namespace
