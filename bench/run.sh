@@ -8,7 +8,8 @@
 # existing file, over alternating runs, their ratio, and textbale's peak
 # resident memory (median of five runs). Last, it times each mode of
 # textbale-dump on the largest table against `cat TABLE > /dev/null`, with
-# the peak resident memory of each.
+# the peak resident memory of each, and textbale-lint on the largest source
+# against textbale building it.
 #
 #   bench/run.sh                  builds textbale if needed, then measures
 #   RUNS=11 bench/run.sh          more runs per input (default 7)
@@ -24,13 +25,15 @@ runs=${RUNS:-7}
 work=${WORK:-$here/work}
 tool=${TEXTBALE:-$root/build/textbale}
 dump=${TEXTBALE_DUMP:-$root/build/textbale-dump}
+lint=${TEXTBALE_LINT:-$root/build/textbale-lint}
 
-if [ ! -x "$tool" ] || [ ! -x "$dump" ]; then
+if [ ! -x "$tool" ] || [ ! -x "$dump" ] || [ ! -x "$lint" ]; then
   cmake -S "$root" -B "$root/build" >/dev/null
-  cmake --build "$root/build" --target textbale textbale-dump >/dev/null
+  cmake --build "$root/build" --target textbale textbale-dump textbale-lint >/dev/null
 fi
 tool=$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")
 dump=$(cd "$(dirname "$dump")" && pwd)/$(basename "$dump")
+lint=$(cd "$(dirname "$lint")" && pwd)/$(basename "$lint")
 mkdir -p "$work"
 cd "$work"
 
@@ -132,3 +135,24 @@ dump_mode "(decompile)"
 dump_mode "--list" --list
 dump_mode "--json" --json
 dump_mode "--statistics" --statistics
+
+# textbale-lint against textbale building the same source, alternating.
+lint_times=() build_times=()
+"$lint" largest.txt >/dev/null
+"$tool" largest.txt
+for ((i = 0; i < runs; i++)); do
+  now t0; "$lint" largest.txt >/dev/null; now t1
+  lint_times+=($((t1 - t0)))
+  now t0; "$tool" largest.txt; now t1
+  build_times+=($((t1 - t0)))
+done
+lint_ns=$(printf '%s\n' "${lint_times[@]}" | median)
+build_ns=$(printf '%s\n' "${build_times[@]}" | median)
+lint_kib=$(for ((i = 0; i < 5; i++)); do
+  /usr/bin/time -f %M "$lint" largest.txt 2>&1 >/dev/null | tail -n 1
+done | median)
+echo
+printf "%-22s %12s %11s %11s %7s %13s\n" "textbale-lint" bytes lint_ms build_ms ratio peak_rss_kib
+awk -v size="$(wc -c <largest.txt)" -v t="$lint_ns" -v b="$build_ns" -v m="$lint_kib" 'BEGIN {
+  printf "%-22s %12d %11.2f %11.2f %7.2f %13d\n", "largest.txt", size, t / 1e6, b / 1e6, t / b, m
+}'

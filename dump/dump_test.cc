@@ -196,10 +196,11 @@ TEST_F(Dump, BuildingWhatItWritesGivesTheSameTable) {
     ASSERT_EQ(strings_of(table), strings);
 
     const Result decompiled = dump({"--target", "b.tbl", "a.tbl"});
-    ASSERT_EQ(decompiled.status, 0) << decompiled.err;
+    ASSERT_EQ(decompiled.status, 0) << decompiled.out << decompiled.err;
     write("b.txt", decompiled.out);
     write("b.tbl", "");
-    ASSERT_EQ(build("b.txt").status, 0);
+    const Result rebuilt = build("b.txt");
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.out << rebuilt.err;
     ASSERT_EQ(read("b.tbl"), table);
   }
 }

@@ -21,15 +21,15 @@ constexpr int kBadUsage = 2;
 // The one place that explains the command line.
 void print_usage(std::FILE* out) {
   std::fprintf(out,
-               "Usage: %s [--strict] [--utf8] [--reference ORIGINAL] [--ignore NAME]... [--json]\n"
-               "                     SOURCE...\n"
+               "Usage: %s [--strict] [--utf8] [--json] [--reference ORIGINAL]\n"
+               "                     [--ignore NAME]... SOURCE...\n"
                "       %s --help | --version\n"
                "\n"
                "Finds what textbale would refuse in each string source file (errors) and what\n"
                "would build a table other than the one meant (warnings), as SOURCE:LINE: lines.\n"
                "\n"
-               "  --reference ORIGINAL  each SOURCE translates ORIGINAL: the same count, the same\n"
-               "                        printf conversions in each string\n"
+               "  --reference ORIGINAL  each SOURCE translates ORIGINAL: the same count, and\n"
+               "                        the same printf conversions in each string\n"
                "  --utf8                warn of strings that are not valid UTF-8\n"
                "  --ignore NAME         report no warning of that name\n"
                "  --strict              exit 1 on warnings too\n"
