@@ -16,9 +16,9 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
-foreach(file bin/textbale bin/textbale-dump include/textbale/string_table.h
+foreach(file bin/textbale bin/textbale-dump bin/textbale-lint include/textbale/string_table.h
              include/textbale/table_reader.h share/man/man1/textbale.1
-             share/man/man1/textbale-dump.1)
+             share/man/man1/textbale-dump.1 share/man/man1/textbale-lint.1)
   if(NOT EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()
@@ -37,6 +37,11 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "installed textbale failed: ${status}")
 endif()
 run("${prefix}/bin/textbale-dump" --check "${WORK_DIR}/greetings.tbl")
+execute_process(COMMAND "${prefix}/bin/textbale-lint" greetings.txt WORKING_DIRECTORY "${WORK_DIR}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE findings)
+if(NOT status EQUAL 0 OR NOT findings STREQUAL "")
+  message(FATAL_ERROR "installed textbale-lint failed: ${status} ${findings}")
+endif()
 run("${WORK_DIR}/consumer/show_string" "${WORK_DIR}/greetings.tbl" 1)
 if(NOT output STREQUAL "1 of 2: world\n")
   message(FATAL_ERROR "consumer printed: '${output}'")
