@@ -32,7 +32,9 @@ void note_written(Conversions* conversions, const char* from, std::size_t length
 std::size_t take_position(const char** p, const char* end) {
   const char* q = *p;
   std::size_t position = 0;
-  while (q != end && is_digit(*q) && position < 1000) position = position * 10 + (*q++ - '0');
+  while (q != end && is_digit(*q) && position < 1000) {
+    position = position * 10 + static_cast<std::size_t>(*q++ - '0');
+  }
   if (q != *p && q != end && *q == '$') {
     *p = q + 1;
     return position;
