@@ -28,13 +28,13 @@ bool plain(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '
 #if defined(__SSE2__)
 std::uint32_t special_marks(const unsigned char* bytes) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  // Signed, printable ASCII lies between 0x1F and 0x7F; all else is below.
-  const __m128i printable =
-      _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+  // One more than a printable ASCII byte is, taken as signed, above 0x20;
+  // every other byte is not.
+  const __m128i printable = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x20));
   const __m128i quoting =
       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
-  return (static_cast<std::uint32_t>(_mm_movemask_epi8(printable)) ^ 0xFFFFu) |
-         static_cast<std::uint32_t>(_mm_movemask_epi8(quoting));
+  return static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(printable, _mm_set1_epi8(-1)), quoting)));
 }
 
 std::uint32_t high_marks(const unsigned char* bytes) {
@@ -335,8 +335,12 @@ void put(Output* out, const char* text) { put(out, text, std::strlen(text)); }
 
 void put_number(Output* out, unsigned long long value) {
   char text[24];
-  const int length = std::snprintf(text, sizeof text, "%llu", value);
-  put(out, text, static_cast<std::size_t>(length));
+  char* first = text + sizeof text;
+  do {
+    *--first = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  put(out, first, static_cast<std::size_t>(text + sizeof text - first));
 }
 
 bool finish_output(Output* out) {
