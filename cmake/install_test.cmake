@@ -1,7 +1,8 @@
 # Installs textbale into a fresh prefix, builds the consumer example against
 # the installed package and runs it on a table the installed textbale built.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=...
-#         -DCXX=... -DCXX_FLAGS=... -DBUILD_TYPE=... -P install_test.cmake
+#         -DCXX=... -DCXX_FLAGS=... -DBUILD_TYPE=... -DLIBDIR=... -P install_test.cmake
+# and builds the consumer again with pkg-config alone.
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -17,7 +18,8 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 foreach(file bin/textbale bin/textbale-dump bin/textbale-lint include/textbale/string_table.h
-             include/textbale/table_reader.h share/man/man1/textbale.1
+             include/textbale/table_reader.h include/textbale/table_file.h
+             ${LIBDIR}/pkgconfig/textbale.pc share/man/man1/textbale.1
              share/man/man1/textbale-dump.1 share/man/man1/textbale-lint.1)
   if(NOT EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
@@ -45,5 +47,22 @@ endif()
 run("${WORK_DIR}/consumer/show_string" "${WORK_DIR}/greetings.tbl" 1)
 if(NOT output STREQUAL "1 of 2: world\n")
   message(FATAL_ERROR "consumer printed: '${output}'")
+endif()
+
+# The same consumer built with pkg-config alone.
+find_program(PKG_CONFIG NAMES pkg-config pkgconf REQUIRED)
+set(ENV{PKG_CONFIG_PATH} "${prefix}/${LIBDIR}/pkgconfig")
+execute_process(COMMAND "${PKG_CONFIG}" --cflags --libs textbale OUTPUT_VARIABLE flags
+                RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "pkg-config knows no textbale")
+endif()
+separate_arguments(flags UNIX_COMMAND "${flags}")
+separate_arguments(extra UNIX_COMMAND "${CXX_FLAGS}")
+run("${CXX}" -std=c++17 ${extra} "${SOURCE_DIR}/examples/consumer/main.cc" ${flags}
+    -o "${WORK_DIR}/show_string_pc")
+run("${WORK_DIR}/show_string_pc" "${WORK_DIR}/greetings.tbl" 0)
+if(NOT output STREQUAL "0 of 2: Hello\n")
+  message(FATAL_ERROR "the pkg-config consumer printed: '${output}'")
 endif()
 message(STATUS "installed package works: ${output}")

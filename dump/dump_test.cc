@@ -191,7 +191,7 @@ TEST_F(Dump, BuildingWhatItWritesGivesTheSameTable) {
     write("a.txt", random_source(random, &strings));
     write("a.tbl", "");
     const Result built = build("a.txt");
-    ASSERT_EQ(built.status, 0) << built.out;
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
     const std::string table = read("a.tbl");
     ASSERT_EQ(strings_of(table), strings);
 

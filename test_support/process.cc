@@ -39,6 +39,10 @@ std::string textbale_program() { return from_environment("TEXTBALE_EXE", TEXTBAL
 
 std::string dump_program() { return from_environment("TEXTBALE_DUMP_EXE", TEXTBALE_DUMP_PATH); }
 
+std::string show_string_program() {
+  return from_environment("TEXTBALE_SHOW_STRING_EXE", TEXTBALE_SHOW_STRING_PATH);
+}
+
 bool windows_programs() { return !from_environment("TEXTBALE_RUNNER", "").empty(); }
 
 namespace {

@@ -1,0 +1,40 @@
+// Mapping a whole file into memory, read-only: the one part of the table
+// file loader that differs between systems. Compiled into the reader
+// library, so it needs nothing but the system's own interfaces.
+
+#ifndef TEXTBALE_PLATFORM_FILE_MAP_H_
+#define TEXTBALE_PLATFORM_FILE_MAP_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// A file opened to be mapped or read whole.
+struct MappedFile {
+  const unsigned char* bytes;  // the mapped bytes, or nullptr
+  std::uint64_t size;          // the file's real size, from the system
+  bool regular;                // a regular file, whose size is known
+  void* handle;                // the system's hold on the file while it is open
+  void* view;                  // the system's hold on the mapping, or nullptr
+};
+
+// Opens path for reading and finds its size. Returns false, with
+// *system_error set to an errno value, when it cannot be opened or is a
+// directory.
+bool open_mapped_file(const char* path, MappedFile* file, int* system_error);
+
+// Maps the first file->size bytes read-only into file->bytes. Returns false
+// when the system cannot map the file; it may still be read.
+bool map_whole_file(MappedFile* file);
+
+// Reads up to size bytes from the file's current position into bytes.
+// Returns the bytes read, 0 at the end and -1 when reading fails.
+std::int64_t read_mapped_file(MappedFile* file, unsigned char* bytes, std::size_t size);
+
+// Unmaps and closes what open_mapped_file and map_whole_file hold.
+void close_mapped_file(MappedFile* file);
+
+}  // namespace platform
+
+#endif  // TEXTBALE_PLATFORM_FILE_MAP_H_

@@ -1,0 +1,60 @@
+// Mapping a file on Windows.
+
+#include <windows.h>
+
+#include <cerrno>
+
+#include "platform/file_map.h"
+
+namespace platform {
+
+bool open_mapped_file(const char* path, MappedFile* file, int* system_error) {
+  *file = MappedFile{nullptr, 0, false, nullptr, nullptr};
+  const HANDLE handle =
+      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD reason = GetLastError();
+    *system_error = reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND ? ENOENT
+                    : reason == ERROR_ACCESS_DENIED                                  ? EACCES
+                                                                                     : EIO;
+    return false;
+  }
+  file->handle = handle;
+  file->regular = GetFileType(handle) == FILE_TYPE_DISK;
+  LARGE_INTEGER size;
+  if (file->regular && GetFileSizeEx(handle, &size) != 0) {
+    file->size = static_cast<std::uint64_t>(size.QuadPart);
+  }
+  return true;
+}
+
+bool map_whole_file(MappedFile* file) {
+  if (!file->regular || file->size == 0) return false;
+  const HANDLE mapping = CreateFileMappingA(file->handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (mapping == nullptr) return false;
+  void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(file->size));
+  // The view holds the mapping open by itself.
+  CloseHandle(mapping);
+  if (view == nullptr) return false;
+  file->view = view;
+  file->bytes = static_cast<const unsigned char*>(view);
+  return true;
+}
+
+std::int64_t read_mapped_file(MappedFile* file, unsigned char* bytes, std::size_t size) {
+  DWORD got = 0;
+  const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+  if (ReadFile(file->handle, bytes, wanted, &got, nullptr) == 0) {
+    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+  }
+  return got;
+}
+
+void close_mapped_file(MappedFile* file) {
+  if (file->view != nullptr) UnmapViewOfFile(file->view);
+  if (file->handle != nullptr) CloseHandle(file->handle);
+  *file = MappedFile{nullptr, 0, false, nullptr, nullptr};
+}
+
+}  // namespace platform
