@@ -4,6 +4,8 @@
 // outside the bytes; a valid table's strings must lie in its block, each
 // ended by its NUL.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <string_view>
 
 #include "dump/dump.h"
+#include "string_table/table_file.h"
 #include "string_table/table_reader.h"
 
 namespace {
@@ -35,6 +38,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const dump::TableFile table_file{file, size, true};
   string_table::TableError file_error;
   require((dump::check_table(&scan, table_file, &file_error) == dump::Verdict::kValid) == valid);
+
+  // The file loader, mapping the same bytes, comes to the same verdict.
+  static char path[64];
+  if (path[0] == 0) std::snprintf(path, sizeof path, "/tmp/textbale-fuzz-%d.tbl", getpid());
+  std::FILE* copy = std::fopen(path, "wb");
+  require(copy != nullptr);
+  require(std::fwrite(data, 1, size, copy) == size);
+  require(std::fclose(copy) == 0);
+  string_table::TableFile loaded;
+  string_table::TableError load_error;
+  const bool load_valid = string_table::open_table_file(path, &loaded, &load_error);
+  require(load_valid == valid);
+  if (load_valid) {
+    require(loaded.table.string_count == table.string_count);
+    string_table::close_table_file(&loaded);
+  } else {
+    require(load_error.offset == error.offset && std::strcmp(load_error.what, error.what) == 0);
+  }
 
   static std::FILE* sink = std::fopen("/dev/null", "w");
   require(sink != nullptr);

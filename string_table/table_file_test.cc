@@ -128,7 +128,16 @@ TEST_F(TableFileLoader, ReadsWhatItCannotMap) {
 class Loader : public test_support::TempDirTest {
  protected:
   test_support::Result show(const std::string& index) const {
-    return test_support::run_program(test_support::show_string_program(), {"t.tbl", index}, dir_);
+    test_support::Result result =
+        test_support::run_program(test_support::show_string_program(), {"t.tbl", index}, dir_);
+    // The example is an ordinary program: on Windows its text streams end
+    // lines in CR LF.
+    if (test_support::windows_programs()) {
+      for (std::string* text : {&result.out, &result.err}) {
+        for (std::size_t at; (at = text->find("\r\n")) != std::string::npos;) text->erase(at, 1);
+      }
+    }
+    return result;
   }
 };
 
