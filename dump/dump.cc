@@ -287,6 +287,56 @@ bool write_json(TableScan* scan, const TableFile& file, Output* out, TableError*
   return true;
 }
 
+bool write_embedded(const TableFile& file, const string_table::Header& header, const char* id,
+                    Output* out, TableError* error) {
+  // Each byte's text and its comma, made once.
+  static char forms[256][5];
+  static std::size_t form_lengths[256];
+  if (form_lengths[0] == 0) {
+    for (int value = 0; value < 256; ++value) {
+      form_lengths[value] =
+          static_cast<std::size_t>(std::snprintf(forms[value], sizeof forms[value], "%d,", value));
+    }
+  }
+  put(out,
+      "// A string table, written by textbale-dump --embed; do not edit.\n#include <cstddef>\n\n");
+  put(out, "extern const unsigned char ");
+  put(out, id);
+  put(out, "[];\nextern const std::size_t ");
+  put(out, id);
+  put(out, "_size;\n\nalignas(4) const unsigned char ");
+  put(out, id);
+  put(out, "[] = {\n");
+  const unsigned long long size = string_table::kBlockOffset + header.block_size;
+  static unsigned char chunk[256 * 1024];
+  if (std::fseek(file.stream, 0, SEEK_SET) != 0) {
+    error->offset = 0;
+    std::snprintf(error->what, sizeof error->what, "%s", "the file cannot be read here");
+    return false;
+  }
+  for (unsigned long long done = 0; done < size;) {
+    const std::size_t wanted =
+        size - done < sizeof chunk ? static_cast<std::size_t>(size - done) : sizeof chunk;
+    const std::size_t got = std::fread(chunk, 1, wanted, file.stream);
+    if (got == 0) {
+      error->offset = done;
+      std::snprintf(error->what, sizeof error->what, "%s", "the file cannot be read here");
+      return false;
+    }
+    for (std::size_t i = 0; i < got; ++i) {
+      put(out, forms[chunk[i]], form_lengths[chunk[i]]);
+      if ((done + i) % 24 == 23) put(out, "\n");
+    }
+    done += got;
+  }
+  put(out, "\n};\nconst std::size_t ");
+  put(out, id);
+  put(out, "_size = ");
+  put_number(out, size);
+  put(out, ";\n");
+  return true;
+}
+
 Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* repeats,
                            Statistics* statistics, TableError* error) {
   if (!string_table::begin_scan(scan, file.stream, file.size, error)) return Verdict::kBadTable;

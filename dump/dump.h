@@ -77,6 +77,14 @@ bool write_list(string_table::TableScan* scan, const TableFile& file, Output* ou
 bool write_json(string_table::TableScan* scan, const TableFile& file, Output* out,
                 string_table::TableError* error);
 
+// Writes a valid table as C++ source that defines it as an array:
+//   alignas(4) extern const unsigned char ID[] = {...};
+//   extern const std::size_t ID_size = ...;
+// holding the table's 8 + block_size bytes, without what lies behind them.
+// Returns false when reading fails.
+bool write_embedded(const TableFile& file, const string_table::Header& header, const char* id,
+                    Output* out, string_table::TableError* error);
+
 // What --statistics reports.
 struct Statistics {
   std::int32_t string_count;      // strings

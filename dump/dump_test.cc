@@ -123,6 +123,8 @@ TEST_F(Dump, FollowsTheUsualCommandLineConventions) {
       {"--list", "--check", "t.tbl"},
       {"--json", "--list", "t.tbl"},
       {"--statistics", "--check", "t.tbl"},
+      {"--embed", "not an id", "t.tbl"},
+      {"--embed", "t_tbl", "--list", "t.tbl"},
       {"-"},
       {"--target"},
       {"--target", "x", "--list", "t.tbl"},

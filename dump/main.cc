@@ -19,7 +19,7 @@ constexpr const char kVersion[] = TEXTBALE_VERSION;
 constexpr int kBadTable = 1;
 constexpr int kBadUsage = 2;
 
-enum class Mode { kSource, kList, kJson, kStatistics, kCheck };
+enum class Mode { kSource, kList, kJson, kStatistics, kCheck, kEmbed };
 
 // The one place that explains the command line.
 void print_usage(std::FILE* out) {
@@ -27,6 +27,7 @@ void print_usage(std::FILE* out) {
                "Usage: %s [--target NAME] TABLE\n"
                "       %s --list | --json | --check TABLE\n"
                "       %s --statistics [--json] TABLE\n"
+               "       %s --embed ID TABLE\n"
                "       %s --help | --version\n"
                "\n"
                "  (no option)   write a string source file that builds TABLE again; its first\n"
@@ -36,11 +37,12 @@ void print_usage(std::FILE* out) {
                "  --statistics  strings, block size, empty, longest and repeated strings,\n"
                "                bytes behind the table\n"
                "  --check       check TABLE; print nothing when it is valid\n"
+               "  --embed ID    C++ source that defines TABLE as the array ID and ID_size\n"
                "\n"
                "TABLE - is standard input. A block offset counts from file offset 8, where the\n"
                "string block begins. Exit status: 0 done, 1 a bad or unreadable table, 2 bad\n"
                "usage.\n",
-               kProgram, kProgram, kProgram, kProgram);
+               kProgram, kProgram, kProgram, kProgram, kProgram);
 }
 
 int usage_error(const char* what, const char* argument) {
@@ -85,6 +87,7 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
       verdict = dump::collect_statistics(&work->scan, file, &work->repeats, &statistics, &error);
       break;
     case Mode::kCheck:
+    case Mode::kEmbed:
       verdict = dump::check_table(&work->scan, file, &error);
       break;
     case Mode::kList:
@@ -108,6 +111,9 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
       break;
     case Mode::kStatistics:
       dump::write_statistics(statistics, json, &work->out);
+      break;
+    case Mode::kEmbed:
+      read = dump::write_embedded(file, work->scan.header, target_name, &work->out, &error);
       break;
     case Mode::kCheck:
       break;
@@ -135,6 +141,7 @@ int main(int argc, char** argv) {
   bool json = false;
   bool statistics = false;
   const char* target_name = nullptr;
+  const char* embed_id = nullptr;
   const char* path = nullptr;
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
@@ -156,6 +163,9 @@ int main(int argc, char** argv) {
         json = true;
       } else if (argument == "--statistics") {
         statistics = true;
+      } else if (argument == "--embed") {
+        if (i + 1 == argc) return usage_error("--embed needs an ID", "");
+        embed_id = argv[++i];
       } else if (argument == "--target") {
         if (i + 1 == argc) return usage_error("--target needs a NAME", "");
         target_name = argv[++i];
@@ -181,6 +191,16 @@ int main(int argc, char** argv) {
   if (check) mode = Mode::kCheck;
   if (json) mode = Mode::kJson;
   if (statistics) mode = Mode::kStatistics;
+  if (embed_id != nullptr) {
+    mode = Mode::kEmbed;
+    // The ID names C++ objects.
+    bool identifier = embed_id[0] != 0 && !(embed_id[0] >= '0' && embed_id[0] <= '9');
+    for (const char* c = embed_id; *c != 0; ++c) {
+      identifier = identifier && ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                                  (*c >= '0' && *c <= '9') || *c == '_');
+    }
+    if (!identifier) return usage_error("--embed needs a C++ identifier, not ", embed_id);
+  }
   if (target_name != nullptr && mode != Mode::kSource) {
     return usage_error("--target goes with writing a source only", "");
   }
@@ -197,8 +217,10 @@ int main(int argc, char** argv) {
                                  : table_error(name, input_error.what);
   }
   static Work work;
-  const int status =
-      dump_table(mode, json, name, target_name != nullptr ? target_name : path, file, &work);
+  const char* name_or_id = mode == Mode::kEmbed     ? embed_id
+                           : target_name != nullptr ? target_name
+                                                    : path;
+  const int status = dump_table(mode, json, name, name_or_id, file, &work);
   dump::close_table_input(&file);
   return status;
 }
