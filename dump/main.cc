@@ -181,10 +181,11 @@ int main(int argc, char** argv) {
     }
   }
   if (path == nullptr) return usage_error("no table given", "");
-  if (static_cast<int>(list) + static_cast<int>(check) + static_cast<int>(statistics) +
-          static_cast<int>(json && !statistics) >
-      1) {
-    return usage_error("--list, --check, --json and --statistics exclude each other", "");
+  const int modes = static_cast<int>(list) + static_cast<int>(check) +
+                    static_cast<int>(statistics) + static_cast<int>(json && !statistics) +
+                    static_cast<int>(embed_id != nullptr);
+  if (modes > 1) {
+    return usage_error("--list, --check, --json, --statistics and --embed exclude each other", "");
   }
   Mode mode = Mode::kSource;
   if (list) mode = Mode::kList;
