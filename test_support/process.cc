@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -140,7 +141,18 @@ Result run(const std::string& program, const std::vector<std::string>& args, con
 
 Result run_program(const std::string& program, const std::vector<std::string>& args,
                    const fs::path& dir, const std::string* pipe_input, const char* stdout_path) {
-  return run(program, args, dir, pipe_input, stdout_path, false);
+  Result result = run(program, args, dir, pipe_input, stdout_path, false);
+  // Under Wine, now and then a program ends with status 1 before it has
+  // run, writing nothing (seen about once in a thousand starts on a busy
+  // machine). The programs under test never fail without a message, so
+  // such a run is started once more, and said so.
+  if (windows_programs() && result.status == 1 && result.out.empty() && result.err.empty() &&
+      stdout_path == nullptr) {
+    std::fprintf(stderr, "note: %s ended with status 1 and no output; run again\n",
+                 program.c_str());
+    result = run(program, args, dir, pipe_input, stdout_path, false);
+  }
+  return result;
 }
 
 Result run_host_program(const std::string& program, const std::vector<std::string>& args,
