@@ -313,6 +313,26 @@ void put_json_sequence(Output* out, const unsigned char* bytes, std::size_t leng
   }
 }
 
+// Writes pieces of a string in a form that copies plain runs as they are,
+// escapes the quote and the backslash in line, and hands every other
+// sequence to write_sequence.
+template <typename WriteSequence>
+void put_escaped(Utf8Carry* carry, Output* out, const unsigned char* bytes, std::size_t length,
+                 WriteSequence write_sequence) {
+  split(
+      carry, bytes, length, special_marks, special,
+      [out](const unsigned char* run, std::size_t run_length) { put(out, run, run_length); },
+      [out, write_sequence](const unsigned char* sequence, std::size_t sequence_length,
+                            std::int32_t code_point) {
+        // The commonest marked bytes, in line.
+        if (code_point == '"' || code_point == '\\') {
+          put_escaped_quote(out, static_cast<char>(code_point));
+        } else {
+          write_sequence(out, sequence, sequence_length, code_point);
+        }
+      });
+}
+
 }  // namespace
 
 void start_output(Output* out, std::FILE* stream) {
@@ -369,17 +389,7 @@ void start_list_escape(ListEscape* escape) { escape->carry.length = 0; }
 
 void put_list_escaped(ListEscape* escape, Output* out, const unsigned char* bytes,
                       std::size_t length) {
-  split(
-      &escape->carry, bytes, length, special_marks, special,
-      [out](const unsigned char* run, std::size_t run_length) { put(out, run, run_length); },
-      [out](const unsigned char* sequence, std::size_t sequence_length, std::int32_t code_point) {
-        // The quote and the backslash, the commonest marked bytes, in line.
-        if (code_point == '"' || code_point == '\\') {
-          put_escaped_quote(out, static_cast<char>(code_point));
-        } else {
-          put_list_sequence(out, sequence, sequence_length, code_point);
-        }
-      });
+  put_escaped(&escape->carry, out, bytes, length, put_list_sequence);
 }
 
 void finish_list_escape(ListEscape* escape, Output* out) {
@@ -392,16 +402,7 @@ void start_json_escape(JsonEscape* escape) { escape->carry.length = 0; }
 
 void put_json_escaped(JsonEscape* escape, Output* out, const unsigned char* bytes,
                       std::size_t length) {
-  split(
-      &escape->carry, bytes, length, special_marks, special,
-      [out](const unsigned char* run, std::size_t run_length) { put(out, run, run_length); },
-      [out](const unsigned char* sequence, std::size_t sequence_length, std::int32_t code_point) {
-        if (code_point == '"' || code_point == '\\') {
-          put_escaped_quote(out, static_cast<char>(code_point));
-        } else {
-          put_json_sequence(out, sequence, sequence_length, code_point);
-        }
-      });
+  put_escaped(&escape->carry, out, bytes, length, put_json_sequence);
 }
 
 void put_hex(Output* out, const unsigned char* bytes, std::size_t length) {
