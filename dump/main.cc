@@ -133,6 +133,8 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Nothing can be reported without the standard streams.
+  if (!platform::open_standard_descriptors()) return kBadTable;
   platform::set_binary_mode(stdout);
   platform::set_binary_mode(stderr);
   std::setvbuf(stdout, nullptr, _IONBF, 0);

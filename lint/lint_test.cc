@@ -14,14 +14,7 @@ namespace {
 
 using test_support::Result;
 
-std::string lint_program() {
-  const std::string dump = test_support::dump_program();
-  // The lint sits beside textbale-dump, in this tree's build and in a
-  // Windows build alike.
-  const std::size_t at = dump.rfind("textbale-dump");
-  return dump.substr(0, at) + "textbale-lint" +
-         dump.substr(at + std::string("textbale-dump").size());
-}
+using test_support::lint_program;
 
 class Lint : public test_support::TempDirTest {
  protected:

@@ -56,6 +56,8 @@ void unreadable(const char* path, int why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Nothing can be reported without the standard streams.
+  if (!platform::open_standard_descriptors()) return 2;
   platform::set_binary_mode(stdout);
   platform::set_binary_mode(stderr);
   static lint::Report report;

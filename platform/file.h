@@ -96,6 +96,13 @@ bool lock_shared(File file);
 // instead of ending the process.
 void report_file_size_limit();
 
+// Opens the null device on each of the standard descriptors 0, 1 and 2
+// that is closed. Called first in main, before any file is opened: a file
+// opened while one of them is closed would take its number, and what the
+// program writes to that stream would go into the file. Returns false when
+// a closed one cannot be opened.
+bool open_standard_descriptors();
+
 // Puts stream, one of the standard streams, into binary mode before its
 // first read or write, so that every system passes CR and LF unchanged.
 void set_binary_mode(std::FILE* stream);

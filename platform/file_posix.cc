@@ -166,6 +166,19 @@ void report_file_size_limit() {
 #endif
 }
 
+bool open_standard_descriptors() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    // open gives the lowest number free, which is this one.
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened != descriptor) {
+      if (opened >= 0) ::close(opened);
+      return false;
+    }
+  }
+  return true;
+}
+
 void set_binary_mode(std::FILE*) {}
 
 }  // namespace platform

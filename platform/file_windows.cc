@@ -164,6 +164,23 @@ bool lock_shared(File file) { return lock_with(file, 0); }
 
 void report_file_size_limit() {}
 
+bool open_standard_descriptors() {
+  const DWORD kinds[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    const HANDLE handle = GetStdHandle(kinds[descriptor]);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) continue;
+    const int opened = _open("NUL", _O_RDWR | _O_BINARY);
+    if (opened < 0) return false;
+    if (opened != descriptor) {
+      // _dup2 also makes the descriptor the process's standard handle.
+      const bool moved = _dup2(opened, descriptor) == 0;
+      _close(opened);
+      if (!moved) return false;
+    }
+  }
+  return true;
+}
+
 void set_binary_mode(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
 
 }  // namespace platform

@@ -239,6 +239,35 @@ TEST_F(Textbale, BuildsFromAPipeInOnePass) {
   EXPECT_TRUE(read("out.tbl") == earlier);
 }
 
+// A program started with its standard streams closed would open its files
+// on their numbers and write its messages into them.
+TEST_F(Textbale, EveryProgramKeepsItsMessagesOutOfItsFilesWithTheStandardStreamsClosed) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "POSIX descriptors";
+  write("bad.txt", "tab.tbl\r\n5\r\nonly\r\none\r\n");
+  const std::string table = table_of({"old", "table"});
+  write("tab.tbl", table);
+  const struct {
+    std::string program;
+    std::vector<std::string> args;
+    int status;
+  } runs[] = {
+      {test_support::textbale_program(), {"bad.txt"}, 1},
+      {test_support::lint_program(), {"bad.txt"}, 1},
+      {test_support::lint_program(), {"--reference", "bad.txt", "bad.txt"}, 1},
+      {test_support::dump_program(), {"--list", "tab.tbl"}, 0},
+      {test_support::dump_program(), {"tab.tbl"}, 0},
+  };
+  for (const auto& [program, args, status] : runs) {
+    SCOPED_TRACE(program + " " + args.back());
+    std::vector<std::string> words{"-c", "exec \"$0\" \"$@\" <&- >&- 2>&-", program};
+    words.insert(words.end(), args.begin(), args.end());
+    const Result result = test_support::run_host_program("/bin/sh", words, dir_);
+    EXPECT_EQ(result.status, status);
+    EXPECT_TRUE(read("tab.tbl") == table);
+    EXPECT_EQ(read("bad.txt"), "tab.tbl\r\n5\r\nonly\r\none\r\n");
+  }
+}
+
 // Whatever stops a build once it writes leaves a table that every reader
 // refuses: here the process's file size limit.
 TEST_F(Textbale, ReportsATableThatOutgrowsTheFileSizeLimit) {
