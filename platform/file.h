@@ -23,6 +23,7 @@ struct FileStatus {
   bool directory;             // a directory
   std::uint64_t size;         // bytes in the file, for a regular file
   std::int64_t modified_ns;   // last modification, in nanoseconds since 1970
+  std::int64_t changed_ns;    // last change of data or status, which no user can set back
   std::uint64_t device;       // the device or volume that holds the file
   std::uint64_t file_number;  // the file on that device: with device, its identity
 };
@@ -52,6 +53,13 @@ bool close_file(File file);
 
 // Fills status for file. Returns false when the system cannot tell.
 bool file_status(File file, FileStatus* status);
+
+// Whether a file kept its size and times between two statuses of it:
+// anything written to it in between changes its status-change time.
+inline bool same_contents(const FileStatus& before, const FileStatus& after) {
+  return before.size == after.size && before.modified_ns == after.modified_ns &&
+         before.changed_ns == after.changed_ns;
+}
 
 // Whether two statuses are of one and the same file.
 inline bool same_file(const FileStatus& a, const FileStatus& b) {

@@ -97,6 +97,8 @@ bool file_status(File file, FileStatus* status) {
   status->size = status->regular ? static_cast<std::uint64_t>(st.st_size) : 0;
   status->modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
                         static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  status->changed_ns = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 +
+                       static_cast<std::int64_t>(st.st_ctim.tv_nsec);
   status->device = static_cast<std::uint64_t>(st.st_dev);
   status->file_number = static_cast<std::uint64_t>(st.st_ino);
   return true;

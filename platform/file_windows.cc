@@ -93,7 +93,7 @@ bool file_status(File file, FileStatus* status) {
   const DWORD type = GetFileType(handle);
   if (type != FILE_TYPE_DISK) {
     // A pipe or a console: no size, no identity of its own.
-    *status = FileStatus{false, false, 0, 0, 0, reinterpret_cast<std::uint64_t>(handle)};
+    *status = FileStatus{false, false, 0, 0, 0, 0, reinterpret_cast<std::uint64_t>(handle)};
     return true;
   }
   BY_HANDLE_FILE_INFORMATION information;
@@ -106,6 +106,14 @@ bool file_status(File file, FileStatus* status) {
   status->directory = directory;
   status->size = join(information.nFileSizeHigh, information.nFileSizeLow);
   status->modified_ns = (static_cast<std::int64_t>(ticks) - 116444736000000000LL) * 100;
+  // The change time is the system's own; where it cannot be had, the size
+  // and the last write time still count.
+  FILE_BASIC_INFO basic;
+  status->changed_ns = 0;
+  if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) != 0) {
+    status->changed_ns =
+        (static_cast<std::int64_t>(basic.ChangeTime.QuadPart) - 116444736000000000LL) * 100;
+  }
   status->device = information.dwVolumeSerialNumber;
   status->file_number = join(information.nFileIndexHigh, information.nFileIndexLow);
   return true;

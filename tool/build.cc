@@ -101,11 +101,12 @@ int build_table(const char* source_path, Build* build, Files* files, std::FILE* 
     return report_fault(out, source_path, *build, Fault::kWriteFailed, 0);
   }
   if (!write_strings(build, &failure)) return report(out, source_path, *build, failure);
-  // A change that kept every line's length shows in the file's size or time.
+  // A change that kept every line's length shows in the file's size or
+  // times; the status-change time moves with every write, even one whose
+  // writer put the modification time back.
   platform::FileStatus source_after;
   if (rereadable && (!platform::file_status(files->source, &source_after) ||
-                     source_after.size != source_before.size ||
-                     source_after.modified_ns != source_before.modified_ns)) {
+                     !platform::same_contents(source_before, source_after))) {
     return report_fault(out, source_path, *build, Fault::kSourceChanged, last_line(*build));
   }
   if (!string_table::finish_table(&build->writer)) {

@@ -99,6 +99,17 @@ TEST_F(BuildDriver, StopsWhenTheSourceChangesBetweenThePasses) {
          fs::last_write_time(source, time + std::chrono::seconds(1));
        },
        "src.txt:2002: file changed while it was read\n"},
+      // Written in place with its time put back, as touch -r, rsync -t or
+      // cp -p do: the status-change time still moves.
+      {"the same length, the modification time put back",
+       [](const fs::path& source) {
+         std::string bytes = read_file(source);
+         bytes[bytes.find("string 1999 ")] = 'S';
+         const fs::file_time_type time = fs::last_write_time(source);
+         write_file(source, bytes);
+         fs::last_write_time(source, time);
+       },
+       "src.txt:2002: file changed while it was read\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
