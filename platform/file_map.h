@@ -19,10 +19,16 @@ struct MappedFile {
   void* view;                  // the system's hold on the mapping, or nullptr
 };
 
-// Opens path for reading and finds its size. Returns false, with
-// *system_error set to an errno value, when it cannot be opened or is a
-// directory.
+// Opens path for reading, takes a shared lock on it, waiting while a
+// writer holds it (a build of the table), and then finds its size.
+// Returns false, with *system_error set to an errno value, when it cannot
+// be opened or is a directory. A file system that cannot lock still gets
+// its file opened.
 bool open_mapped_file(const char* path, MappedFile* file, int* system_error);
+
+// Releases the lock that open_mapped_file took; the file stays open and
+// mapped.
+void unlock_mapped_file(MappedFile* file);
 
 // Maps the first file->size bytes read-only into file->bytes. Returns false
 // when the system cannot map the file; it may still be read.

@@ -1,6 +1,7 @@
 // Mapping a file on POSIX systems.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +33,14 @@ bool open_mapped_file(const char* path, MappedFile* file, int* system_error) {
     *system_error = errno;
     return false;
   }
+  // Sized only once a build that holds the file is done with it. A FIFO
+  // is not locked: no build writes one, and its writer may be this
+  // process.
   struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+  }
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     *system_error = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
@@ -42,6 +50,10 @@ bool open_mapped_file(const char* path, MappedFile* file, int* system_error) {
   file->size = file->regular ? static_cast<std::uint64_t>(st.st_size) : 0;
   file->handle = reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1);
   return true;
+}
+
+void unlock_mapped_file(MappedFile* file) {
+  if (file->handle != nullptr && file->regular) ::flock(descriptor(*file), LOCK_UN);
 }
 
 bool map_whole_file(MappedFile* file) {

@@ -17,47 +17,62 @@ bool fail(TableError* error, unsigned long long offset, const char* what) {
   return false;
 }
 
-bool too_large(TableError* error, unsigned long long size) {
-  char what[sizeof error->what];
-  std::snprintf(what, sizeof what, "the file holds %llu bytes, more than any table can (%llu)",
-                size, kMaxTableFileSize);
-  return fail(error, kMaxTableFileSize, what);
+bool no_memory(TableError* error, unsigned long long offset) {
+  return fail(error, offset, "no memory to read the file into");
 }
 
-// Reads the rest of the file into memory of its own: exactly size bytes
-// when the size is known, else in growing steps to the end.
-bool read_whole(platform::MappedFile* mapped, bool known, unsigned char** bytes, std::size_t* size,
-                TableError* error) {
-  std::size_t capacity = known ? static_cast<std::size_t>(mapped->size) : 64 * 1024;
-  std::size_t used = 0;
-  unsigned char* memory = static_cast<unsigned char*>(std::malloc(capacity > 0 ? capacity : 1));
-  if (memory == nullptr) return fail(error, 0, "no memory to read the file into");
-  for (;;) {
-    if (used == capacity) {
-      if (known) break;
-      if (capacity > kMaxTableFileSize) {
-        std::free(memory);
-        return too_large(error, capacity);
-      }
-      unsigned char* larger = static_cast<unsigned char*>(std::realloc(memory, 2 * capacity));
-      if (larger == nullptr) {
-        std::free(memory);
-        return fail(error, used, "no memory to read the file into");
-      }
-      memory = larger;
-      capacity *= 2;
-    }
-    const std::int64_t got = platform::read_mapped_file(mapped, memory + used, capacity - used);
-    if (got < 0) {
-      std::free(memory);
-      return fail(error, used, "the file cannot be read here");
-    }
+// Reads into memory[*used] up to want bytes in all; fewer only at the end
+// of the file. Returns false when reading fails.
+bool read_up_to(platform::MappedFile* mapped, unsigned char* memory, std::size_t want,
+                std::size_t* used) {
+  while (*used < want) {
+    const std::int64_t got = platform::read_mapped_file(mapped, memory + *used, want - *used);
+    if (got < 0) return false;
     if (got == 0) break;
-    used += static_cast<std::size_t>(got);
+    *used += static_cast<std::size_t>(got);
   }
-  if (used > kMaxTableFileSize) {
+  return true;
+}
+
+// Reads a file that cannot be mapped (a pipe, a file of /proc) into memory
+// of its own: the header first, which must be one a table can have, then
+// no more than the header says the table holds. The memory grows with what
+// arrives, never with what the header claims.
+bool read_table(platform::MappedFile* mapped, unsigned char** bytes, std::size_t* size,
+                TableError* error) {
+  std::size_t capacity = 64 * 1024;
+  std::size_t used = 0;
+  unsigned char* memory = static_cast<unsigned char*>(std::malloc(capacity));
+  if (memory == nullptr) return no_memory(error, 0);
+  bool read = read_up_to(mapped, memory, kHeaderSize, &used);
+  if (read && used == kHeaderSize) {
+    // Endless or random input stops here when no table has its header.
+    const Header header = load_header(memory);
+    if (!check_table_header(header, ~0ull, error)) {
+      std::free(memory);
+      return false;
+    }
+    static_assert(sizeof(std::size_t) >= sizeof(kMaxTableFileSize), "a table fits in memory");
+    const std::size_t want = kBlockOffset + static_cast<std::size_t>(header.block_size);
+    while (read && used < want) {
+      if (used == capacity) {
+        const std::size_t larger = want - capacity < capacity ? want : 2 * capacity;
+        unsigned char* grown = static_cast<unsigned char*>(std::realloc(memory, larger));
+        if (grown == nullptr) {
+          std::free(memory);
+          return no_memory(error, used);
+        }
+        memory = grown;
+        capacity = larger;
+      }
+      const std::size_t before = used;
+      read = read_up_to(mapped, memory, capacity < want ? capacity : want, &used);
+      if (used == before) break;
+    }
+  }
+  if (!read) {
     std::free(memory);
-    return too_large(error, used);
+    return fail(error, used, "the file cannot be read here");
   }
   *bytes = memory;
   *size = used;
@@ -74,11 +89,9 @@ bool open_table_file(const char* path, TableFile* file, TableError* error) {
     return fail(error, 0, std::strerror(system_error));
   }
   // Only the size the system reports counts, never one the header claims.
-  if (mapped.size > kMaxTableFileSize) {
-    const unsigned long long size = mapped.size;
-    platform::close_mapped_file(&mapped);
-    return too_large(error, size);
-  }
+  // Bytes past the largest table a header can describe are no part of it,
+  // so only the bytes before them are mapped.
+  if (mapped.size > kMaxTableFileSize) mapped.size = kMaxTableFileSize;
   if (platform::map_whole_file(&mapped)) {
     file->bytes = mapped.bytes;
     file->size = static_cast<std::size_t>(mapped.size);
@@ -86,10 +99,7 @@ bool open_table_file(const char* path, TableFile* file, TableError* error) {
   } else {
     unsigned char* memory = nullptr;
     std::size_t size = 0;
-    // A regular file of size 0 may still hold bytes (/proc), so it is read
-    // to its end.
-    const bool known = mapped.regular && mapped.size > 0;
-    if (!read_whole(&mapped, known, &memory, &size, error)) {
+    if (!read_table(&mapped, &memory, &size, error)) {
       platform::close_mapped_file(&mapped);
       return false;
     }
@@ -103,6 +113,8 @@ bool open_table_file(const char* path, TableFile* file, TableError* error) {
     close_table_file(file);
     return false;
   }
+  // Checked whole: a build may have the file now.
+  platform::unlock_mapped_file(&mapped);
   return true;
 }
 

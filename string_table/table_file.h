@@ -13,10 +13,17 @@
 //   }
 //
 // The file is mapped read-only where the system can map it, and read into
-// memory of its real size where it cannot (a pipe, some special files).
-// Nothing is allocated or mapped on a size that the header claims. A table
-// rebuilt in place while it is mapped changes under the program: a program
-// that rebuilds its tables while it runs should reopen them.
+// memory where it cannot (a pipe, some special files): its header first,
+// then no more than the header says the table holds. Nothing is allocated
+// or mapped on a size that the header claims. The file is held with a
+// shared lock while it is read and checked, so a build of it finishes
+// first.
+//
+// A table rebuilt in place while a program has it mapped changes under the
+// program: its lookups then give the old strings, the new ones, or other
+// bytes of the block, never a view outside the table checked at open (a
+// file cut short under the mapping is the system's SIGBUS). A program that
+// rebuilds its tables while it runs should reopen them.
 
 #ifndef TEXTBALE_STRING_TABLE_TABLE_FILE_H_
 #define TEXTBALE_STRING_TABLE_TABLE_FILE_H_
@@ -30,7 +37,8 @@
 namespace string_table {
 
 // The largest file a table can fill: the header and a block of the most
-// bytes block_size can count. A larger file is refused.
+// bytes block_size can count. Bytes of a larger file behind this are no
+// part of its table and are neither mapped nor read.
 inline constexpr unsigned long long kMaxTableFileSize = kHeaderSize + 0xFFFFFFFFull;
 
 // An open table file.
@@ -44,9 +52,9 @@ struct TableFile {
 };
 
 // Opens, maps or reads, and checks the table file at path. Returns false
-// and fills error when it cannot be read, is larger than any table, or is
-// no valid table; error.offset is then a file offset, or 0 for a file that
-// cannot be read.
+// and fills error when it cannot be read or is no valid table;
+// error.offset is then a file offset, or 0 for a file that cannot be
+// opened.
 bool open_table_file(const char* path, TableFile* file, TableError* error);
 
 // Releases what open_table_file holds; the table's strings go with it.

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -97,12 +99,127 @@ TEST_F(TableFileLoader, ReportsWhatItCannotOpen) {
   fs::create_directory(path("dir"));
   EXPECT_FALSE(load("dir", &loaded, &error));
   EXPECT_STREQ(error.what, std::strerror(EISDIR));
-  // Larger than any table: refused on its size alone, before anything is
-  // mapped or read.
-  write("huge.tbl", table_of({}));
+}
+
+// A table written over a file larger than any table is a table like any
+// other: the bytes behind the largest block are neither mapped nor read.
+TEST_F(TableFileLoader, LoadsATableWrittenOverAFileLargerThanAnyTable) {
+  write("huge.tbl", table_of({"ab", "c"}));
   fs::resize_file(path("huge.tbl"), string_table::kMaxTableFileSize + 1);
-  EXPECT_FALSE(load("huge.tbl", &loaded, &error));
-  EXPECT_STREQ(error.what, "the file holds 4294967304 bytes, more than any table can (4294967303)");
+  std::vector<std::string> loaded;
+  string_table::TableError error;
+  ASSERT_TRUE(load("huge.tbl", &loaded, &error)) << error.what;
+  EXPECT_EQ(loaded, (std::vector<std::string>{"ab", "c"}));
+}
+
+// Writes bytes over the start of the file at path, in place, as a build
+// does: the same file, not cut short.
+void write_in_place(const fs::path& path, const std::string& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  close(fd);
+}
+
+// A table rebuilt in place while it is open: every lookup still lies inside
+// the block that was checked, whatever the entries now say.
+TEST_F(TableFileLoader, KeepsEveryLookupInsideTheTableWhenTheFileChangesUnderIt) {
+  std::vector<std::string> strings;
+  for (int i = 0; i < 3000; ++i) strings.push_back(std::string(1 + i % 50, 'a'));
+  std::string other_lengths;
+  for (int i = 0; i < 3000; ++i) other_lengths += static_cast<char>('0' + i % 7);
+  std::vector<std::string> others;
+  for (char c : other_lengths) others.push_back(std::string(static_cast<std::size_t>(c - '0'), c));
+  const std::string rebuilt[] = {
+      table_of({"x", "y", "z"}),   // fewer strings over many
+      table_of(others),            // as many, of other lengths
+      std::string(50000, '\xff'),  // entries no table has
+  };
+  for (const std::string& bytes : rebuilt) {
+    SCOPED_TRACE(bytes.size());
+    write("t.tbl", table_of(strings));
+    string_table::TableFile file;
+    string_table::TableError error;
+    ASSERT_TRUE(string_table::open_table_file(path("t.tbl").c_str(), &file, &error));
+    ASSERT_TRUE(file.mapped);
+    write_in_place(path("t.tbl"), bytes);
+    const char* block = reinterpret_cast<const char*>(file.table.block);
+    for (std::int32_t i = 0; i < file.table.string_count; ++i) {
+      const std::string_view string = string_table::table_string(file.table, i);
+      if (string.empty()) continue;
+      ASSERT_GE(string.data(), block) << i;
+      ASSERT_LT(string.data() + string.size(), block + file.table.block_size) << i;
+    }
+    string_table::close_table_file(&file);
+  }
+}
+
+// The loader waits while a build holds the table, and then checks the
+// finished table, not the unfinished one it would have found.
+TEST_F(TableFileLoader, WaitsWhileABuildHoldsTheTable) {
+  if (!fs::exists("/proc/locks")) GTEST_SKIP() << "needs /proc/locks";
+  write("t.tbl", std::string(8, '\xff') + table_of({"new"}).substr(8));
+  const int held = open(path("t.tbl").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  std::vector<std::string> loaded;
+  string_table::TableError error;
+  bool loaded_ok = false;
+  std::thread reader([&] { loaded_ok = load("t.tbl", &loaded, &error); });
+  EXPECT_TRUE(test_support::wait_for_lock_waiter(path("t.tbl")));
+  write_in_place(path("t.tbl"), table_of({"new"}));
+  close(held);
+  reader.join();
+  EXPECT_TRUE(loaded_ok) << error.what;
+  EXPECT_EQ(loaded, (std::vector<std::string>{"new"}));
+}
+
+// Fills the FIFO at path from another thread with bytes and then with
+// more_bytes of padding until the reader closes it; written counts what went in.
+std::thread fill_fifo(const fs::path& path, const std::string& bytes, std::size_t more_bytes,
+                      std::size_t* written) {
+  return std::thread([path, bytes, more_bytes, written] {
+    const int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const std::string chunk(4096, 'y');
+    std::string all = bytes;
+    *written = 0;
+    for (std::size_t sent = 0; sent < bytes.size() + more_bytes;) {
+      const std::string_view next =
+          sent < all.size() ? std::string_view(all).substr(sent) : std::string_view(chunk);
+      const ssize_t got = ::write(fd, next.data(), next.size());
+      if (got <= 0) break;
+      sent += static_cast<std::size_t>(got);
+      *written = sent;
+    }
+    close(fd);
+  });
+}
+
+// From a pipe the header is checked first, and no more is read than it
+// says the table holds.
+TEST_F(TableFileLoader, ReadsAPipeNoFurtherThanItsHeaderSays) {
+  signal(SIGPIPE, SIG_IGN);
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  constexpr std::size_t kMore = 64 << 20;
+  const std::string table = table_of({"from", "a pipe"});
+  std::size_t written = 0;
+  std::thread writer = fill_fifo(path("fifo"), table, kMore, &written);
+  std::vector<std::string> loaded;
+  string_table::TableError error;
+  EXPECT_TRUE(load("fifo", &loaded, &error)) << error.what;
+  writer.join();
+  EXPECT_EQ(loaded, (std::vector<std::string>{"from", "a pipe"}));
+  EXPECT_LT(written, table.size() + kMore);
+
+  // Endless text: no table has its header, which is refused at once.
+  writer = fill_fifo(path("fifo"), "", kMore, &written);
+  EXPECT_FALSE(load("fifo", &loaded, &error));
+  writer.join();
+  EXPECT_EQ(error.offset, 0u);
+  EXPECT_STREQ(error.what,
+               "block_size 2038004089 leaves no room for the offset table of 2038004089 entries");
+  EXPECT_LT(written, kMore);
 }
 
 // What cannot be mapped is read: here a FIFO that another thread fills.

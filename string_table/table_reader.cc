@@ -261,9 +261,14 @@ std::uint32_t table_offset(const Table& table, std::int32_t index) {
 }
 
 std::string_view table_string(const Table& table, std::int32_t index) {
+  // The entries are read once and held against the block checked at open:
+  // bytes that changed since (a table rebuilt under a mapping) give a view
+  // inside the block, never one outside it.
   const std::uint32_t begin = table_offset(table, index);
-  const std::uint32_t end =
+  std::uint32_t end =
       index + 1 < table.string_count ? table_offset(table, index + 1) : table.block_size;
+  if (end > table.block_size) end = table.block_size;
+  if (begin >= end) return std::string_view();
   return std::string_view(reinterpret_cast<const char*>(table.block) + begin, end - begin - 1);
 }
 

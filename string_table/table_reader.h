@@ -140,6 +140,8 @@ bool check_table_file(std::FILE* stream, unsigned long long size, TableCheck* ch
                       TableError* error);
 
 // String index of table, without its NUL; index is 0 to string_count - 1.
+// Should the bytes change after open_table checked them, the view still
+// lies inside the block, and is empty where the entries no longer agree.
 std::string_view table_string(const Table& table, std::int32_t index);
 
 // Where string index starts, counted from the start of the block: its entry
