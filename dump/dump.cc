@@ -119,13 +119,19 @@ bool look_ahead(TableScan* scan, bool* text, TableError* error) {
 
 }  // namespace
 
+bool begin_table_scan(TableScan* scan, const TableFile& file, TableError* error) {
+  if (file.input != nullptr)
+    return string_table::begin_fed_scan(scan, file.stream, &file.feed, error);
+  return string_table::begin_scan(scan, file.stream, file.size, error);
+}
+
 long long trailing_bytes(const TableFile& file, const TableScan& scan) {
   if (!file.sized) return -1;
   return static_cast<long long>(file.size - string_table::kBlockOffset - scan.header.block_size);
 }
 
 Verdict check_table(TableScan* scan, const TableFile& file, TableError* error) {
-  if (!string_table::begin_scan(scan, file.stream, file.size, error)) return Verdict::kBadTable;
+  if (!begin_table_scan(scan, file, error)) return Verdict::kBadTable;
   while (!string_table::scan_done(*scan)) {
     if (!string_table::begin_string(scan, error) || !string_table::skip_string(scan, error)) {
       return Verdict::kBadTable;
@@ -136,7 +142,7 @@ Verdict check_table(TableScan* scan, const TableFile& file, TableError* error) {
 
 Verdict check_source(TableScan* scan, const TableFile& file, const char* target_name,
                      TableError* error, Refusal* refusal) {
-  if (!string_table::begin_scan(scan, file.stream, file.size, error)) return Verdict::kBadTable;
+  if (!begin_table_scan(scan, file, error)) return Verdict::kBadTable;
   // The first refusal is kept while the rest of the table is checked: a bad
   // table is reported before anything a source cannot carry.
   bool refused = !check_target_name(target_name, refusal);
@@ -163,7 +169,7 @@ Verdict check_source(TableScan* scan, const TableFile& file, const char* target_
 
 bool write_source(TableScan* scan, const TableFile& file, const char* target_name, Output* out,
                   TableError* error) {
-  if (!string_table::begin_scan(scan, file.stream, file.size, error)) return false;
+  if (!begin_table_scan(scan, file, error)) return false;
   put(out, target_name);
   put(out, "\r\n");
   put_string_count(out, *scan);
@@ -183,7 +189,7 @@ bool write_source(TableScan* scan, const TableFile& file, const char* target_nam
 }
 
 bool write_list(TableScan* scan, const TableFile& file, Output* out, TableError* error) {
-  if (!string_table::begin_scan(scan, file.stream, file.size, error)) return false;
+  if (!begin_table_scan(scan, file, error)) return false;
   // Written once the first entry is found good, so that a table bad from
   // its start gives no listing at all.
   const char* header = "# index, block offset, length, string\n";
@@ -247,7 +253,7 @@ bool put_json_pieces(TableScan* scan, bool text, Output* out, TableError* error)
 }  // namespace
 
 bool write_json(TableScan* scan, const TableFile& file, Output* out, TableError* error) {
-  if (!string_table::begin_scan(scan, file.stream, file.size, error)) return false;
+  if (!begin_table_scan(scan, file, error)) return false;
   // Written once the first entry is found good, so that a table bad from
   // its start gives no document at all.
   bool opened = false;
@@ -339,7 +345,7 @@ bool write_embedded(const TableFile& file, const string_table::Header& header, c
 
 Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* repeats,
                            Statistics* statistics, TableError* error) {
-  if (!string_table::begin_scan(scan, file.stream, file.size, error)) return Verdict::kBadTable;
+  if (!begin_table_scan(scan, file, error)) return Verdict::kBadTable;
   Statistics counted{};
   counted.string_count = scan->header.string_count;
   counted.block_size = scan->header.block_size;

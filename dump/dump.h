@@ -22,10 +22,19 @@ namespace dump {
 
 // A table file open for reading.
 struct TableFile {
-  std::FILE* stream;        // seekable, unbuffered
-  unsigned long long size;  // bytes the table may take
-  bool sized;               // size is the file's own: bytes behind the table count
+  std::FILE* stream;            // seekable, unbuffered
+  unsigned long long size;      // bytes the table may take, when sized
+  bool sized;                   // size is the file's own: bytes behind the table count
+  std::FILE* input;             // input that stream copies as it is read, or nullptr
+  unsigned long long copied;    // bytes of input copied into stream so far
+  unsigned char header[8];      // the first bytes copied, once there are 8
+  string_table::ScanFeed feed;  // extends stream from input
 };
+
+// Starts a scan of file: of its own size, or of a copy that grows as the
+// scan reads it.
+bool begin_table_scan(string_table::TableScan* scan, const TableFile& file,
+                      string_table::TableError* error);
 
 // Bytes behind the table scanned in file, or -1 when they are not known.
 long long trailing_bytes(const TableFile& file, const string_table::TableScan& scan);

@@ -400,6 +400,22 @@ TEST_F(Dump, StopsAtTheTablesEndWhateverFollows) {
   EXPECT_EQ(result.err,
             "textbale-dump: standard input: file offset 0: block_size 175704697 leaves no room "
             "for the offset table of 175704697 entries\n");
+  // A header that a table can have, and a fault right behind it: found
+  // there, with the copy of the input far below what the header claims.
+  // Copying on would pass the file size limit (blocks of 512 or 1024
+  // bytes) and stop the program.
+  for (const std::string mode : {"--check", "--list", "--json", "--statistics", "--target t.tbl"}) {
+    result = limited(
+        "ulimit -f 2048; printf '\\360\\377\\377\\377\\001\\0\\0\\0\\004\\0\\0\\0' "
+        "| cat - /dev/zero 2>/dev/null | exec \"$0\" " +
+        mode + " -");
+    EXPECT_EQ(result.status, 1) << mode;
+    EXPECT_NE(result.err.find("textbale-dump: standard input: file offset 13: the last string "
+                              "ends at block offset 5, before the end of the block at "
+                              "4294967280\n"),
+              std::string::npos)
+        << mode << result.err;
+  }
   // Zero bytes make an empty table; nothing behind it is read.
   result = limited("exec \"$0\" --statistics --json /dev/zero");
   EXPECT_EQ(result.status, 0) << result.err;

@@ -30,55 +30,63 @@ std::size_t read_fully(std::FILE* stream, unsigned char* bytes, std::size_t leng
   return got;
 }
 
-// Copies the table that input holds into copy: its header, then as much
-// of the block as the header claims and the input gives. Sets *size to the
-// bytes the table may take.
-bool spill(std::FILE* input, std::FILE* copy, unsigned long long* size, InputError* error) {
+bool fail_copy(string_table::TableError* error, unsigned long long offset, const char* what) {
+  error->offset = offset;
+  std::snprintf(error->what, sizeof error->what, "%s: %s", what, std::strerror(errno));
+  return false;
+}
+
+// The scan's feed: copies input into the copy up to file offset end, and
+// no further, so that a table found bad part-way is not read on. Input
+// that ends first is a table cut short, reported as a reader reports it
+// for a file of the bytes that came.
+bool extend_copy(void* context, unsigned long long end, string_table::TableError* error) {
+  TableFile* file = static_cast<TableFile*>(context);
   static unsigned char chunk[256 * 1024];
-  std::size_t got = read_fully(input, chunk, string_table::kHeaderSize);
-  if (std::ferror(input)) return fail(error, "cannot read standard input", errno);
-  if (std::fwrite(chunk, 1, got, copy) != got) {
-    return fail(error, "cannot copy the table to a temporary file", errno);
+  // Writing follows reading on the copy only after a positioning call.
+  if (file->copied < end && std::fseek(file->stream, 0, SEEK_END) != 0) {
+    return fail_copy(error, file->copied, "cannot copy the table to a temporary file");
   }
-  *size = got;
-  if (got < string_table::kHeaderSize) return true;
-  const string_table::Header header = string_table::load_header(chunk);
-  // Endless or random input stops here when no table has its header.
-  if (!string_table::check_table_header(header, ~0ull, &error->table_error)) {
-    error->bad_table = true;
-    return false;
-  }
-  unsigned long long left = header.block_size;
-  bool first = true;
-  while (left > 0) {
+  while (file->copied < end) {
+    const unsigned long long left = end - file->copied;
     const std::size_t wanted = left < sizeof chunk ? static_cast<std::size_t>(left) : sizeof chunk;
-    got = read_fully(input, chunk, wanted);
-    if (std::ferror(input)) return fail(error, "cannot read standard input", errno);
-    if (std::fwrite(chunk, 1, got, copy) != got) {
-      return fail(error, "cannot copy the table to a temporary file", errno);
+    const std::size_t got = read_fully(file->input, chunk, wanted);
+    if (std::ferror(file->input)) return fail_copy(error, file->copied, "cannot read the input");
+    if (std::fwrite(chunk, 1, got, file->stream) != got) {
+      return fail_copy(error, file->copied, "cannot copy the table to a temporary file");
     }
-    *size += got;
-    left -= got;
-    if (got < wanted) break;
-    // Nor is more copied when the first entry already shows a bad table;
-    // the check that follows reports it, with the size the header claims.
-    if (first && header.string_count > 0 && got >= string_table::kEntrySize &&
-        string_table::load_u32(chunk) !=
-            string_table::kEntrySize * static_cast<std::uint32_t>(header.string_count)) {
-      *size = string_table::kHeaderSize + static_cast<unsigned long long>(header.block_size);
-      break;
+    for (std::size_t i = 0; i < got && file->copied + i < string_table::kHeaderSize; ++i) {
+      file->header[file->copied + i] = chunk[i];
     }
-    first = false;
+    file->copied += got;
+    if (got < wanted) {
+      if (file->copied < string_table::kHeaderSize) {
+        error->offset = file->copied;
+        std::snprintf(error->what, sizeof error->what, "file ends inside the %zu-byte header",
+                      string_table::kHeaderSize);
+        return false;
+      }
+      if (!string_table::check_table_header(string_table::load_header(file->header), file->copied,
+                                            error)) {
+        return false;
+      }
+      error->offset = file->copied;
+      std::snprintf(error->what, sizeof error->what, "%s", "the file cannot be read here");
+      return false;
+    }
   }
-  return std::fflush(copy) == 0 || fail(error, "cannot copy the table to a temporary file", errno);
+  return true;
 }
 
 }  // namespace
 
+string_table::ScanFeed copy_feed(TableFile* file) {
+  return string_table::ScanFeed{extend_copy, file};
+}
+
 bool open_table_input(const char* path, TableFile* file, InputError* error) {
   const bool standard_input = std::strcmp(path, "-") == 0;
-  file->stream = nullptr;
-  file->sized = false;
+  *file = TableFile{nullptr, 0, false, nullptr, 0, {}, copy_feed(file)};
   std::FILE* input = standard_input ? stdin : std::fopen(path, "rb");
   if (input == nullptr) return fail(error, std::strerror(errno), 0);
   if (standard_input) platform::set_binary_mode(stdin);
@@ -113,19 +121,16 @@ bool open_table_input(const char* path, TableFile* file, InputError* error) {
     return fail(error, "cannot make a temporary file to copy the table to", system_error);
   }
   std::setvbuf(copy, nullptr, _IONBF, 0);
-  const bool copied = spill(input, copy, &file->size, error);
-  if (!standard_input) std::fclose(input);
-  if (!copied) {
-    std::fclose(copy);
-    return false;
-  }
   file->stream = copy;
+  file->input = input;
   return true;
 }
 
 void close_table_input(TableFile* file) {
   if (file->stream != nullptr && file->stream != stdin) std::fclose(file->stream);
+  if (file->input != nullptr && file->input != stdin) std::fclose(file->input);
   file->stream = nullptr;
+  file->input = nullptr;
 }
 
 }  // namespace dump

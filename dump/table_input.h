@@ -1,7 +1,8 @@
 // Opening the table that textbale-dump reads: a file by its path, or
 // standard input. A table that cannot be read twice from its start (a pipe,
-// a terminal, a device) is first copied into an unnamed temporary file, as
-// far as its header says the table goes and never further.
+// a terminal, a device) is copied into an unnamed temporary file as the
+// scan reads it, as far as the scan has come and never further: a fault is
+// reported at its offset without reading on.
 
 #ifndef TEXTBALE_DUMP_TABLE_INPUT_H_
 #define TEXTBALE_DUMP_TABLE_INPUT_H_
@@ -22,6 +23,9 @@ struct InputError {
 // shared lock while it is read, so that a build of it finishes first.
 // Returns false and fills error when it cannot be opened or read.
 bool open_table_input(const char* path, TableFile* file, InputError* error);
+
+// The feed that copies file->input into file->stream as a scan reads it.
+string_table::ScanFeed copy_feed(TableFile* file);
 
 // Closes what open_table_input opened.
 void close_table_input(TableFile* file);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "dump/dump.h"
+#include "dump/table_input.h"
 #include "string_table/table_file.h"
 #include "string_table/table_reader.h"
 
@@ -35,9 +36,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(file != nullptr);
   require(std::fwrite(data, 1, size, file) == size);
   require(std::fflush(file) == 0);
-  const dump::TableFile table_file{file, size, true};
+  const dump::TableFile table_file{file, size, true, nullptr, 0, {}, {nullptr, nullptr}};
   string_table::TableError file_error;
   require((dump::check_table(&scan, table_file, &file_error) == dump::Verdict::kValid) == valid);
+
+  // So does a scan of a pipe, copied as it is read; it reports the first
+  // fault in the order of the bytes, which for a table cut short may come
+  // before the header's.
+  if (size > 0) {
+    dump::TableFile piped{std::tmpfile(), 0, false, nullptr, 0, {}, {nullptr, nullptr}};
+    piped.input = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+    require(piped.stream != nullptr && piped.input != nullptr);
+    piped.feed = dump::copy_feed(&piped);
+    string_table::TableError piped_error;
+    require((dump::check_table(&scan, piped, &piped_error) == dump::Verdict::kValid) == valid);
+    std::fclose(piped.input);
+    std::fclose(piped.stream);
+  }
 
   // The file loader, mapping the same bytes, comes to the same verdict.
   static char path[64];

@@ -95,6 +95,10 @@ bool load(FileWindow* window, unsigned long long offset, unsigned long long limi
       limit - offset < window->capacity ? limit - offset : window->capacity;
   window->begin = offset;
   window->length = 0;
+  if (window->feed != nullptr &&
+      !window->feed->extend(window->feed->context, offset + wanted, error)) {
+    return false;
+  }
   if (seek_to(window->stream, offset)) {
     while (window->length < wanted) {
       const std::size_t got =
@@ -158,10 +162,13 @@ bool open_table(const unsigned char* bytes, std::size_t size, Table* table, Tabl
   return true;
 }
 
-bool begin_scan(TableScan* scan, std::FILE* stream, unsigned long long size, TableError* error) {
+namespace {
+
+bool begin_any_scan(TableScan* scan, std::FILE* stream, unsigned long long size,
+                    const ScanFeed* feed, TableError* error) {
   scan->file_size = size;
-  scan->entries = FileWindow{stream, 0, 0, sizeof scan->entry_bytes, scan->entry_bytes};
-  scan->area = FileWindow{stream, 0, 0, sizeof scan->area_bytes, scan->area_bytes};
+  scan->entries = FileWindow{stream, feed, 0, 0, sizeof scan->entry_bytes, scan->entry_bytes};
+  scan->area = FileWindow{stream, feed, 0, 0, sizeof scan->area_bytes, scan->area_bytes};
   if (size < kHeaderSize) return fail_short_header(error, size);
   if (!load(&scan->area, 0, kHeaderSize, error)) return false;
   scan->header = load_header(scan->area.bytes);
@@ -171,6 +178,16 @@ bool begin_scan(TableScan* scan, std::FILE* stream, unsigned long long size, Tab
   scan->cursor = scan->start;
   scan->next_entry = scan->start;
   return true;
+}
+
+}  // namespace
+
+bool begin_scan(TableScan* scan, std::FILE* stream, unsigned long long size, TableError* error) {
+  return begin_any_scan(scan, stream, size, nullptr, error);
+}
+
+bool begin_fed_scan(TableScan* scan, std::FILE* stream, const ScanFeed* feed, TableError* error) {
+  return begin_any_scan(scan, stream, ~0ull, feed, error);
 }
 
 bool begin_string(TableScan* scan, TableError* error) {

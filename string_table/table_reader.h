@@ -54,9 +54,20 @@ bool open_table(const unsigned char* bytes, std::size_t size, Table* table, Tabl
 // and fills error when no table can have the header.
 bool check_table_header(const Header& header, unsigned long long size, TableError* error);
 
+// Where a scan's stream gets bytes it does not hold yet: for a stream that
+// is the copy of input that can be read only once (a pipe), made only as
+// far as the scan has come, so that a fault is found without reading on.
+struct ScanFeed {
+  // Has the stream hold the file's bytes up to file offset end. Returns
+  // false and fills error when the input ends first or cannot be read.
+  bool (*extend)(void* context, unsigned long long end, TableError* error);
+  void* context;  // the feed's own, passed to extend
+};
+
 // A stretch of a file read through, front to back mostly.
 struct FileWindow {
   std::FILE* stream;         // the file
+  const ScanFeed* feed;      // extends the file as it is read, or nullptr
   unsigned long long begin;  // file offset of bytes[0]
   std::size_t length;        // bytes held
   std::size_t capacity;      // bytes bytes can hold
@@ -91,6 +102,11 @@ struct TableScan {
 // checks its header. Returns false and fills error when the header is no
 // valid one or cannot be read.
 bool begin_scan(TableScan* scan, std::FILE* stream, unsigned long long size, TableError* error);
+
+// Starts a scan as begin_scan does, of a stream that feed extends as the
+// scan goes: its size is not known, and the header is checked by the rules
+// that need none; a table cut short is found where the feed ends.
+bool begin_fed_scan(TableScan* scan, std::FILE* stream, const ScanFeed* feed, TableError* error);
 
 // Whether the scan has begun every string.
 inline bool scan_done(const TableScan& scan) { return scan.index == scan.header.string_count; }
