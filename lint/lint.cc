@@ -94,44 +94,6 @@ void write_held(HeadFindings* held, Report* report) {
   held->count = 0;
 }
 
-// A source opened for both runs.
-struct Opened {
-  platform::File file;  // the source
-  platform::File copy;  // its copy, when it cannot be read twice
-  bool rereadable;      // a regular file, read from its start
-};
-
-bool open_source(const char* path, Opened* opened, int* why) {
-  opened->file = platform::open_for_reading(path);
-  opened->copy = platform::kNoFile;
-  platform::FileStatus status;
-  if (opened->file == platform::kNoFile || !platform::file_status(opened->file, &status)) {
-    *why = errno;
-    if (opened->file != platform::kNoFile) platform::close_file(opened->file);
-    return false;
-  }
-  if (status.directory) {
-    platform::close_file(opened->file);
-    *why = EISDIR;
-    return false;
-  }
-  opened->rereadable = status.regular && platform::position_of(opened->file) == 0;
-  if (!opened->rereadable) {
-    opened->copy = platform::open_temporary();
-    if (opened->copy == platform::kNoFile) {
-      *why = errno;
-      platform::close_file(opened->file);
-      return false;
-    }
-  }
-  return true;
-}
-
-void close_source(Opened* opened) {
-  platform::close_file(opened->file);
-  if (opened->copy != platform::kNoFile) platform::close_file(opened->copy);
-}
-
 // What the first run finds: how the string lines end.
 struct LineEnds {
   long lf_alone;        // string lines that end in LF with no CR before it
@@ -162,23 +124,27 @@ bool count_line_ends(Work* work, const Opened& opened, LineEnds* ends) {
   Head head;
   Failure failure{Fault::kNone, 0, 0};
   bool readable = true;
-  if (source::read_head(&work->reader, &head, &failure)) {
-    for (std::int32_t i = 0; i < head.string_count; ++i) {
-      Line line;
-      const ReadStatus status = source::read_line(&work->reader, &line);
-      if (status == ReadStatus::kReadFailed || status == ReadStatus::kCopyFailed) readable = false;
-      if (status != ReadStatus::kLine) break;
-      if (ends_in_cr_lf(line)) ++ends->cr_lf;
-      if (ends_in_lf_alone(line)) {
-        if (ends->lf_alone++ == 0) ends->first_lf_alone = 3 + i;
-      }
+  // The second run stops where this one does: at the first fault, a line
+  // too long among them, so the copy needs nothing behind it.
+  bool whole = source::read_head(&work->reader, &head, &failure);
+  if (!whole) readable = failure.fault != Fault::kReadFailed && failure.fault != Fault::kCopyFailed;
+  for (std::int32_t i = 0; whole && i < head.string_count; ++i) {
+    Line line;
+    const ReadStatus status = source::read_line(&work->reader, &line);
+    if (status == ReadStatus::kReadFailed || status == ReadStatus::kCopyFailed) readable = false;
+    whole = status == ReadStatus::kLine;
+    if (!whole) break;
+    if (ends_in_cr_lf(line)) ++ends->cr_lf;
+    if (ends_in_lf_alone(line)) {
+      if (ends->lf_alone++ == 0) ends->first_lf_alone = 3 + i;
     }
   }
-  if (opened.rereadable) return readable;
-  // The copy takes what the second run counts behind the strings too.
+  if (opened.rereadable || !whole) return readable;
+  // The copy takes what the second run counts behind the strings too, up
+  // to a bound that endless input reaches.
   const std::uint64_t limit = work->reader.consumed + kMostTrailingBytes;
   while (work->reader.consumed < limit) {
-    const ReadStatus status = source::skip_line(&work->reader);
+    const ReadStatus status = source::skip_line(&work->reader, limit - work->reader.consumed);
     if (status == ReadStatus::kReadFailed || status == ReadStatus::kCopyFailed) return false;
     if (status != ReadStatus::kLine) break;
   }
@@ -272,9 +238,17 @@ std::size_t directory_length(const char* path) {
   return length;
 }
 
+// Whether path names a file that stands in a folder of the source's own:
+// not a descriptor's name, such as /dev/stdin or /proc/self/fd/0.
+bool in_a_folder(const char* path, const Opened& opened) {
+  return opened.status.regular && std::strncmp(path, "/dev/", 5) != 0 &&
+         std::strncmp(path, "/proc/", 6) != 0;
+}
+
 // The table file's faults, as textbale meets them, and whether it is where
 // the source's author likely meant it.
-void check_table_file(const char* path, const Head& head, HeadFindings* held) {
+void check_table_file(const char* path, const Opened& opened, const Head& head,
+                      HeadFindings* held) {
   const char* name = head.target_name;
   int why = 0;
   if (!platform::can_update(name, &why)) {
@@ -291,24 +265,23 @@ void check_table_file(const char* path, const Head& head, HeadFindings* held) {
     }
     hold(held, finding);
   } else {
-    // The same file by any name.
-    const platform::File source = platform::open_for_reading(path);
-    const platform::File target = platform::open_for_reading(name);
-    platform::FileStatus source_status;
+    // The same file by any name, the source's copy among them: the open
+    // source against the table, opened so that a FIFO cannot hold it up.
+    const platform::File target = platform::open_without_waiting(name);
     platform::FileStatus target_status;
-    if (source != platform::kNoFile && target != platform::kNoFile &&
-        platform::file_status(source, &source_status) &&
-        platform::file_status(target, &target_status) &&
-        platform::same_file(source_status, target_status)) {
+    platform::FileStatus copy_status;
+    if (target != platform::kNoFile && platform::file_status(target, &target_status) &&
+        (platform::same_file(opened.status, target_status) ||
+         (opened.copy != platform::kNoFile && platform::file_status(opened.copy, &copy_status) &&
+          platform::same_file(copy_status, target_status)))) {
       hold(held, fault_finding(path, Failure{Fault::kTargetIsSource, 1, 0}, head));
     }
-    if (source != platform::kNoFile) platform::close_file(source);
     if (target != platform::kNoFile) platform::close_file(target);
   }
   // textbale takes a relative name from the working directory, not from
   // the source's folder.
   const std::size_t folder = directory_length(path);
-  if (!is_relative(name) || folder == 0) return;
+  if (!is_relative(name) || folder == 0 || !in_a_folder(path, opened)) return;
   char beside[4096];
   if (folder + std::strlen(name) + 1 > sizeof beside) return;
   std::memcpy(beside, path, folder);
@@ -447,15 +420,42 @@ void compare_strings(const char* path, long line_number, Line string, Line origi
 
 }  // namespace
 
-bool check_original(const char* path, Work* work, Report* report, bool* usable) {
-  *usable = false;
-  const platform::File file = platform::open_for_reading(path);
-  platform::FileStatus status;
-  if (file == platform::kNoFile || !platform::file_status(file, &status) || status.directory) {
-    if (file != platform::kNoFile) platform::close_file(file);
+bool open_source(const char* path, Opened* opened, int* why) {
+  opened->file = platform::open_for_reading(path);
+  opened->copy = platform::kNoFile;
+  if (opened->file == platform::kNoFile || !platform::file_status(opened->file, &opened->status)) {
+    *why = errno;
+    if (opened->file != platform::kNoFile) platform::close_file(opened->file);
     return false;
   }
-  source::start_reading(&work->original, file, platform::kNoFile);
+  if (opened->status.directory) {
+    platform::close_file(opened->file);
+    *why = EISDIR;
+    return false;
+  }
+  opened->rereadable = opened->status.regular && platform::position_of(opened->file) == 0;
+  if (!opened->rereadable) {
+    opened->copy = platform::open_temporary();
+    if (opened->copy == platform::kNoFile) {
+      *why = errno;
+      platform::close_file(opened->file);
+      return false;
+    }
+  }
+  return true;
+}
+
+void close_source(Opened* opened) {
+  platform::close_file(opened->file);
+  if (opened->copy != platform::kNoFile) platform::close_file(opened->copy);
+}
+
+bool check_original(const char* path, Work* work, Report* report, Opened* original, bool* usable,
+                    int* why) {
+  *usable = false;
+  if (!open_source(path, original, why)) return false;
+  // Read once, and copied as it is read where it cannot be read again.
+  source::start_reading(&work->original, original->file, original->copy);
   Head head;
   Failure failure{Fault::kNone, 0, 0};
   bool good = source::read_head(&work->original, &head, &failure);
@@ -467,13 +467,17 @@ bool check_original(const char* path, Work* work, Report* report, bool* usable) 
       good = source::fail_read(&failure, read, 3 + static_cast<long>(i), Fault::kFileEndsEarly);
     }
   }
+  if (!good && (failure.fault == Fault::kReadFailed || failure.fault == Fault::kCopyFailed)) {
+    *why = errno;
+    close_source(original);
+    return false;
+  }
   if (!good) add_finding(report, fault_finding(path, failure, head));
-  platform::close_file(file);
   *usable = good;
   return true;
 }
 
-bool lint_source(const char* path, const Options& options, bool original_usable, Work* work,
+bool lint_source(const char* path, const Options& options, const Opened* original_file, Work* work,
                  Report* report, int* why) {
   Opened opened;
   if (!open_source(path, &opened, why)) return false;
@@ -494,13 +498,14 @@ bool lint_source(const char* path, const Options& options, bool original_usable,
   // The original, read alongside.
   platform::File original = platform::kNoFile;
   Head original_head{};
-  if (options.reference != nullptr && original_usable) {
-    original = platform::open_for_reading(options.reference);
+  if (original_file != nullptr) {
+    original = original_file->rereadable ? original_file->file : original_file->copy;
     Failure ignored{Fault::kNone, 0, 0};
-    if (original != platform::kNoFile) {
+    if (!platform::seek_to(original, 0)) {
+      original = platform::kNoFile;
+    } else {
       source::start_reading(&work->original, original, platform::kNoFile);
       if (!source::read_head(&work->original, &original_head, &ignored)) {
-        platform::close_file(original);
         original = platform::kNoFile;
       }
     }
@@ -575,7 +580,7 @@ bool lint_source(const char* path, const Options& options, bool original_usable,
             options.reference, static_cast<long>(original_head.string_count));
         hold(&held, drift);
       }
-      check_table_file(path, head, &held);
+      check_table_file(path, opened, head, &held);
     }
   }
   write_held(&held, report);
@@ -603,7 +608,7 @@ bool lint_source(const char* path, const Options& options, bool original_usable,
   }
   if (!stopped) {
     long trailing = 0;
-    while (source::skip_line(&work->reader) == ReadStatus::kLine) ++trailing;
+    while (source::skip_line(&work->reader, ~std::uint64_t{0}) == ReadStatus::kLine) ++trailing;
     if (trailing > 0) {
       Finding finding = finding_at(path, 3 + static_cast<long>(head.string_count),
                                    Severity::kWarning, "lines-after-count");
@@ -615,7 +620,6 @@ bool lint_source(const char* path, const Options& options, bool original_usable,
       add_finding(report, finding);
     }
   }
-  if (original != platform::kNoFile) platform::close_file(original);
   close_source(&opened);
   return true;
 }

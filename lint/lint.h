@@ -29,15 +29,33 @@ struct Work {
   source::Reader original;  // the original, read alongside
 };
 
-// Checks the original that --reference names, reporting its faults as a
-// source's. Returns false when it cannot be opened; *usable is set when its
-// strings can be compared.
-bool check_original(const char* path, Work* work, Report* report, bool* usable);
+// A source or an original, opened once for every run over it.
+struct Opened {
+  platform::File file;          // the file as named
+  platform::File copy;          // its copy, when it cannot be read twice, or kNoFile
+  bool rereadable;              // a regular file, read from its start
+  platform::FileStatus status;  // what the file is
+};
 
-// Lints the source at path, comparing it with the original when
-// options.reference is set and the original is usable. Returns false when
-// the source cannot be opened or read; *why then holds the system's reason.
-bool lint_source(const char* path, const Options& options, bool original_usable, Work* work,
+// Opens the file at path for the runs over it. Returns false, with *why
+// the system's reason, when it cannot be opened or is a directory.
+bool open_source(const char* path, Opened* opened, int* why);
+
+// Closes what open_source opened.
+void close_source(Opened* opened);
+
+// Checks the original that --reference names, reporting its faults as a
+// source's, and keeps it open in *original, copied where it cannot be read
+// twice, to be read again alongside each translation. Returns false, with
+// *why the system's reason, when it cannot be opened or read; *usable is
+// set when its strings can be compared.
+bool check_original(const char* path, Work* work, Report* report, Opened* original, bool* usable,
+                    int* why);
+
+// Lints the source at path, comparing it with original when that is not
+// nullptr. Returns false when the source cannot be opened or read; *why
+// then holds the system's reason.
+bool lint_source(const char* path, const Options& options, const Opened* original, Work* work,
                  Report* report, int* why);
 
 }  // namespace lint

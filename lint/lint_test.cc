@@ -213,6 +213,64 @@ TEST_F(Lint, HoldsATranslationAgainstItsOriginal) {
             "fr.txt:2: error: 2 strings where en.txt has 6 [count-drift]\n");
 }
 
+// FIFOs, pipes and endless input, each run by a shell script under a time
+// limit, and under a file size limit (in blocks of 512 or 1024 bytes) that
+// a lint copying its input on without end would meet.
+TEST_F(Lint, ReadsFifosPipesAndEndlessInputOnceAndInBounds) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "POSIX FIFOs and devices";
+  write("out.tbl", "");
+  write("en.txt", "out.tbl\r\n2\r\n%d items\r\nhello\r\n");
+  write("de.txt", "out.tbl\r\n3\r\n%s Dinge\r\nhallo\r\nx\r\n");
+  const auto translation_errors = [](const std::string& reference) {
+    return "de.txt:2: error: 3 strings where " + reference + " has 2 [count-drift]\n" +
+           "de.txt:3: error: conversions \"%s\" differ from \"%d\" in " + reference + " [format]\n";
+  };
+  const struct {
+    const char* what;
+    std::string script;  // $L is the lint
+    int status;
+    std::string out;
+  } cases[] = {
+      {"a table file that is a FIFO",
+       "mkfifo t.tbl; printf 't.tbl\\r\\n0\\r\\n' > s.txt; exec \"$L\" s.txt", 0, ""},
+      {"a FIFO source whose writer is done",
+       "mkfifo src; printf 'out.tbl\\r\\n1\\r\\nx' > src & exec \"$L\" src", 0, ""},
+      {"a FIFO reference", "mkfifo ref; cat en.txt > ref & exec \"$L\" --reference ref de.txt", 1,
+       translation_errors("ref")},
+      {"a reference from a pipe", "cat en.txt | exec \"$L\" --reference /dev/stdin de.txt", 1,
+       translation_errors("/dev/stdin")},
+      {"endless input with no line end", "exec \"$L\" /dev/zero", 1,
+       "/dev/zero:1: error: line longer than 16383 bytes [line-length]\n"},
+      {"endless lines among the strings",
+       "{ printf 'out.tbl\\r\\n2\\r\\nok\\r\\n'; cat /dev/zero; } 2>/dev/null | "
+       "exec \"$L\" /dev/stdin",
+       1, "/dev/stdin:4: error: line longer than 16383 bytes [line-length]\n"},
+      {"endless input behind the strings",
+       "{ printf 'out.tbl\\r\\n0\\r\\n'; cat /dev/zero; } 2>/dev/null | exec \"$L\" /dev/stdin", 0,
+       "/dev/stdin:3: warning: 1 line after the last of the 0 counted strings is not read: is the "
+       "count too small? [lines-after-count]\n"},
+      // The copy of a pipe source, by the name of its descriptor, is the
+      // source too: with 0 to 2 alone open, the copy is 4.
+      {"a table that is the copy of a pipe source",
+       "printf '/proc/self/fd/4\\r\\n0\\r\\n' | exec \"$L\" /dev/stdin 3<&- 4<&- 5<&- 6<&- "
+       "7<&- 8<&- 9<&-",
+       1, "/dev/stdin:1: error: target is the source file itself [same-file]\n"},
+      // A pipe has no folder: no table is looked for beside it.
+      {"a source piped through /dev/stdin",
+       "printf 'out.tbl\\r\\n0\\r\\n' | exec \"$L\" /dev/stdin", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* fifo : {"t.tbl", "src", "ref"}) std::filesystem::remove(path(fifo));
+    write("case.sh", "L=$1\n" + c.script + "\n");
+    const Result result = test_support::run_host_program(
+        "/bin/sh", {"-c", "ulimit -f 40000; exec timeout 20 sh case.sh \"$0\"", lint_program()},
+        dir_);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(result.out, c.out);
+  }
+}
+
 TEST_F(Lint, FollowsTheUsualConventions) {
   write("out.tbl", "");
   write("src.txt", "out.tbl\r\n1\r\nx\r\ny\r\n");

@@ -115,10 +115,14 @@ int main(int argc, char** argv) {
   static lint::Work work;
   int status = 0;
   bool original_usable = false;
+  lint::Opened original;
+  int original_why = 0;
   if (options.reference != nullptr &&
-      !lint::check_original(options.reference, &work, &report, &original_usable)) {
-    unreadable(options.reference, errno);
+      !lint::check_original(options.reference, &work, &report, &original, &original_usable,
+                            &original_why)) {
+    unreadable(options.reference, original_why);
     status = kBadUsage;
+    options.reference = nullptr;
   }
   options_done = false;
   for (int i = first_source; status == 0 && i < argc; ++i) {
@@ -129,11 +133,13 @@ int main(int argc, char** argv) {
       continue;
     }
     int why = 0;
-    if (!lint::lint_source(argv[i], options, original_usable, &work, &report, &why)) {
+    if (!lint::lint_source(argv[i], options, original_usable ? &original : nullptr, &work, &report,
+                           &why)) {
       unreadable(argv[i], why);
       status = kBadUsage;
     }
   }
+  if (options.reference != nullptr) lint::close_source(&original);
   if (!lint::finish_report(&report)) {
     std::fprintf(stderr, "%s: standard output: %s\n", kProgram, std::strerror(errno));
     return kBadUsage;

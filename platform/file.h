@@ -31,6 +31,11 @@ struct FileStatus {
 // Opens an existing file for reading. Returns kNoFile on failure.
 File open_for_reading(const char* path);
 
+// Opens an existing file for reading without waiting, as opening a FIFO
+// with no writer would: for a look at what the file is. Returns kNoFile on
+// failure.
+File open_without_waiting(const char* path);
+
 // Opens an existing file for reading and writing, neither creating nor
 // truncating it. Returns kNoFile on failure.
 File open_for_update(const char* path);

@@ -37,6 +37,10 @@ bool lock_with(File file, int operation) {
 
 File open_for_reading(const char* path) { return open_with(path, O_RDONLY); }
 
+File open_without_waiting(const char* path) {
+  return open_with(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+}
+
 File open_for_update(const char* path) { return open_with(path, O_RDWR); }
 
 File open_temporary() {

@@ -34,6 +34,9 @@ File open_for_reading(const char* path) {
   return file < 0 ? kNoFile : file;
 }
 
+// Windows keeps no FIFOs among files; opening never waits for a writer.
+File open_without_waiting(const char* path) { return open_for_reading(path); }
+
 File open_for_update(const char* path) {
   const File file = _open(path, _O_RDWR | _O_BINARY | _O_NOINHERIT);
   return file < 0 ? kNoFile : file;

@@ -111,10 +111,11 @@ ReadStatus read_line(Reader* reader, Line* line) {
   return status;
 }
 
-ReadStatus skip_line(Reader* reader) {
+ReadStatus skip_line(Reader* reader, std::uint64_t most) {
   bool any = false;
   for (;;) {
-    const std::size_t available = reader->end - reader->begin;
+    std::size_t available = reader->end - reader->begin;
+    if (available > most) available = static_cast<std::size_t>(most);
     char* start = reader->buffer + reader->begin;
     const void* lf = std::memchr(start, '\n', available);
     if (lf != nullptr) {
@@ -124,8 +125,10 @@ ReadStatus skip_line(Reader* reader) {
       return ReadStatus::kLine;
     }
     any = any || available > 0;
-    reader->begin = reader->end;
+    reader->begin += available;
     reader->consumed += available;
+    most -= available;
+    if (most == 0) return any ? ReadStatus::kLine : ReadStatus::kEndOfFile;
     if (reader->at_end) return any ? ReadStatus::kLine : ReadStatus::kEndOfFile;
     const ReadStatus status = fill_buffer(reader);
     if (status != ReadStatus::kLine) return status;

@@ -87,9 +87,10 @@ ReadStatus take_buffered_line(Reader* reader, Line* line);
 ReadStatus fill_buffer(Reader* reader);
 
 // Hands out the next line whatever its length, as the bytes up to and
-// including the next LF are dropped: for a caller that counts lines it will
-// not use. Returns kLine, kEndOfFile or kReadFailed.
-ReadStatus skip_line(Reader* reader);
+// including the next LF are dropped, but never more than most bytes: for a
+// caller that counts lines it will not use. Returns kLine, kEndOfFile,
+// kReadFailed or kCopyFailed.
+ReadStatus skip_line(Reader* reader, std::uint64_t most);
 
 enum class NameStatus {
   kOk,       // name holds the target name

@@ -79,11 +79,15 @@ int build_table(const char* source_path, Build* build, Files* files, std::FILE* 
   // this one, and readers that lock wait for the finished table. A file
   // system without locks still gets its table.
   platform::lock_exclusive(files->target);
-  // Writing over the source would destroy it while it is read. The open
-  // files are compared, so no renaming in between can slip past.
+  // Writing over the source, or over the copy the table is built from,
+  // would destroy it while it is read. The open files are compared, so no
+  // renaming in between, and no name of a descriptor, can slip past.
   platform::FileStatus target_status;
+  platform::FileStatus copy_status;
   if (platform::file_status(files->target, &target_status) &&
-      platform::same_file(source_before, target_status)) {
+      (platform::same_file(source_before, target_status) ||
+       (files->copy != platform::kNoFile && platform::file_status(files->copy, &copy_status) &&
+        platform::same_file(copy_status, target_status)))) {
     return report_fault(out, source_path, *build, Fault::kTargetIsSource, 1);
   }
 

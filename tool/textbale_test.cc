@@ -237,6 +237,20 @@ TEST_F(Textbale, BuildsFromAPipeInOnePass) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "/dev/stdin:5003: file ends after 5000 of 5001 strings" + kExiting);
   EXPECT_TRUE(read("out.tbl") == earlier);
+
+  // The copy a pipe is built from, by the name of its descriptor, is the
+  // source too: with 0 to 2 alone open at the start, the source is opened
+  // on 3 and the copy on 4.
+  if (fs::exists("/proc/self/fd")) {
+    const std::string into_copy = "/proc/self/fd/4\r\n1\r\nx\r\n";
+    result = test_support::run_host_program(
+        "/bin/sh",
+        {"-c", "exec \"$0\" /dev/stdin 3<&- 4<&- 5<&- 6<&- 7<&- 8<&- 9<&-",
+         test_support::textbale_program()},
+        dir_, &into_copy);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "/dev/stdin:1: target is the source file itself" + kExiting);
+  }
 }
 
 // A program started with its standard streams closed would open its files
