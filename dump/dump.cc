@@ -314,7 +314,7 @@ bool write_embedded(const TableFile& file, const string_table::Header& header, c
   put(out, id);
   put(out, "[] = {\n");
   const unsigned long long size = string_table::kBlockOffset + header.block_size;
-  static unsigned char chunk[256 * 1024];
+  unsigned char* chunk = file.chunk;
   if (std::fseek(file.stream, 0, SEEK_SET) != 0) {
     error->offset = 0;
     std::snprintf(error->what, sizeof error->what, "%s", "the file cannot be read here");
@@ -322,7 +322,7 @@ bool write_embedded(const TableFile& file, const string_table::Header& header, c
   }
   for (unsigned long long done = 0; done < size;) {
     const std::size_t wanted =
-        size - done < sizeof chunk ? static_cast<std::size_t>(size - done) : sizeof chunk;
+        size - done < kChunkSize ? static_cast<std::size_t>(size - done) : kChunkSize;
     const std::size_t got = std::fread(chunk, 1, wanted, file.stream);
     if (got == 0) {
       error->offset = done;

@@ -12,6 +12,7 @@
 #ifndef TEXTBALE_DUMP_DUMP_H_
 #define TEXTBALE_DUMP_DUMP_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -19,6 +20,9 @@
 #include "string_table/table_reader.h"
 
 namespace dump {
+
+// Bytes of a table copied or embedded at once.
+inline constexpr std::size_t kChunkSize = 256 * 1024;
 
 // A table file open for reading.
 struct TableFile {
@@ -29,6 +33,7 @@ struct TableFile {
   unsigned long long copied;    // bytes of input copied into stream so far
   unsigned char header[8];      // the first bytes copied, once there are 8
   string_table::ScanFeed feed;  // extends stream from input
+  unsigned char* chunk;         // kChunkSize bytes to copy through, the caller's
 };
 
 // Starts a scan of file: of its own size, or of a copy that grows as the

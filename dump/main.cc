@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "dump/dump.h"
 #include "dump/table_input.h"
 #include "dump/text.h"
 #include "platform/file.h"
+#include "platform/memory.h"
 #include "string_table/table_reader.h"
 
 namespace {
@@ -64,9 +66,10 @@ int bad_table(const char* name, const string_table::TableError& error) {
 
 // The fixed memory of a run, whatever the table's size.
 struct Work {
-  string_table::TableScan scan;  // the run through the table
-  dump::Output out;              // standard output
-  dump::RepeatTable repeats;     // for --statistics
+  string_table::TableScan scan;           // the run through the table
+  dump::Output out;                       // standard output
+  dump::RepeatTable repeats;              // for --statistics
+  unsigned char chunk[dump::kChunkSize];  // to copy a pipe or embed through
 };
 
 // Runs mode on the opened table; returns the exit status.
@@ -138,6 +141,13 @@ int main(int argc, char** argv) {
   platform::set_binary_mode(stdout);
   platform::set_binary_mode(stderr);
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  // The run's fixed memory, whatever the table's size.
+  void* memory = platform::take_work_memory(sizeof(Work));
+  if (memory == nullptr) {
+    std::fprintf(stderr, "%s: not enough memory to run\n", kProgram);
+    return kBadTable;
+  }
+  Work* work = new (memory) Work;
   bool list = false;
   bool check = false;
   bool json = false;
@@ -215,15 +225,14 @@ int main(int argc, char** argv) {
 
   dump::TableFile file;
   dump::InputError input_error;
-  if (!dump::open_table_input(path, &file, &input_error)) {
+  if (!dump::open_table_input(path, work->chunk, &file, &input_error)) {
     return input_error.bad_table ? bad_table(name, input_error.table_error)
                                  : table_error(name, input_error.what);
   }
-  static Work work;
   const char* name_or_id = mode == Mode::kEmbed     ? embed_id
                            : target_name != nullptr ? target_name
                                                     : path;
-  const int status = dump_table(mode, json, name, name_or_id, file, &work);
+  const int status = dump_table(mode, json, name, name_or_id, file, work);
   dump::close_table_input(&file);
   return status;
 }

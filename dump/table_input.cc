@@ -42,14 +42,14 @@ bool fail_copy(string_table::TableError* error, unsigned long long offset, const
 // for a file of the bytes that came.
 bool extend_copy(void* context, unsigned long long end, string_table::TableError* error) {
   TableFile* file = static_cast<TableFile*>(context);
-  static unsigned char chunk[256 * 1024];
+  unsigned char* chunk = file->chunk;
   // Writing follows reading on the copy only after a positioning call.
   if (file->copied < end && std::fseek(file->stream, 0, SEEK_END) != 0) {
     return fail_copy(error, file->copied, "cannot copy the table to a temporary file");
   }
   while (file->copied < end) {
     const unsigned long long left = end - file->copied;
-    const std::size_t wanted = left < sizeof chunk ? static_cast<std::size_t>(left) : sizeof chunk;
+    const std::size_t wanted = left < kChunkSize ? static_cast<std::size_t>(left) : kChunkSize;
     const std::size_t got = read_fully(file->input, chunk, wanted);
     if (std::ferror(file->input)) return fail_copy(error, file->copied, "cannot read the input");
     if (std::fwrite(chunk, 1, got, file->stream) != got) {
@@ -84,9 +84,9 @@ string_table::ScanFeed copy_feed(TableFile* file) {
   return string_table::ScanFeed{extend_copy, file};
 }
 
-bool open_table_input(const char* path, TableFile* file, InputError* error) {
+bool open_table_input(const char* path, unsigned char* chunk, TableFile* file, InputError* error) {
   const bool standard_input = std::strcmp(path, "-") == 0;
-  *file = TableFile{nullptr, 0, false, nullptr, 0, {}, copy_feed(file)};
+  *file = TableFile{nullptr, 0, false, nullptr, 0, {}, copy_feed(file), chunk};
   std::FILE* input = standard_input ? stdin : std::fopen(path, "rb");
   if (input == nullptr) return fail(error, std::strerror(errno), 0);
   if (standard_input) platform::set_binary_mode(stdin);

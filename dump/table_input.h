@@ -19,10 +19,11 @@ struct InputError {
   char what[200];                        // otherwise: what failed, as a sentence
 };
 
-// Opens path, "-" for standard input, as file. A file is held with a
-// shared lock while it is read, so that a build of it finishes first.
-// Returns false and fills error when it cannot be opened or read.
-bool open_table_input(const char* path, TableFile* file, InputError* error);
+// Opens path, "-" for standard input, as file, which copies through chunk
+// (kChunkSize bytes). A file is held with a shared lock while it is read,
+// so that a build of it finishes first. Returns false and fills error when
+// it cannot be opened or read.
+bool open_table_input(const char* path, unsigned char* chunk, TableFile* file, InputError* error);
 
 // The feed that copies file->input into file->stream as a scan reads it.
 string_table::ScanFeed copy_feed(TableFile* file);

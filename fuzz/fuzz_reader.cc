@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(file != nullptr);
   require(std::fwrite(data, 1, size, file) == size);
   require(std::fflush(file) == 0);
-  const dump::TableFile table_file{file, size, true, nullptr, 0, {}, {nullptr, nullptr}};
+  static unsigned char chunk[dump::kChunkSize];
+  const dump::TableFile table_file{file, size, true, nullptr, 0, {}, {nullptr, nullptr}, chunk};
   string_table::TableError file_error;
   require((dump::check_table(&scan, table_file, &file_error) == dump::Verdict::kValid) == valid);
 
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // fault in the order of the bytes, which for a table cut short may come
   // before the header's.
   if (size > 0) {
-    dump::TableFile piped{std::tmpfile(), 0, false, nullptr, 0, {}, {nullptr, nullptr}};
+    dump::TableFile piped{std::tmpfile(), 0, false, nullptr, 0, {}, {nullptr, nullptr}, chunk};
     piped.input = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     require(piped.stream != nullptr && piped.input != nullptr);
     piped.feed = dump::copy_feed(&piped);

@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "lint/lint.h"
 #include "lint/report.h"
 #include "platform/file.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -112,7 +114,12 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < ignored_count; ++i) report.ignored[i] = ignored[i];
   report.ignored_count = ignored_count;
 
-  static lint::Work work;
+  void* memory = platform::take_work_memory(sizeof(lint::Work));
+  if (memory == nullptr) {
+    std::fprintf(stderr, "%s: not enough memory to run\n", kProgram);
+    return kBadUsage;
+  }
+  lint::Work& work = *new (memory) lint::Work;
   int status = 0;
   bool original_usable = false;
   lint::Opened original;

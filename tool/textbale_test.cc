@@ -18,6 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether the programs load no shared library and run with no sanitizer,
+// which reserves more memory than a low limit allows.
+#ifdef TEXTBALE_FULLY_STATIC
+constexpr bool kFullyStatic = true;
+#else
+constexpr bool kFullyStatic = false;
+#endif
+
 const std::string kExiting = "\n  Exiting!!!!\n";
 
 using test_support::Result;
@@ -279,6 +287,43 @@ TEST_F(Textbale, EveryProgramKeepsItsMessagesOutOfItsFilesWithTheStandardStreams
     EXPECT_EQ(result.status, status);
     EXPECT_TRUE(read("tab.tbl") == table);
     EXPECT_EQ(read("bad.txt"), "tab.tbl\r\n5\r\nonly\r\none\r\n");
+  }
+}
+
+// Under a limit on memory too low for a program's fixed work area it says
+// so, where it cannot load at all the system ends it before it starts.
+TEST_F(Textbale, EveryProgramSaysSoWhenItCannotHaveItsMemory) {
+  if (test_support::windows_programs() || !kFullyStatic) {
+    GTEST_SKIP() << "a POSIX limit, on programs linked statically";
+  }
+  write("bad.txt", "tab.tbl\r\n5\r\nonly\r\none\r\n");
+  write("tab.tbl", "");
+  const struct {
+    std::string program;
+    std::string arg;
+    std::string message;
+  } programs[] = {
+      {test_support::textbale_program(), "bad.txt", "Couldn't get the memory to run" + kExiting},
+      {test_support::lint_program(), "bad.txt", "textbale-lint: not enough memory to run\n"},
+      {test_support::dump_program(), "tab.tbl", "textbale-dump: not enough memory to run\n"},
+  };
+  for (const auto& [program, arg, message] : programs) {
+    SCOPED_TRACE(program);
+    int said = 0;
+    for (int kib = 400; kib <= 4000; kib += 50) {
+      const Result result = test_support::run_host_program(
+          "/bin/sh",
+          {"-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$1\"", program, arg},
+          dir_);
+      // Either it never started, or it ran and said what happened.
+      if (result.status == -1) {
+        EXPECT_EQ(result.out + result.err, "") << kib;
+      } else {
+        EXPECT_NE(result.out + result.err, "") << kib;
+        if (result.out + result.err == message) ++said;
+      }
+    }
+    EXPECT_GT(said, 0);
   }
 }
 
