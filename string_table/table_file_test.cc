@@ -125,7 +125,7 @@ void write_in_place(const fs::path& path, const std::string& bytes) {
 // the block that was checked, whatever the entries now say.
 TEST_F(TableFileLoader, KeepsEveryLookupInsideTheTableWhenTheFileChangesUnderIt) {
   std::vector<std::string> strings;
-  for (int i = 0; i < 3000; ++i) strings.push_back(std::string(1 + i % 50, 'a'));
+  for (std::size_t i = 0; i < 3000; ++i) strings.push_back(std::string(1 + i % 50, 'a'));
   std::string other_lengths;
   for (int i = 0; i < 3000; ++i) other_lengths += static_cast<char>('0' + i % 7);
   std::vector<std::string> others;
