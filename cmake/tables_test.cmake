@@ -1,7 +1,8 @@
 # Builds examples/tables against an installed textbale with one generator,
-# and checks that its tables are built, that a second build does nothing,
-# that touching one source rebuilds its table alone, and that a bad source
-# fails the build with textbale's message.
+# and checks how textbale_add_tables() builds and rebuilds: the tables and
+# the translation check, what a second build, an edit of a string and a
+# rename of a table do, a bad source and a bad translation, clean parallel
+# builds, and the names and sources that configuring refuses.
 #   cmake -DPREFIX=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCXX=...
 #         -DCXX_FLAGS=... -P tables_test.cmake
 
@@ -13,19 +14,45 @@ function(run)
   set(output "${out}${err}" PARENT_SCOPE)
 endfunction()
 
+# Runs a command that must fail; output receives what it printed.
+function(run_failing)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(status EQUAL 0)
+    message(FATAL_ERROR "succeeded: ${ARGN}\n${out}\n${err}")
+  endif()
+  set(output "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in text pattern)
+  string(FIND "${text}" "${pattern}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "expected '${pattern}' in:\n${text}")
+  endif()
+endfunction()
+
+function(expect_not_in text pattern)
+  string(FIND "${text}" "${pattern}" at)
+  if(at GREATER_EQUAL 0)
+    message(FATAL_ERROR "did not expect '${pattern}' in:\n${text}")
+  endif()
+endfunction()
+
+set(configure_arguments -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${PREFIX}"
+  "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
 set(project "${WORK_DIR}/project")
 set(build "${WORK_DIR}/build")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(COPY "${SOURCE_DIR}/examples/tables/" DESTINATION "${project}")
 
-run(${CMAKE_COMMAND} -S "${project}" -B "${build}" -G "${GENERATOR}"
-    "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
-run(${CMAKE_COMMAND} --build "${build}")
-if(NOT output MATCHES "Building string table en.tbl" OR NOT output MATCHES "Building string table de.tbl")
-  message(FATAL_ERROR "the tables were not built:\n${output}")
-endif()
+run(${CMAKE_COMMAND} -S "${project}" -B "${build}" ${configure_arguments})
+run(${CMAKE_COMMAND} --build "${build}" -j 8)
+expect_in("${output}" "Building string table en.tbl")
+expect_in("${output}" "Building string table de.tbl")
+# The translation was held against its original; its warning is shown.
+expect_in("${output}" "de.txt:5: warning: the string is empty where ${project}/en.txt has one \
+[empty-translation]")
 run("${build}/greet" de Welt)
-if(NOT output STREQUAL "Hallo, Welt!\n")
+if(NOT output STREQUAL "Hallo, Welt!\nHave a nice day\n")
   message(FATAL_ERROR "greet printed '${output}'")
 endif()
 # A second build does nothing.
@@ -37,26 +64,144 @@ endif()
 # A touched source rebuilds its own table, and no other.
 file(TOUCH "${project}/de.txt")
 run(${CMAKE_COMMAND} --build "${build}")
-if(NOT output MATCHES "Building string table de.tbl" OR output MATCHES "Building string table en.tbl")
-  message(FATAL_ERROR "touching de.txt rebuilt:\n${output}")
+expect_in("${output}" "Building string table de.tbl")
+expect_not_in("${output}" "Building string table en.tbl")
+
+# An edit of a string rebuilds the table, and configures nothing.
+file(WRITE "${project}/de.txt" "de.tbl\r\n3\r\nServus, %s!\r\nPfiat di\r\nSchoenen Tag\r\n")
+run(${CMAKE_COMMAND} --build "${build}")
+expect_in("${output}" "Building string table de.tbl")
+expect_not_in("${output}" "Re-running CMake")
+expect_not_in("${output}" "Configuring done")
+run("${build}/greet" de Welt)
+if(NOT output STREQUAL "Servus, Welt!\nSchoenen Tag\n")
+  message(FATAL_ERROR "greet printed '${output}' after the edit")
 endif()
 
 # A table that shrinks is made anew: no bytes of the longer one stay behind.
-file(WRITE "${project}/en.txt" "en.tbl\r\n1\r\nHi\r\n")
+file(WRITE "${project}/en.txt" "en.tbl\r\n3\r\nHi %s\r\nBye\r\nDay\r\n")
 run(${CMAKE_COMMAND} --build "${build}")
 file(SIZE "${build}/en.tbl" size)
-if(NOT size EQUAL 15)
-  message(FATAL_ERROR "en.tbl holds ${size} bytes, not the new table's 15")
+if(NOT size EQUAL 34)
+  message(FATAL_ERROR "en.tbl holds ${size} bytes, not the new table's 34")
 endif()
+
+# A translation whose conversions take other arguments fails the build with
+# the lint's line, before its table is built.
+file(WRITE "${project}/de.txt" "de.tbl\r\n3\r\nHallo %d\r\nTschuess\r\nTag\r\n")
+run_failing(${CMAKE_COMMAND} --build "${build}")
+expect_in("${output}" "de.txt:3: error: conversions \"%d\" differ from \"%s\" in ${project}/en.txt \
+[format]")
 
 # A bad source fails the build with textbale's message, and leaves no table.
 file(WRITE "${project}/de.txt" "de.tbl\r\n3\r\nonly one\r\n")
-execute_process(COMMAND ${CMAKE_COMMAND} --build "${build}" RESULT_VARIABLE status
-                OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(status EQUAL 0 OR NOT "${out}${err}" MATCHES "de.txt:4: file ends after 1 of 3 strings")
-  message(FATAL_ERROR "a bad source built (${status}):\n${out}${err}")
-endif()
+run_failing(${CMAKE_COMMAND} --build "${build}")
+expect_in("${output}" "de.txt:4: file ends after 1 of 3 strings")
 if(EXISTS "${build}/de.tbl")
   message(FATAL_ERROR "a failed build left de.tbl behind")
 endif()
+
+# A renamed table: the build that finds the new name says to build again
+# and builds nothing; the next configures anew and builds the new table.
+file(WRITE "${project}/de.txt" "deu.tbl\r\n3\r\nHallo %s\r\nTschuess\r\nTag\r\n")
+run_failing(${CMAKE_COMMAND} --build "${build}" --target messages)
+expect_in("${output}" "de.txt:1: the table's name changed from de.tbl to deu.tbl: build again")
+run(${CMAKE_COMMAND} --build "${build}" --target messages)
+expect_in("${output}" "Building string table deu.tbl")
+if(NOT EXISTS "${build}/deu.tbl")
+  message(FATAL_ERROR "the renamed table was not built")
+endif()
+
+# Clean builds with many jobs: each table is made by one job alone.
+set(fresh "${WORK_DIR}/fresh")
+file(COPY "${SOURCE_DIR}/examples/tables/" DESTINATION "${fresh}")
+run(${CMAKE_COMMAND} -S "${fresh}" -B "${WORK_DIR}/fresh-build" ${configure_arguments})
+foreach(round RANGE 1 12)
+  run(${CMAKE_COMMAND} --build "${WORK_DIR}/fresh-build" --target clean)
+  run(${CMAKE_COMMAND} --build "${WORK_DIR}/fresh-build" -j 8)
+  run("${WORK_DIR}/fresh-build/greet" en World)
+  if(NOT output STREQUAL "Hello, World!\nHave a nice day\n")
+    message(FATAL_ERROR "round ${round}: greet printed '${output}'")
+  endif()
+endforeach()
+
+# Names and sources that configuring refuses, each in a project of its own:
+# the source and line named, and every source as it was.
+set(cases_dir "${WORK_DIR}/names")
+set(case_number 0)
+function(try_sources expectation)
+  math(EXPR number "${case_number} + 1")
+  set(case_number ${number} PARENT_SCOPE)
+  set(dir "${cases_dir}/${number}")
+  file(MAKE_DIRECTORY "${dir}/src")
+  # The arguments come as pairs: a file, and its line 1.
+  set(sources "")
+  set(arguments ${ARGN})
+  list(LENGTH arguments count)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE 0 ${last} 2)
+    math(EXPR line_index "${index} + 1")
+    list(GET arguments ${index} file)
+    list(GET arguments ${line_index} line1)
+    string(REPLACE "@SEMICOLON@" ";" line1 "${line1}")
+    file(WRITE "${dir}/src/${file}" "${line1}\r\n1\r\nx\r\n")
+    file(READ "${dir}/src/${file}" text HEX)
+    list(APPEND sources "${file}")
+    list(APPEND written "${text}")
+  endforeach()
+  list(JOIN sources " " source_list)
+  file(WRITE "${dir}/src/CMakeLists.txt"
+    "cmake_minimum_required(VERSION 3.20)\nproject(names LANGUAGES CXX)\n"
+    "find_package(textbale CONFIG REQUIRED)\n"
+    "textbale_add_tables(t SOURCES ${source_list} EMBED ALL)\n")
+  if(expectation STREQUAL "builds")
+    run(${CMAKE_COMMAND} -S "${dir}/src" -B "${dir}/build" ${configure_arguments})
+    run(${CMAKE_COMMAND} --build "${dir}/build")
+  else()
+    run_failing(${CMAKE_COMMAND} -S "${dir}/src" -B "${dir}/build" ${configure_arguments})
+    string(REPLACE "@DIR@" "${dir}/src" expectation "${expectation}")
+    string(REGEX REPLACE "[ \n]+" " " flat "${output}")
+    expect_in("${flat}" "${expectation}")
+  endif()
+  foreach(file text IN ZIP_LISTS sources written)
+    file(READ "${dir}/src/${file}" now HEX)
+    if(NOT now STREQUAL text)
+      message(FATAL_ERROR "${file} changed")
+    endif()
+  endforeach()
+endfunction()
+
+file(MAKE_DIRECTORY "${cases_dir}")
+string(ASCII 239 187 191 byte_order_mark)
+string(REPEAT " " 2000 blanks)
+try_sources("@DIR@/a.txt:1: the table name holds a ';', which a CMake build cannot carry"
+  a.txt "a@SEMICOLON@b.tbl")
+try_sources("@DIR@/a.txt:1: the table name holds '$<', which a CMake build cannot carry"
+  a.txt "$<CONFIG>.tbl")
+try_sources("@DIR@/b.txt:1: names the table" a.txt same.tbl b.txt same.tbl)
+try_sources("which @DIR@/a.txt:1 names too" a.txt same.tbl b.txt same.tbl)
+try_sources("@DIR@/b.txt:1: the array name a_tbl_size of a_tbl_size is a name that \
+@DIR@/a.txt:1 gives too" a.txt a.tbl b.txt a_tbl_size)
+try_sources("@DIR@/b.txt:1: the array name a_b_tbl of a_b.tbl is a name that @DIR@/a.txt:1 gives \
+too" a.txt a-b.tbl b.txt a_b.tbl)
+try_sources("@DIR@/a.txt:1: the array name int of int is a C++ keyword" a.txt int)
+try_sources("@DIR@/a.txt:1: the table" a.txt ../../x.tbl)
+try_sources("lies outside the build tree" a.txt /tmp/textbale-outside.tbl)
+try_sources("@DIR@/a.txt:1: the file starts with a UTF-8 byte order mark" a.txt
+  "${byte_order_mark}a.tbl")
+try_sources("@DIR@/a.txt:1: no target name" a.txt " ")
+# A source that names itself through a link to its own folder.
+if(NOT WIN32)
+  math(EXPR next "${case_number} + 1")
+  file(MAKE_DIRECTORY "${cases_dir}/${next}/src")
+  file(CREATE_LINK "${cases_dir}/${next}/src" "${cases_dir}/${next}/link" SYMBOLIC)
+  try_sources("@DIR@/a.txt:1: target is the source file itself" a.txt
+    "${cases_dir}/${next}/link/a.txt")
+endif()
+# Names the build carries: an array name that starts with a digit, as
+# xxd -i gives it, and a name behind many blanks.
+try_sources("builds" a.txt 1.tbl b.txt "${blanks}far.tbl")
+file(READ "${cases_dir}/${case_number}/build/t_embedded/include/t.h" header)
+expect_in("${header}" "extern const unsigned char __1_tbl[];")
+expect_in("${header}" "extern const unsigned char far_tbl[];")
 message(STATUS "tables build and rebuild with ${GENERATOR}")

@@ -1,33 +1,84 @@
 # textbale_add_tables(<name> SOURCES <source>... [OUTPUT_DIRECTORY <dir>]
-#                     [EMBED] [ALL] [OUTPUT_VARIABLE <var>])
+#                     [REFERENCE <original> [STRICT]] [EMBED] [ALL]
+#                     [OUTSIDE_BUILD_TREE] [OUTPUT_VARIABLE <var>])
 #
 # Builds a string table file from each string source file, in the build:
 #   - the table is the file that the source's line 1 names, taken from
 #     OUTPUT_DIRECTORY (default: the current binary directory) when it is
-#     relative; the source is read at configure time, so renaming the table
-#     in it configures again;
-#   - each table is made anew, empty, before textbale writes it, so that it
-#     holds exactly the table; a bad source fails the build with textbale's
-#     message and leaves no table;
+#     relative. Line 1 is read when CMake configures, and again by the build
+#     step: an edit of the strings rebuilds the table and never configures
+#     again; an edit of the name fails the build once, saying to build again,
+#     and the next build configures anew and builds the table of the new name;
+#   - each table holds exactly the table: a table file left from before is
+#     written over by textbale, whose same-file check comes first, and made
+#     anew when it was longer; a bad source fails the build with textbale's
+#     message. No file is removed or emptied before textbale has found that
+#     it is not the source;
+#   - with REFERENCE, each source other than the original is held against it
+#     by textbale-lint --reference in its table's build step: an error fails
+#     the build with the lint's lines, warnings are printed, and STRICT makes
+#     them fail it too;
 #   - <name> is a custom target over the tables, built by default with ALL;
-#   - OUTPUT_VARIABLE receives the tables' paths;
+#     OUTPUT_VARIABLE receives the tables' paths;
 #   - EMBED also makes the static library <name>_embedded, whose header
 #     <name>.h declares for each table
 #       extern const unsigned char ID[];  extern const std::size_t ID_size;
-#     ID being the table file's name with each character that is not a letter
-#     or digit replaced by _, as xxd -i names arrays.
+#     ID being the table's name as line 1 gives it with each character that
+#     is not a letter or digit replaced by _, and __ before a leading digit,
+#     as xxd -i names arrays.
+# A name that the build cannot carry is a configure error that names the
+# source and line: two sources that name one table, a name with a byte order
+# mark, control bytes, ';' or '$<', array names that two tables share or that
+# are C++ keywords, and a table outside the build tree unless
+# OUTSIDE_BUILD_TREE is given or OUTPUT_DIRECTORY puts it there.
 
 set(_textbale_tables_dir "${CMAKE_CURRENT_LIST_DIR}")
+include("${CMAKE_CURRENT_LIST_DIR}/textbale_table_name.cmake")
+
+# The keywords of C++, which no array may be named.
+set(_textbale_keywords alignas alignof and and_eq asm auto bitand bitor bool break case catch
+  char char8_t char16_t char32_t class compl concept const consteval constexpr constinit
+  const_cast continue co_await co_return co_yield decltype default delete do double
+  dynamic_cast else enum explicit export extern false float for friend goto if inline int long
+  mutable namespace new noexcept not not_eq nullptr operator or or_eq private protected public
+  register reinterpret_cast requires return short signed sizeof static static_assert
+  static_cast struct switch template this thread_local throw true try typedef typeid typename
+  union unsigned using virtual void volatile wchar_t while xor xor_eq)
+
+# A path as a file system that ignores case compares it.
+function(_textbale_comparable path out)
+  if(WIN32 OR APPLE)
+    string(TOLOWER "${path}" path)
+  endif()
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+# Writes content to path unless it holds it already, so that what depends
+# on the file is not made again.
+function(_textbale_write_if_changed path content)
+  set(old "")
+  if(EXISTS "${path}")
+    file(READ "${path}" old)
+  endif()
+  if(NOT old STREQUAL content)
+    file(WRITE "${path}" "${content}")
+  endif()
+endfunction()
 
 function(textbale_add_tables name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "EMBED;ALL" "OUTPUT_DIRECTORY;OUTPUT_VARIABLE" "SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "EMBED;ALL;STRICT;OUTSIDE_BUILD_TREE"
+    "OUTPUT_DIRECTORY;OUTPUT_VARIABLE;REFERENCE" "SOURCES")
   if(NOT arg_SOURCES)
     message(FATAL_ERROR "textbale_add_tables(${name}): no SOURCES")
   endif()
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "textbale_add_tables(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
-  if(NOT TARGET textbale::textbale OR (arg_EMBED AND NOT TARGET textbale::textbale-dump))
+  if(arg_STRICT AND NOT arg_REFERENCE)
+    message(FATAL_ERROR "textbale_add_tables(${name}): STRICT goes with REFERENCE")
+  endif()
+  if(NOT TARGET textbale::textbale OR (arg_EMBED AND NOT TARGET textbale::textbale-dump)
+     OR (arg_REFERENCE AND NOT TARGET textbale::textbale-lint))
     message(FATAL_ERROR "textbale_add_tables(${name}): textbale::textbale is not known; "
       "find_package(textbale) first")
   endif()
@@ -37,40 +88,105 @@ function(textbale_add_tables name)
       BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   endif()
   file(MAKE_DIRECTORY "${directory}")
+  set(reference "")
+  if(arg_REFERENCE)
+    get_filename_component(reference "${arg_REFERENCE}" ABSOLUTE
+      BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  set(stamps "${CMAKE_CURRENT_BINARY_DIR}/${name}_tables")
 
   set(tables "")
   set(arrays "")
   set(declarations "")
+  set(identifiers "")
   foreach(source IN LISTS arg_SOURCES)
     get_filename_component(source_path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source_path}")
-    # The table's name as textbale takes it: the first run of characters
-    # that are not white space on line 1.
-    file(READ "${source_path}" head LIMIT 1024)
-    string(ASCII 11 vertical_tab)
-    string(ASCII 12 form_feed)
-    set(blank " \t\r${vertical_tab}${form_feed}")
-    string(REGEX MATCH "^[${blank}]*([^${blank}\n]+)" found "${head}")
-    if(NOT found)
-      message(FATAL_ERROR "${source}:1: no target name")
+    if(NOT EXISTS "${source_path}")
+      message(FATAL_ERROR "textbale_add_tables(${name}): Couldn't open ${source} for input")
     endif()
-    set(table_name "${CMAKE_MATCH_1}")
+    _textbale_table_name("${source_path}" table_name error)
+    if(error)
+      message(FATAL_ERROR "${source_path}:1: ${error}")
+    endif()
+    if(WIN32)
+      file(TO_CMAKE_PATH "${table_name}" table_name)
+    endif()
     if(IS_ABSOLUTE "${table_name}")
       set(table "${table_name}")
     else()
       set(table "${directory}/${table_name}")
     endif()
+    cmake_path(NORMAL_PATH table)
+
+    # Whether the table is the source by any name, and where it may be.
+    file(REAL_PATH "${source_path}" real_source)
+    file(REAL_PATH "${table}" real_table)
+    _textbale_comparable("${real_source}" real_source)
+    _textbale_comparable("${real_table}" real_table)
+    if(real_source STREQUAL real_table)
+      message(FATAL_ERROR "${source_path}:1: target is the source file itself")
+    endif()
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${table}" NORMALIZE in_build_tree)
+    cmake_path(IS_PREFIX directory "${table}" NORMALIZE in_output_directory)
+    if(NOT in_build_tree AND NOT arg_OUTSIDE_BUILD_TREE
+       AND NOT (arg_OUTPUT_DIRECTORY AND in_output_directory))
+      message(FATAL_ERROR "${source_path}:1: the table ${table} lies outside the build tree; "
+        "give textbale_add_tables() OUTSIDE_BUILD_TREE or an OUTPUT_DIRECTORY that holds it")
+    endif()
+    string(MD5 key "${real_table}")
+    get_property(owner GLOBAL PROPERTY _textbale_table_${key})
+    if(owner)
+      message(FATAL_ERROR "${source_path}:1: names the table ${table}, which ${owner} names too")
+    endif()
+    set_property(GLOBAL PROPERTY _textbale_table_${key} "${source_path}:1")
+
+    # The name line 1 gave at configure time: the build step compares, and
+    # a change to it configures again.
+    string(MD5 source_key "${source_path}")
+    set(stamp "${stamps}/${source_key}.name")
+    _textbale_write_if_changed("${stamp}" "${table_name}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${stamp}")
+
+    set(lint_arguments "")
+    set(lint_depends "")
+    if(reference AND NOT source_path STREQUAL reference)
+      set(lint_arguments "-DLINT=$<TARGET_FILE:textbale::textbale-lint>" "-DREFERENCE=${reference}")
+      if(arg_STRICT)
+        list(APPEND lint_arguments -DSTRICT=ON)
+      endif()
+      set(lint_depends "${reference}" textbale::textbale-lint)
+    endif()
     add_custom_command(OUTPUT "${table}"
       COMMAND "${CMAKE_COMMAND}" "-DTEXTBALE=$<TARGET_FILE:textbale::textbale>"
         "-DSOURCE=${source_path}" "-DTABLE=${table}" "-DDIRECTORY=${directory}"
+        "-DSTAMP=${stamp}" ${lint_arguments}
         -P "${_textbale_tables_dir}/textbale_build_table.cmake"
-      DEPENDS "${source_path}" textbale::textbale "${_textbale_tables_dir}/textbale_build_table.cmake"
+      DEPENDS "${source_path}" textbale::textbale ${lint_depends}
+        "${_textbale_tables_dir}/textbale_build_table.cmake"
+        "${_textbale_tables_dir}/textbale_table_name.cmake"
       COMMENT "Building string table ${table_name}"
       VERBATIM)
     list(APPEND tables "${table}")
 
     if(arg_EMBED)
       string(REGEX REPLACE "[^A-Za-z0-9]" "_" id "${table_name}")
+      if(id MATCHES "^[0-9]")
+        set(id "__${id}")
+      endif()
+      if(id IN_LIST _textbale_keywords)
+        message(FATAL_ERROR "${source_path}:1: the array name ${id} of ${table_name} is a C++ "
+          "keyword; name the table otherwise")
+      endif()
+      foreach(identifier "${id}" "${id}_size")
+        list(FIND identifiers "${identifier}" taken)
+        if(taken GREATER_EQUAL 0)
+          math(EXPR owner_index "${taken} + 1")
+          list(GET identifiers ${owner_index} owner)
+          message(FATAL_ERROR "${source_path}:1: the array name ${identifier} of ${table_name} "
+            "is a name that ${owner} gives too; name one of the tables otherwise")
+        endif()
+      endforeach()
+      list(APPEND identifiers "${id}" "${source_path}:1" "${id}_size" "${source_path}:1")
       set(array "${CMAKE_CURRENT_BINARY_DIR}/${name}_embedded/${id}.cc")
       add_custom_command(OUTPUT "${array}"
         COMMAND "${CMAKE_COMMAND}" "-DDUMP=$<TARGET_FILE:textbale::textbale-dump>" "-DID=${id}"
@@ -99,8 +215,11 @@ function(textbale_add_tables name)
     string(APPEND text "#ifndef ${guard}_EMBEDDED_H_\n#define ${guard}_EMBEDDED_H_\n\n")
     string(APPEND text "#include <cstddef>\n\n${declarations}\n#endif  // ${guard}_EMBEDDED_H_\n")
     # Written only when it changes, so that its users are not rebuilt.
-    file(CONFIGURE OUTPUT "${header}" CONTENT "${text}" @ONLY)
+    _textbale_write_if_changed("${header}" "${text}")
     add_library(${name}_embedded STATIC ${arrays})
+    # The tables are made by <name> alone: a build that makes the library's
+    # arrays waits for them, so no two jobs make one table at once.
+    add_dependencies(${name}_embedded ${name})
     target_include_directories(${name}_embedded PUBLIC "${header_directory}")
     target_compile_features(${name}_embedded PUBLIC cxx_std_11)
   endif()

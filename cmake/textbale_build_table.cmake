@@ -1,9 +1,14 @@
-# Run at build time by textbale_add_tables(): makes the table file anew,
-# empty, so that it holds exactly the table, then runs textbale on the
-# source. A failed build leaves no table file behind, so that the next
-# build tries again.
-#   cmake -DTEXTBALE=... -DSOURCE=... -DTABLE=... -DDIRECTORY=... -P textbale_build_table.cmake
+# Run at build time by textbale_add_tables(): builds one table file.
+#   cmake -DTEXTBALE=... -DSOURCE=... -DTABLE=... -DDIRECTORY=... -DSTAMP=...
+#         [-DLINT=... -DREFERENCE=... [-DSTRICT=ON]] -P textbale_build_table.cmake
 # With -DDUMP=... -DID=... -DOUTPUT=... it writes the table's C++ array instead.
+#
+# The table must hold exactly the table, and no file may be removed or
+# emptied before textbale has found it is not the source: textbale compares
+# the open files, which no path can fool. So a table file that exists is
+# first written over by textbale, and removed only once textbale has passed
+# its same-file check; one that does not exist is made empty, and cannot be
+# the source.
 
 if(DEFINED DUMP)
   execute_process(COMMAND "${DUMP}" --embed "${ID}" "${TABLE}" OUTPUT_FILE "${OUTPUT}.part"
@@ -17,14 +22,105 @@ if(DEFINED DUMP)
   return()
 endif()
 
-file(REMOVE "${TABLE}")
-file(TOUCH "${TABLE}")
-execute_process(COMMAND "${TEXTBALE}" "${SOURCE}" WORKING_DIRECTORY "${DIRECTORY}"
-                OUTPUT_VARIABLE message RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  file(REMOVE "${TABLE}")
-  # textbale's own message, unwrapped, for editors to jump to its line.
-  string(REGEX REPLACE "\n  Exiting!!!!\n$" "" message "${message}")
-  message(NOTICE "${message}")
+include("${CMAKE_CURRENT_LIST_DIR}/textbale_table_name.cmake")
+
+# A source whose line 1 now names another table: the next build configures
+# again, with the new name; this one builds nothing under the old.
+file(READ "${STAMP}" configured_name)
+_textbale_table_name("${SOURCE}" table_name error)
+if(error OR NOT table_name STREQUAL configured_name)
+  file(WRITE "${STAMP}" "${table_name}")
+  if(error)
+    message(NOTICE "${SOURCE}:1: ${error}")
+  else()
+    message(NOTICE "${SOURCE}:1: the table's name changed from ${configured_name} to "
+      "${table_name}: build again, and the build makes ${table_name}")
+  endif()
   message(FATAL_ERROR "textbale could not build ${TABLE}")
 endif()
+
+# Runs textbale; sets status and message, textbale's own first line.
+macro(_build)
+  execute_process(COMMAND "${TEXTBALE}" "${SOURCE}" WORKING_DIRECTORY "${DIRECTORY}"
+                  OUTPUT_VARIABLE message RESULT_VARIABLE status)
+  string(REGEX REPLACE "\n  Exiting!!!!\n$" "" message "${message}")
+endmacro()
+
+# Whether textbale stopped only after its same-file check: at a string line
+# or in writing. Before it, the table may yet be the source.
+function(_past_same_file_check message out)
+  set(past OFF)
+  if(message MATCHES ":([0-9]+): " AND CMAKE_MATCH_1 GREATER_EQUAL 3)
+    set(past ON)
+  elseif(message MATCHES "^Couldn't write ")
+    set(past ON)
+  endif()
+  set(${out} ${past} PARENT_SCOPE)
+endfunction()
+
+macro(_fail)
+  # textbale's own message, unwrapped, for editors to jump to its line.
+  message(NOTICE "${message}")
+  message(FATAL_ERROR "textbale could not build ${TABLE}")
+endmacro()
+
+if(NOT EXISTS "${TABLE}")
+  # A file that did not exist is not the source: made, and removed again
+  # when the build fails.
+  file(TOUCH "${TABLE}")
+  _build()
+  if(NOT status EQUAL 0)
+    file(REMOVE "${TABLE}")
+    _fail()
+  endif()
+else()
+  _build()
+  if(NOT status EQUAL 0)
+    _past_same_file_check("${message}" past)
+    if(past)
+      file(REMOVE "${TABLE}")
+    endif()
+    _fail()
+  endif()
+  # Built over the file, which textbale found is not the source; a file
+  # that was longer keeps bytes behind the table, so it is made anew.
+  file(SIZE "${TABLE}" size)
+  file(READ "${TABLE}" header LIMIT 4 HEX)
+  string(REGEX REPLACE "(..)(..)(..)(..)" "0x\\4\\3\\2\\1" block_size "${header}")
+  math(EXPR table_size "${block_size} + 8")
+  if(NOT size EQUAL table_size)
+    file(REMOVE "${TABLE}")
+    file(TOUCH "${TABLE}")
+    _build()
+    if(NOT status EQUAL 0)
+      file(REMOVE "${TABLE}")
+      _fail()
+    endif()
+  endif()
+endif()
+
+# A translation held against its original, once textbale has built it; its
+# findings are printed as the lint prints them, for editors to jump to their
+# lines. A translation it finds at fault leaves no table, which textbale
+# has found is not the source, so that no build takes it as up to date.
+if(DEFINED LINT)
+  set(strict "")
+  if(STRICT)
+    set(strict --strict)
+  endif()
+  execute_process(COMMAND "${LINT}" --no-table-file ${strict} --reference "${REFERENCE}" "${SOURCE}"
+                  WORKING_DIRECTORY "${DIRECTORY}" OUTPUT_VARIABLE findings
+                  ERROR_VARIABLE lint_error RESULT_VARIABLE status)
+  string(REGEX REPLACE "\n$" "" findings "${findings}")
+  if(findings)
+    message(NOTICE "${findings}")
+  endif()
+  if(NOT status EQUAL 0)
+    if(lint_error)
+      message(NOTICE "${lint_error}")
+    endif()
+    file(REMOVE "${TABLE}")
+    message(FATAL_ERROR "textbale-lint found faults in ${SOURCE} against ${REFERENCE}")
+  endif()
+endif()
+

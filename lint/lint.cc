@@ -580,7 +580,7 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
             options.reference, static_cast<long>(original_head.string_count));
         hold(&held, drift);
       }
-      check_table_file(path, opened, head, &held);
+      if (options.table_file) check_table_file(path, opened, head, &held);
     }
   }
   write_held(&held, report);

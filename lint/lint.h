@@ -20,6 +20,7 @@ namespace lint {
 
 struct Options {
   bool utf8;              // warn of strings that are not valid UTF-8
+  bool table_file;        // look at the table file that line 1 names
   const char* reference;  // the original a translation is held against, or nullptr
 };
 

@@ -107,6 +107,10 @@ TEST_F(Lint, LooksForTheTableFileAsTextbaleDoes) {
             "sub.tbl [table-file]\n"
             "sub/src.txt:1: warning: textbale looks for sub.tbl from the working directory, where "
             "it does not exist; sub/sub.tbl beside the source does [table-location]\n");
+  // A build that makes the table asks for the source's own content alone.
+  result = lint({"--no-table-file", "sub/src.txt"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
   // The lint never creates or changes a file.
   EXPECT_FALSE(std::filesystem::exists(path("sub.tbl")));
   EXPECT_EQ(read("sub/sub.tbl"), "");

@@ -24,7 +24,7 @@ constexpr int kBadUsage = 2;
 void print_usage(std::FILE* out) {
   std::fprintf(out,
                "Usage: %s [--strict] [--utf8] [--json] [--reference ORIGINAL]\n"
-               "                     [--ignore NAME]... SOURCE...\n"
+               "                     [--no-table-file] [--ignore NAME]... SOURCE...\n"
                "       %s --help | --version\n"
                "\n"
                "Finds what textbale would refuse in each string source file (errors) and what\n"
@@ -33,6 +33,8 @@ void print_usage(std::FILE* out) {
                "  --reference ORIGINAL  each SOURCE translates ORIGINAL: the same count, and\n"
                "                        the same printf conversions in each string\n"
                "  --utf8                warn of strings that are not valid UTF-8\n"
+               "  --no-table-file       do not look at the table file each SOURCE names, as in\n"
+               "                        a build that makes it\n"
                "  --ignore NAME         report no warning of that name\n"
                "  --strict              exit 1 on warnings too\n"
                "  --json                one JSON array of findings\n"
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
   platform::set_binary_mode(stdout);
   platform::set_binary_mode(stderr);
   static lint::Report report;
-  lint::Options options{false, nullptr};
+  lint::Options options{false, true, nullptr};
   bool strict = false;
   bool json = false;
   const char* ignored[lint::kMaxIgnored];
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
       json = true;
     } else if (argument == "--utf8") {
       options.utf8 = true;
+    } else if (argument == "--no-table-file") {
+      options.table_file = false;
     } else if (argument == "--reference" || argument == "--ignore") {
       if (i + 1 == argc) return usage_error(argv[i], " needs a value");
       const char* value = argv[++i];

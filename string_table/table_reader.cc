@@ -289,4 +289,18 @@ std::string_view table_string(const Table& table, std::int32_t index) {
   return std::string_view(reinterpret_cast<const char*>(table.block) + begin, end - begin - 1);
 }
 
+bool find_table_string(const Table& table, std::int32_t index, std::string_view* string) {
+  if (index < 0 || index >= table.string_count) return false;
+  *string = table_string(table, index);
+  return true;
+}
+
+std::string_view translated_string(const Table& translation, const Table& original,
+                                   std::int32_t index) {
+  std::string_view string;
+  if (find_table_string(translation, index, &string) && !string.empty()) return string;
+  if (find_table_string(original, index, &string)) return string;
+  return std::string_view();
+}
+
 }  // namespace string_table

@@ -160,6 +160,19 @@ bool check_table_file(std::FILE* stream, unsigned long long size, TableCheck* ch
 // lies inside the block, and is empty where the entries no longer agree.
 std::string_view table_string(const Table& table, std::int32_t index);
 
+// String index of table, checked: when index is 0 to string_count - 1,
+// sets *string to it and returns true; otherwise returns false, and reads
+// nothing. For an index that comes from outside the program, or from code
+// built against another table than the one it loads.
+bool find_table_string(const Table& table, std::int32_t index, std::string_view* string);
+
+// String index of a translation, falling back to its original: the
+// translation's string where it has one and it is not empty, else the
+// original's, else an empty string. A translation that is short, or has
+// strings not yet translated, then shows the original's words.
+std::string_view translated_string(const Table& translation, const Table& original,
+                                   std::int32_t index);
+
 // Where string index starts, counted from the start of the block: its entry
 // in the offset table.
 std::uint32_t table_offset(const Table& table, std::int32_t index);

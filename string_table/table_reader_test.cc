@@ -71,6 +71,34 @@ TEST(TableReader, GivesEveryStringOfAValidTable) {
   EXPECT_EQ(string_table::table_offset(table, 1), 11u);
 }
 
+// Lookups that a program's index cannot take outside the table.
+TEST(TableReader, ChecksAnIndexAndFallsBackToTheOriginal) {
+  const std::string original_bytes = table_of({"Hello", "Goodbye", "Have a nice day"});
+  const std::string translation_bytes = table_of({"Hallo", ""});
+  string_table::Table original;
+  string_table::Table translation;
+  string_table::TableError error;
+  ASSERT_TRUE(open(original_bytes, &original, &error));
+  ASSERT_TRUE(open(translation_bytes, &translation, &error));
+  std::string_view string = "untouched";
+  for (std::int32_t index : {-1, 2, 3, 1 << 30}) {
+    EXPECT_FALSE(string_table::find_table_string(translation, index, &string)) << index;
+    EXPECT_EQ(string, "untouched");
+  }
+  ASSERT_TRUE(string_table::find_table_string(translation, 0, &string));
+  EXPECT_EQ(string, "Hallo");
+  const std::pair<std::int32_t, std::string_view> lookups[] = {
+      {0, "Hallo"},            // translated
+      {1, "Goodbye"},          // left empty
+      {2, "Have a nice day"},  // past the translation's end
+      {3, ""},                 // past both
+      {-1, ""},
+  };
+  for (const auto& [index, expected] : lookups) {
+    EXPECT_EQ(string_table::translated_string(translation, original, index), expected) << index;
+  }
+}
+
 TEST(TableReader, NamesWhatIsWrongAndWhere) {
   // ab and c: block_size 13, string_count 2, entries 8 and 11.
   const std::string good = table_of({"ab", "c"});
