@@ -19,10 +19,15 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 foreach(file bin/textbale bin/textbale-dump bin/textbale-lint include/textbale/string_table.h
              include/textbale/table_reader.h include/textbale/table_file.h
-             ${LIBDIR}/pkgconfig/textbale.pc share/man/man1/textbale.1
-             share/man/man1/textbale-dump.1 share/man/man1/textbale-lint.1)
+             ${LIBDIR}/pkgconfig/textbale.pc ${LIBDIR}/cmake/textbale/textbale_table_name.cmake)
   if(NOT EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+# The manual pages, compressed where gzip is at hand.
+foreach(page textbale textbale-dump textbale-lint)
+  if(NOT EXISTS "${prefix}/share/man/man1/${page}.1.gz" AND NOT EXISTS "${prefix}/share/man/man1/${page}.1")
+    message(FATAL_ERROR "not installed: the manual page ${page}(1)")
   endif()
 endforeach()
 
