@@ -204,4 +204,36 @@ try_sources("builds" a.txt 1.tbl b.txt "${blanks}far.tbl")
 file(READ "${cases_dir}/${case_number}/build/t_embedded/include/t.h" header)
 expect_in("${header}" "extern const unsigned char __1_tbl[];")
 expect_in("${header}" "extern const unsigned char far_tbl[];")
+# A table file that is a hard link of its source, which no path shows:
+# textbale's same-file check refuses it in the build, and both stay.
+set(linked "${WORK_DIR}/linked")
+file(MAKE_DIRECTORY "${linked}/src")
+file(WRITE "${linked}/src/a.txt" "h.tbl\r\n1\r\nx\r\n")
+file(WRITE "${linked}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(linked LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\ntextbale_add_tables(t SOURCES a.txt ALL)\n")
+run(${CMAKE_COMMAND} -S "${linked}/src" -B "${linked}/build" ${configure_arguments})
+file(CREATE_LINK "${linked}/src/a.txt" "${linked}/build/h.tbl")
+run_failing(${CMAKE_COMMAND} --build "${linked}/build")
+expect_in("${output}" "a.txt:1: target is the source file itself")
+file(READ "${linked}/src/a.txt" kept HEX)
+if(NOT kept STREQUAL "682e74626c0d0a310d0a780d0a" OR NOT EXISTS "${linked}/build/h.tbl")
+  message(FATAL_ERROR "the build changed a source that its table file links to")
+endif()
+
+# STRICT fails the build on a translation's warnings too.
+set(strict "${WORK_DIR}/strict")
+file(MAKE_DIRECTORY "${strict}/src")
+file(WRITE "${strict}/src/en.txt" "en.tbl\r\n1\r\nHello\r\n")
+file(WRITE "${strict}/src/de.txt" "de.tbl\r\n1\r\n\r\n")
+file(WRITE "${strict}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(strict LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt de.txt REFERENCE en.txt STRICT ALL)\n")
+run(${CMAKE_COMMAND} -S "${strict}/src" -B "${strict}/build" ${configure_arguments})
+run_failing(${CMAKE_COMMAND} --build "${strict}/build")
+expect_in("${output}" "de.txt:3: warning: the string is empty where")
+if(EXISTS "${strict}/build/de.tbl")
+  message(FATAL_ERROR "a translation refused with STRICT left its table")
+endif()
 message(STATUS "tables build and rebuild with ${GENERATOR}")

@@ -161,7 +161,9 @@ function(textbale_add_tables name)
         "-DSOURCE=${source_path}" "-DTABLE=${table}" "-DDIRECTORY=${directory}"
         "-DSTAMP=${stamp}" ${lint_arguments}
         -P "${_textbale_tables_dir}/textbale_build_table.cmake"
-      DEPENDS "${source_path}" textbale::textbale ${lint_depends}
+      # The name's record too: newer than a table file of another build
+      # that shares the source's time, as a hard link of the source does.
+      DEPENDS "${source_path}" "${stamp}" textbale::textbale ${lint_depends}
         "${_textbale_tables_dir}/textbale_build_table.cmake"
         "${_textbale_tables_dir}/textbale_table_name.cmake"
       COMMENT "Building string table ${table_name}"
