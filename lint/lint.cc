@@ -1,12 +1,13 @@
 #include "lint/lint.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "lint/printf_format.h"
-#include "string_table/string_table.h"
+#include "lint/drift.h"
+#include "lint/findings.h"
+#include "lint/reference_checks.h"
+#include "lint/source_checks.h"
 
 namespace lint {
 
@@ -22,104 +23,10 @@ using source::ReadStatus;
 // read only once: as many as this many bytes hold.
 constexpr std::uint64_t kMostTrailingBytes = 16 * 1024 * 1024;
 
-Finding finding_at(const char* file, long line, Severity severity, const char* name) {
-  Finding finding;
-  finding.file = file;
-  finding.line = line;
-  finding.severity = severity;
-  finding.name = name;
-  finding.message[0] = 0;
-  return finding;
-}
-
-// Words a finding's message; a long one is cut at the message's end.
-void say(Finding* finding, const char* format, ...) {
-  std::va_list values;
-  va_start(values, format);
-  std::vsnprintf(finding->message, sizeof finding->message, format, values);
-  va_end(values);
-}
-
-// The name of the error that a fault makes.
-const char* fault_name(Fault fault) {
-  switch (fault) {
-    case Fault::kNoTargetName:
-    case Fault::kTargetNameTooLong:
-      return "target-name";
-    case Fault::kNoStringCount:
-    case Fault::kStringCountOutOfRange:
-      return "string-count";
-    case Fault::kLineTooLong:
-      return "line-length";
-    case Fault::kFileEndsEarly:
-      return "file-ends";
-    case Fault::kTargetNotOpened:
-      return "table-file";
-    case Fault::kTargetIsSource:
-      return "same-file";
-    default:
-      return "read";
-  }
-}
-
-// The error for a fault, worded as textbale words it.
-Finding fault_finding(const char* file, const Failure& failure, const Head& head) {
-  source::FaultMessage message;
-  source::describe_fault(failure, file, head, &message);
-  Finding finding = finding_at(file, failure.line > 0 ? failure.line : 1, Severity::kError,
-                               fault_name(failure.fault));
-  say(&finding, "%s", message.text);
-  return finding;
-}
-
-// Findings on lines 1 and 2 wait here, to be written in line order once
-// the table file, a fault of line 1, has been checked after line 2.
-struct HeadFindings {
-  Finding findings[12];  // in the order found
-  std::size_t count;     // how many
-};
-
-void hold(HeadFindings* held, const Finding& finding) {
-  if (held->count < sizeof held->findings / sizeof held->findings[0]) {
-    held->findings[held->count++] = finding;
-  }
-}
-
-void write_held(HeadFindings* held, Report* report) {
-  for (long line = 1; line <= 2; ++line) {
-    for (std::size_t i = 0; i < held->count; ++i) {
-      if (held->findings[i].line == line) add_finding(report, held->findings[i]);
-    }
-  }
-  held->count = 0;
-}
-
-// What the first run finds: how the string lines end.
-struct LineEnds {
-  long lf_alone;        // string lines that end in LF with no CR before it
-  long cr_lf;           // string lines that end in CR LF
-  long first_lf_alone;  // the line number of the first that ends in LF alone
-};
-
-// The bytes of a line before its first NUL.
-std::size_t text_length(Line line) {
-  const void* nul = std::memchr(line.bytes, 0, line.length);
-  return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - line.bytes)
-                        : line.length;
-}
-
-bool ends_in_cr_lf(Line line) {
-  return line.length >= 2 && line.bytes[line.length - 2] == '\r' &&
-         line.bytes[line.length - 1] == '\n';
-}
-
-bool ends_in_lf_alone(Line line) {
-  return line.bytes[line.length - 1] == '\n' && !ends_in_cr_lf(line);
-}
-
 // The first run; for a source read once, it also makes the copy.
-bool count_line_ends(Work* work, const Opened& opened, LineEnds* ends) {
+bool count_line_ends(Work* work, const Opened& opened, Marks* marks, LineEnds* ends) {
   *ends = LineEnds{0, 0, 0};
+  if (marks != nullptr) marks->count = 0;
   source::start_reading(&work->reader, opened.file, opened.copy);
   Head head;
   Failure failure{Fault::kNone, 0, 0};
@@ -138,6 +45,10 @@ bool count_line_ends(Work* work, const Opened& opened, LineEnds* ends) {
     if (ends_in_lf_alone(line)) {
       if (ends->lf_alone++ == 0) ends->first_lf_alone = 3 + i;
     }
+    if (marks != nullptr) {
+      marks->marks[i] = string_mark(source::take_string(line));
+      marks->count = i + 1;
+    }
   }
   if (opened.rereadable || !whole) return readable;
   // The copy takes what the second run counts behind the strings too, up
@@ -151,270 +62,29 @@ bool count_line_ends(Work* work, const Opened& opened, LineEnds* ends) {
   return readable;
 }
 
-bool is_digit_of(char c, int base) {
-  if (base == 16) return std::strchr("0123456789abcdefABCDEF", c) != nullptr && c != 0;
-  return c >= '0' && c < static_cast<char>('0' + base);
+void report_drift(const char* path, const DriftRun& run, const char* original_path,
+                  Report* report) {
+  const long line = 3 + static_cast<long>(run.first);
+  Finding finding = finding_at(path, line, Severity::kError, "drift");
+  say(&finding,
+      "strings from line %ld on match %s's from line %ld on: a string inserted into or removed "
+      "from one of them near line %ld?",
+      line, original_path, line + static_cast<long>(run.shift), line);
+  add_finding(report, finding);
 }
 
-// A count that is not plain decimal: octal, hexadecimal, signed, or with
-// text behind it. Fills finding and returns true when there is one.
-bool check_count_form(Line line, std::int32_t count, Finding* finding) {
-  const char* p = line.bytes;
-  const char* end = line.bytes + text_length(line);
-  while (p != end && source::is_white_space(*p)) ++p;
-  const char* first = p;
-  const bool sign = p != end && (*p == '+' || *p == '-');
-  if (sign) ++p;
-  int base = 10;
-  if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && end - p >= 3 &&
-      is_digit_of(p[2], 16)) {
-    base = 16;
-    p += 2;
-  } else if (end - p >= 2 && p[0] == '0' && p[1] >= '0' && p[1] <= '9') {
-    base = 8;
-  }
-  while (p != end && is_digit_of(*p, base)) ++p;
-  const char* digits_end = p;
-  while (p != end && source::is_white_space(*p)) ++p;
-  const bool text_behind = p != end || text_length(line) < line.length -
-                                                               (ends_in_cr_lf(line) ? 2 : 0) -
-                                                               (ends_in_lf_alone(line) ? 1 : 0);
-  if (!sign && base == 10 && !text_behind) return false;
-  const char* shown_end = digits_end;
-  while (shown_end != end && *shown_end != '\r' && *shown_end != '\n') ++shown_end;
-  char reasons[160] = "";
-  const auto reason = [&](const char* text) {
-    if (reasons[0] != 0) std::strncat(reasons, "; ", sizeof reasons - std::strlen(reasons) - 1);
-    std::strncat(reasons, text, sizeof reasons - std::strlen(reasons) - 1);
-  };
-  if (base == 8) reason("a leading 0 makes it octal");
-  if (base == 16) reason("0x makes it hexadecimal");
-  if (sign) reason("it has a sign");
-  if (text_behind) reason("the text behind the number is ignored");
-  say(finding, "the count ");
-  append_quoted(finding->message, sizeof finding->message, first,
-                static_cast<std::size_t>(shown_end - first));
-  const std::size_t used = std::strlen(finding->message);
-  std::snprintf(finding->message + used, sizeof finding->message - used,
-                " is not plain decimal and is read as %ld: %s", static_cast<long>(count), reasons);
-  return true;
-}
-
-// Text behind the target name on line 1, which textbale ignores.
-bool check_target_tail(Line line, Finding* finding) {
-  const char* p = line.bytes;
-  const char* end = line.bytes + text_length(line);
-  while (p != end && source::is_white_space(*p)) ++p;
-  while (p != end && !source::is_white_space(*p)) ++p;
-  while (p != end && source::is_white_space(*p)) ++p;
-  const char* tail = p;
-  const char* tail_end = end;
-  while (tail_end != tail && source::is_white_space(tail_end[-1])) --tail_end;
-  if (tail == tail_end && text_length(line) == line.length) return false;
-  say(finding, "text behind the target name is ignored: ");
-  if (tail == tail_end) {
-    std::strncat(finding->message, "a NUL and what follows it",
-                 sizeof finding->message - std::strlen(finding->message) - 1);
-  } else {
-    append_quoted(finding->message, sizeof finding->message, tail,
-                  static_cast<std::size_t>(tail_end - tail));
-  }
-  return true;
-}
-
-bool is_relative(const char* path) {
-  if (path[0] == '/' || path[0] == '\\') return false;
-  // A drive letter, as Windows programs take.
-  return !(((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z')) &&
-           path[1] == ':');
-}
-
-// The length of the directory part of path, its last separator included.
-std::size_t directory_length(const char* path) {
-  std::size_t length = 0;
-  for (std::size_t i = 0; path[i] != 0; ++i) {
-    if (path[i] == '/' || path[i] == '\\') length = i + 1;
-  }
-  return length;
-}
-
-// Whether path names a file that stands in a folder of the source's own:
-// not a descriptor's name, such as /dev/stdin or /proc/self/fd/0.
-bool in_a_folder(const char* path, const Opened& opened) {
-  return opened.status.regular && std::strncmp(path, "/dev/", 5) != 0 &&
-         std::strncmp(path, "/proc/", 6) != 0;
-}
-
-// The table file's faults, as textbale meets them, and whether it is where
-// the source's author likely meant it.
-void check_table_file(const char* path, const Opened& opened, const Head& head,
-                      HeadFindings* held) {
-  const char* name = head.target_name;
-  int why = 0;
-  if (!platform::can_update(name, &why)) {
-    Finding finding = fault_finding(path, Failure{Fault::kTargetNotOpened, 1, 0}, head);
-    const std::size_t used = std::strlen(finding.message);
-    if (why == ENOENT) {
-      std::snprintf(finding.message + used, sizeof finding.message - used,
-                    ": %s; textbale writes over a table file but never creates one, so make it "
-                    "first: : > %s",
-                    std::strerror(why), name);
-    } else {
-      std::snprintf(finding.message + used, sizeof finding.message - used, ": %s",
-                    std::strerror(why));
-    }
-    hold(held, finding);
-  } else {
-    // The same file by any name, the source's copy among them: the open
-    // source against the table, opened so that a FIFO cannot hold it up.
-    const platform::File target = platform::open_without_waiting(name);
-    platform::FileStatus target_status;
-    platform::FileStatus copy_status;
-    if (target != platform::kNoFile && platform::file_status(target, &target_status) &&
-        (platform::same_file(opened.status, target_status) ||
-         (opened.copy != platform::kNoFile && platform::file_status(opened.copy, &copy_status) &&
-          platform::same_file(copy_status, target_status)))) {
-      hold(held, fault_finding(path, Failure{Fault::kTargetIsSource, 1, 0}, head));
-    }
-    if (target != platform::kNoFile) platform::close_file(target);
-  }
-  // textbale takes a relative name from the working directory, not from
-  // the source's folder.
-  const std::size_t folder = directory_length(path);
-  if (!is_relative(name) || folder == 0 || !in_a_folder(path, opened)) return;
-  char beside[4096];
-  if (folder + std::strlen(name) + 1 > sizeof beside) return;
-  std::memcpy(beside, path, folder);
-  std::strcpy(beside + folder, name);
-  const bool here = platform::path_exists(name);
-  const bool there = platform::path_exists(beside);
-  if (here == there) return;
-  Finding finding = finding_at(path, 1, Severity::kWarning, "table-location");
-  if (there) {
-    say(&finding,
-        "textbale looks for %s from the working directory, where it does not exist; %s beside "
-        "the source does",
-        name, beside);
-  } else {
-    say(&finding, "textbale takes %s from the working directory; there is no %s beside the source",
-        name, beside);
-  }
-  hold(held, finding);
-}
-
-// The position of the first byte of bytes that is no part of valid UTF-8,
-// or length when there is none.
-std::size_t first_invalid_utf8(const unsigned char* bytes, std::size_t length) {
-  std::size_t i = 0;
-  while (i < length) {
-    const unsigned char lead = bytes[i];
-    std::size_t need = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      need = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      need = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      need = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return i;
-    }
-    for (std::size_t k = 1; k <= need; ++k) {
-      if (i + k >= length || bytes[i + k] < low || bytes[i + k] > high) return i;
-      low = 0x80;
-      high = 0xBF;
-    }
-    i += need + 1;
-  }
-  return length;
-}
-
-bool holds_letters(Line string) {
-  for (std::size_t i = 0; i < string.length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(string.bytes[i]);
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80) return true;
-  }
-  return false;
-}
-
-// A string line's own findings.
-void check_string_line(const char* path, long line_number, Line line, const LineEnds& ends,
-                       const Options& options, Report* report) {
-  if (line_number == ends.first_lf_alone) {
-    Finding finding = finding_at(path, line_number, Severity::kWarning,
-                                 ends.cr_lf == 0 ? "lf-line-ends" : "mixed-line-ends");
-    if (ends.cr_lf == 0) {
-      say(&finding,
-          "string lines end in LF alone, not CR LF, so each string keeps its LF (this line and "
-          "%ld more)",
-          ends.lf_alone - 1);
-    } else {
-      say(&finding,
-          "this line ends in LF alone where %ld others end in CR LF, so its string keeps the LF "
-          "(this line and %ld more like it)",
-          ends.cr_lf, ends.lf_alone - 1);
-    }
-    add_finding(report, finding);
-  }
-  const Line string = source::take_string(line);
-  // The line's end, which the string may drop: CR LF, an LF, or a CR at the
-  // file's end.
-  std::size_t end_length = 0;
-  if (ends_in_cr_lf(line)) {
-    end_length = 2;
-  } else if (line.bytes[line.length - 1] == '\n' || line.bytes[line.length - 1] == '\r') {
-    end_length = 1;
-  }
-  if (string.length < line.length - end_length) {
-    const bool nul = line.bytes[string.length] == 0;
-    Finding finding = finding_at(path, line_number, Severity::kWarning, "cut-string");
-    say(&finding, "a %s at column %zu ends the string; the %zu bytes after it are dropped",
-        nul ? "NUL" : "CR", string.length + 1, line.length - end_length - string.length - 1);
-    add_finding(report, finding);
-  }
-  if (options.utf8) {
-    const std::size_t bad =
-        first_invalid_utf8(reinterpret_cast<const unsigned char*>(string.bytes), string.length);
-    if (bad < string.length) {
-      Finding finding = finding_at(path, line_number, Severity::kWarning, "utf8");
-      say(&finding, "the string is not valid UTF-8: byte 0x%02x at column %zu",
-          static_cast<unsigned>(static_cast<unsigned char>(string.bytes[bad])), bad + 1);
-      add_finding(report, finding);
-    }
-  }
-}
-
-// A translated string against the original's.
-void compare_strings(const char* path, long line_number, Line string, Line original,
-                     const char* original_path, Report* report) {
-  Conversions ours;
-  Conversions theirs;
-  find_conversions(string.bytes, string.length, &ours);
-  find_conversions(original.bytes, original.length, &theirs);
-  if (!same_conversions(ours, theirs)) {
-    Finding finding = finding_at(path, line_number, Severity::kError, "format");
-    say(&finding, "conversions \"%s\" differ from \"%s\" in %s", ours.written, theirs.written,
-        original_path);
-    add_finding(report, finding);
-  }
-  if (string.length == 0 && original.length > 0) {
-    Finding finding = finding_at(path, line_number, Severity::kWarning, "empty-translation");
-    say(&finding, "the string is empty where %s has one", original_path);
-    add_finding(report, finding);
-  } else if (string.length == original.length &&
-             std::memcmp(string.bytes, original.bytes, string.length) == 0 &&
-             holds_letters(string)) {
-    Finding finding = finding_at(path, line_number, Severity::kWarning, "untranslated");
-    say(&finding, "the string is the same as in %s: not translated?", original_path);
-    add_finding(report, finding);
+void count(Translated translated, Statistics* statistics) {
+  switch (translated) {
+    case Translated::kTranslated:
+      ++statistics->translated;
+      break;
+    case Translated::kIdentical:
+    case Translated::kBothEmpty:
+      ++statistics->identical;
+      break;
+    case Translated::kEmpty:
+      ++statistics->empty;
+      break;
   }
 }
 
@@ -459,12 +129,16 @@ bool check_original(const char* path, Work* work, Report* report, Opened* origin
   Head head;
   Failure failure{Fault::kNone, 0, 0};
   bool good = source::read_head(&work->original, &head, &failure);
+  work->original_marks.count = 0;
   for (std::int32_t i = 0; good && i < head.string_count; ++i) {
     Line line;
     const ReadStatus read = source::read_line(&work->original, &line);
     if (read != ReadStatus::kLine) {
       failure.strings_read = i;
       good = source::fail_read(&failure, read, 3 + static_cast<long>(i), Fault::kFileEndsEarly);
+    } else {
+      work->original_marks.marks[i] = string_mark(source::take_string(line));
+      work->original_marks.count = i + 1;
     }
   }
   if (!good && (failure.fault == Fault::kReadFailed || failure.fault == Fault::kCopyFailed)) {
@@ -478,14 +152,21 @@ bool check_original(const char* path, Work* work, Report* report, Opened* origin
 }
 
 bool lint_source(const char* path, const Options& options, const Opened* original_file, Work* work,
-                 Report* report, int* why) {
+                 Report* report, Statistics* statistics, int* why) {
+  *statistics = Statistics{0, 0, 0, 0, 0};
   Opened opened;
   if (!open_source(path, &opened, why)) return false;
   LineEnds ends;
-  if (!count_line_ends(work, opened, &ends)) {
+  if (!count_line_ends(work, opened, original_file != nullptr ? &work->source_marks : nullptr,
+                       &ends)) {
     *why = errno;
     close_source(&opened);
     return false;
+  }
+  work->drift.count = 0;
+  if (original_file != nullptr) {
+    char text[] = "text";
+    find_drift(work->source_marks, work->original_marks, string_mark(Line{text, 4}), &work->drift);
   }
   const platform::File again = opened.rereadable ? opened.file : opened.copy;
   if (!platform::seek_to(again, 0)) {
@@ -515,74 +196,11 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
   held.count = 0;
   Head head{};
   Failure failure{Fault::kNone, 0, 0};
-  bool stopped = false;
   Line line;
-  // Line 1.
-  ReadStatus status = source::read_line(&work->reader, &line);
-  if (status != ReadStatus::kLine) {
-    source::fail_read(&failure, status, 1, Fault::kNoTargetName);
-    hold(&held, fault_finding(path, failure, head));
-    stopped = true;
-  } else {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(line.bytes);
-    Finding mark = finding_at(path, 1, Severity::kWarning, "byte-order-mark");
-    if (line.length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-      say(&mark,
-          "the file starts with a UTF-8 byte order mark, which textbale takes as part "
-          "of the table file's name");
-      hold(&held, mark);
-    } else if (line.length >= 2 &&
-               ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
-      say(&mark,
-          "the file starts with a UTF-16 byte order mark; textbale reads bytes, and a "
-          "source must be in an 8-bit encoding such as UTF-8");
-      hold(&held, mark);
-    }
-    switch (source::take_target_name(line, head.target_name)) {
-      case source::NameStatus::kOk: {
-        Finding tail = finding_at(path, 1, Severity::kWarning, "target-trailing-text");
-        if (check_target_tail(line, &tail)) hold(&held, tail);
-        break;
-      }
-      case source::NameStatus::kMissing:
-        hold(&held, fault_finding(path, Failure{Fault::kNoTargetName, 1, 0}, head));
-        stopped = true;
-        break;
-      case source::NameStatus::kTooLong:
-        hold(&held, fault_finding(path, Failure{Fault::kTargetNameTooLong, 1, 0}, head));
-        stopped = true;
-        break;
-    }
-  }
-  // Line 2.
-  if (!stopped) {
-    status = source::read_line(&work->reader, &line);
-    source::CountStatus count_status = source::CountStatus::kMissing;
-    if (status == ReadStatus::kLine) {
-      count_status = source::take_string_count(line, &head.string_count);
-    }
-    if (status != ReadStatus::kLine) {
-      source::fail_read(&failure, status, 2, Fault::kNoStringCount);
-      hold(&held, fault_finding(path, failure, head));
-      stopped = true;
-    } else if (count_status != source::CountStatus::kOk) {
-      const Fault fault = count_status == source::CountStatus::kMissing
-                              ? Fault::kNoStringCount
-                              : Fault::kStringCountOutOfRange;
-      hold(&held, fault_finding(path, Failure{fault, 2, 0}, head));
-      stopped = true;
-    } else {
-      Finding form = finding_at(path, 2, Severity::kWarning, "count-form");
-      if (check_count_form(line, head.string_count, &form)) hold(&held, form);
-      if (original != platform::kNoFile && original_head.string_count != head.string_count) {
-        Finding drift = finding_at(path, 2, Severity::kError, "count-drift");
-        say(&drift, "%ld strings where %s has %ld", static_cast<long>(head.string_count),
-            options.reference, static_cast<long>(original_head.string_count));
-        hold(&held, drift);
-      }
-      if (options.table_file) check_table_file(path, opened, head, &held);
-    }
-  }
+  ReadStatus status = ReadStatus::kLine;
+  bool stopped = !check_head_lines(path, opened, options,
+                                   original != platform::kNoFile ? &original_head : nullptr,
+                                   &work->reader, &head, &held);
   write_held(&held, report);
 
   // The string lines, then what lies behind them.
@@ -597,14 +215,30 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
       stopped = true;
       break;
     }
+    const long found_before = report->errors + report->warnings;
     check_string_line(path, line_number, line, ends, options, report);
     if (original != platform::kNoFile && index < original_head.string_count) {
       Line original_line;
       if (source::read_line(&work->original, &original_line) == ReadStatus::kLine) {
-        compare_strings(path, line_number, source::take_string(line),
-                        source::take_string(original_line), options.reference, report);
+        const Line string = source::take_string(line);
+        const Line original_string = source::take_string(original_line);
+        const DriftRun* run = drift_at(work->drift, index);
+        Translated translated = Translated::kTranslated;
+        if (run == nullptr) {
+          const bool lf_file = ends.cr_lf == 0 && ends.lf_alone > 0;
+          translated = compare_strings(path, line_number, string, original_string,
+                                       options.reference, lf_file, report);
+        } else {
+          // Inside a drift each string is held against the wrong one: the
+          // drift is reported once, where it starts.
+          translated = classify_translation(string, original_string);
+          if (run->first == index) report_drift(path, *run, options.reference, report);
+        }
+        count(translated, statistics);
       }
     }
+    ++statistics->strings;
+    if (report->errors + report->warnings > found_before) ++statistics->with_findings;
   }
   if (!stopped) {
     long trailing = 0;

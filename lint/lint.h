@@ -11,6 +11,7 @@
 #ifndef TEXTBALE_LINT_LINT_H_
 #define TEXTBALE_LINT_LINT_H_
 
+#include "lint/drift.h"
 #include "lint/report.h"
 #include "platform/file.h"
 #include "source/source_faults.h"
@@ -28,6 +29,9 @@ struct Options {
 struct Work {
   source::Reader reader;    // the source
   source::Reader original;  // the original, read alongside
+  Marks original_marks;     // each of the original's strings, for drift
+  Marks source_marks;       // each of the source's strings, for drift
+  Drift drift;              // where the source drifts from the original
 };
 
 // A source or an original, opened once for every run over it.
@@ -54,10 +58,11 @@ bool check_original(const char* path, Work* work, Report* report, Opened* origin
                     int* why);
 
 // Lints the source at path, comparing it with original when that is not
-// nullptr. Returns false when the source cannot be opened or read; *why
-// then holds the system's reason.
+// nullptr, and counts what it comes to in *statistics. Returns false when
+// the source cannot be opened or read; *why then holds the system's
+// reason.
 bool lint_source(const char* path, const Options& options, const Opened* original, Work* work,
-                 Report* report, int* why);
+                 Report* report, Statistics* statistics, int* why);
 
 }  // namespace lint
 

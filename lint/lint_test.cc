@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "lint/printf_format.h"
 #include "test_support/process.h"
 #include "test_support/tables.h"
 
@@ -323,25 +322,6 @@ TEST_F(Lint, WritesJsonThatParsesBack) {
             "a.txt 1 warning target-trailing-text\n"
             "a.txt 3 warning lf-line-ends\n"
             "b.txt 1 error table-file\n");
-}
-
-TEST(PrintfConversions, CompareByTheArgumentsTheyTake) {
-  const auto same = [](const std::string& a, const std::string& b) {
-    lint::Conversions x;
-    lint::Conversions y;
-    lint::find_conversions(a.data(), a.size(), &x);
-    lint::find_conversions(b.data(), b.size(), &y);
-    return lint::same_conversions(x, y);
-  };
-  EXPECT_TRUE(same("%d%%", "%i"));
-  EXPECT_TRUE(same("%x %o %u", "%u %X %x"));
-  EXPECT_TRUE(same("%-08.3e", "%g"));
-  EXPECT_TRUE(same("%2$s %1$d", "%1$d %2$s"));
-  EXPECT_FALSE(same("%d", "%ld"));
-  EXPECT_FALSE(same("%s %d", "%d %s"));
-  EXPECT_FALSE(same("%*d", "%d"));
-  EXPECT_FALSE(same("%s", "%s %s"));
-  EXPECT_FALSE(same("%p", "%s"));
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <string_view>
 
 #include "lint/lint.h"
 #include "lint/report.h"
+#include "options/option_reader.h"
 #include "platform/file.h"
 #include "platform/memory.h"
 
@@ -23,8 +23,7 @@ constexpr int kBadUsage = 2;
 // The one place that explains the command line.
 void print_usage(std::FILE* out) {
   std::fprintf(out,
-               "Usage: %s [--strict] [--utf8] [--json] [--reference ORIGINAL]\n"
-               "                     [--no-table-file] [--ignore NAME]... SOURCE...\n"
+               "Usage: %s [OPTION]... SOURCE...\n"
                "       %s --help | --version\n"
                "\n"
                "Finds what textbale would refuse in each string source file (errors) and what\n"
@@ -32,16 +31,22 @@ void print_usage(std::FILE* out) {
                "\n"
                "  --reference ORIGINAL  each SOURCE translates ORIGINAL: the same count, and\n"
                "                        the same printf conversions in each string\n"
+               "  --statistics          with --reference: per SOURCE, how many strings are\n"
+               "                        translated, identical and empty, in place of findings\n"
                "  --utf8                warn of strings that are not valid UTF-8\n"
                "  --no-table-file       do not look at the table file each SOURCE names, as in\n"
                "                        a build that makes it\n"
                "  --ignore NAME         report no warning of that name\n"
                "  --strict              exit 1 on warnings too\n"
                "  --json                one JSON array of findings\n"
+               "  --sarif               one SARIF 2.1.0 log, for code scanning services\n"
+               "  --github              GitHub Actions annotations (::error file=...)\n"
+               "  -h, --help            this help;  --version  the version\n"
                "\n"
+               "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
                "Warnings: lf-line-ends mixed-line-ends byte-order-mark count-form\n"
                "target-trailing-text lines-after-count cut-string table-location utf8\n"
-               "empty-translation untranslated.\n"
+               "empty-translation untranslated format-added surrounding-space trailing-lf.\n"
                "Exit status: 0 no errors, 1 errors (or any finding with --strict), 2 bad usage\n"
                "or a file that cannot be read.\n",
                kProgram, kProgram);
@@ -57,66 +62,104 @@ void unreadable(const char* path, int why) {
   std::fprintf(stderr, "%s: %s: %s\n", kProgram, path, std::strerror(why));
 }
 
+const options::Option kOptions[] = {
+    {"help", 'h', false},   {"version", 0, false},       {"strict", 0, false},
+    {"json", 0, false},     {"sarif", 0, false},         {"github", 0, false},
+    {"utf8", 0, false},     {"no-table-file", 0, false}, {"statistics", 0, false},
+    {"reference", 0, true}, {"ignore", 0, true},
+};
+
+// What the command line asks for.
+struct Request {
+  lint::Options options;  // what each source is checked for
+  bool strict;            // any finding counts
+  bool statistics;        // statistics in place of findings
+  lint::Style style;      // how findings are written
+  const char* ignored[lint::kMaxIgnored];
+  std::size_t ignored_count;
+  std::size_t source_count;  // sources named
+};
+
+bool is(const options::Item& item, const char* name) {
+  return std::strcmp(item.option->name, name) == 0;
+}
+
+// Reads the command line into request. Returns -1 to go on, or the exit
+// status to end with.
+int read_command_line(int argc, char** argv, Request* request) {
+  options::Reader reader;
+  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  options::Item item;
+  int styles = 0;
+  for (;;) {
+    switch (options::read_next(&reader, &item)) {
+      case options::Read::kEnd:
+        if (request->source_count == 0) return usage_error("no source given", "");
+        if (styles > 1) return usage_error("--json, --sarif and --github exclude each other", "");
+        if (request->statistics && request->options.reference == nullptr) {
+          return usage_error("--statistics goes with --reference", "");
+        }
+        return -1;
+      case options::Read::kOperand:
+        ++request->source_count;
+        break;
+      case options::Read::kUnknown:
+        return usage_error("unknown option: ", item.value);
+      case options::Read::kMissingValue:
+        return usage_error(item.option->name, " needs a value");
+      case options::Read::kUnwantedValue:
+        return usage_error(item.option->name, " takes no value");
+      case options::Read::kOption:
+        if (is(item, "help")) {
+          print_usage(stdout);
+          return std::fflush(stdout) == 0 ? 0 : kFound;
+        } else if (is(item, "version")) {
+          std::printf("%s %s\n", kProgram, kVersion);
+          return std::fflush(stdout) == 0 ? 0 : kFound;
+        } else if (is(item, "strict")) {
+          request->strict = true;
+        } else if (is(item, "json")) {
+          request->style = lint::Style::kJson;
+          ++styles;
+        } else if (is(item, "sarif")) {
+          request->style = lint::Style::kSarif;
+          ++styles;
+        } else if (is(item, "github")) {
+          request->style = lint::Style::kGithub;
+          ++styles;
+        } else if (is(item, "utf8")) {
+          request->options.utf8 = true;
+        } else if (is(item, "no-table-file")) {
+          request->options.table_file = false;
+        } else if (is(item, "statistics")) {
+          request->statistics = true;
+        } else if (is(item, "reference")) {
+          request->options.reference = item.value;
+        } else if (lint::is_error_name(item.value)) {
+          return usage_error("an error cannot be ignored: ", item.value);
+        } else if (!lint::is_warning_name(item.value)) {
+          return usage_error("no warning is named ", item.value);
+        } else if (request->ignored_count < lint::kMaxIgnored) {
+          request->ignored[request->ignored_count++] = item.value;
+        }
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
-  if (!platform::open_standard_descriptors()) return 2;
+  if (!platform::open_standard_descriptors()) return kBadUsage;
   platform::set_binary_mode(stdout);
   platform::set_binary_mode(stderr);
   static lint::Report report;
-  lint::Options options{false, true, nullptr};
-  bool strict = false;
-  bool json = false;
-  const char* ignored[lint::kMaxIgnored];
-  std::size_t ignored_count = 0;
-  int first_source = argc;
-  bool options_done = false;
-  // Options come first or among the sources; sources are collected in a
-  // second look at argv.
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (options_done || !argument.starts_with("-") || argument.size() == 1) {
-      if (first_source == argc) first_source = i;
-      continue;
-    }
-    if (argument == "--") {
-      options_done = true;
-    } else if (argument == "--help") {
-      print_usage(stdout);
-      return std::fflush(stdout) == 0 ? 0 : kFound;
-    } else if (argument == "--version") {
-      std::printf("%s %s\n", kProgram, kVersion);
-      return std::fflush(stdout) == 0 ? 0 : kFound;
-    } else if (argument == "--strict") {
-      strict = true;
-    } else if (argument == "--json") {
-      json = true;
-    } else if (argument == "--utf8") {
-      options.utf8 = true;
-    } else if (argument == "--no-table-file") {
-      options.table_file = false;
-    } else if (argument == "--reference" || argument == "--ignore") {
-      if (i + 1 == argc) return usage_error(argv[i], " needs a value");
-      const char* value = argv[++i];
-      if (argument == "--reference") {
-        options.reference = value;
-      } else if (lint::is_error_name(value)) {
-        return usage_error("an error cannot be ignored: ", value);
-      } else if (!lint::is_warning_name(value)) {
-        return usage_error("no warning is named ", value);
-      } else if (ignored_count < lint::kMaxIgnored) {
-        ignored[ignored_count++] = value;
-      }
-    } else {
-      return usage_error("unknown option: ", argv[i]);
-    }
-  }
-  if (first_source == argc) return usage_error("no source given", "");
-
-  lint::start_report(&report, stdout, json);
-  for (std::size_t i = 0; i < ignored_count; ++i) report.ignored[i] = ignored[i];
-  report.ignored_count = ignored_count;
+  static Request request;
+  request.options = lint::Options{false, true, nullptr};
+  request.style = lint::Style::kLines;
+  const int ended = read_command_line(argc, argv, &request);
+  if (ended >= 0) return ended;
 
   void* memory = platform::take_work_memory(sizeof(lint::Work));
   if (memory == nullptr) {
@@ -124,10 +167,15 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
   lint::Work& work = *new (memory) lint::Work;
+  lint::start_report(&report, stdout, request.style, request.statistics);
+  for (std::size_t i = 0; i < request.ignored_count; ++i) report.ignored[i] = request.ignored[i];
+  report.ignored_count = request.ignored_count;
+
   int status = 0;
   bool original_usable = false;
   lint::Opened original;
   int original_why = 0;
+  lint::Options& options = request.options;
   if (options.reference != nullptr &&
       !lint::check_original(options.reference, &work, &report, &original, &original_usable,
                             &original_why)) {
@@ -135,19 +183,21 @@ int main(int argc, char** argv) {
     status = kBadUsage;
     options.reference = nullptr;
   }
-  options_done = false;
-  for (int i = first_source; status == 0 && i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (!options_done && argument.starts_with("-") && argument.size() > 1) {
-      if (argument == "--") options_done = true;
-      if (argument == "--reference" || argument == "--ignore") ++i;
-      continue;
-    }
+  // The sources, read from the command line a second time, in order.
+  options::Reader reader;
+  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  options::Item item;
+  for (options::Read read;
+       status == 0 && (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
+    if (read != options::Read::kOperand) continue;
     int why = 0;
-    if (!lint::lint_source(argv[i], options, original_usable ? &original : nullptr, &work, &report,
-                           &why)) {
-      unreadable(argv[i], why);
+    lint::Statistics statistics;
+    if (!lint::lint_source(item.value, options, original_usable ? &original : nullptr, &work,
+                           &report, &statistics, &why)) {
+      unreadable(item.value, why);
       status = kBadUsage;
+    } else if (request.statistics) {
+      lint::add_statistics(&report, item.value, statistics);
     }
   }
   if (options.reference != nullptr) lint::close_source(&original);
@@ -156,6 +206,6 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
   if (status != 0) return status;
-  if (report.errors > 0 || (strict && report.warnings > 0)) return kFound;
+  if (report.errors > 0 || (request.strict && report.warnings > 0)) return kFound;
   return 0;
 }

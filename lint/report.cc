@@ -6,23 +6,50 @@ namespace lint {
 
 namespace {
 
-const char* const kWarningNames[] = {
-    "lf-line-ends",      "mixed-line-ends", "byte-order-mark", "count-form", "target-trailing-text",
-    "lines-after-count", "cut-string",      "table-location",  "utf8",       "empty-translation",
-    "untranslated",
+// Every finding's name, with what it means: --ignore takes the warnings'
+// names, and a SARIF log lists each as a rule.
+struct Rule {
+  const char* name;         // as findings carry it
+  bool error;               // an error, which --ignore refuses
+  const char* description;  // one sentence
 };
 
-const char* const kErrorNames[] = {
-    "target-name", "string-count", "line-length", "file-ends", "table-file",
-    "same-file",   "read",         "count-drift", "format",
+const Rule kRules[] = {
+    {"target-name", true, "Line 1 holds no table name textbale can take."},
+    {"string-count", true, "Line 2 holds no string count textbale can take."},
+    {"line-length", true, "A line is longer than one read of textbale takes."},
+    {"file-ends", true, "The source has fewer string lines than its count."},
+    {"table-file", true, "textbale cannot open the table file to write it."},
+    {"same-file", true, "The table file is the source itself."},
+    {"read", true, "The source cannot be read."},
+    {"count-drift", true, "The translation holds another number of strings than the original."},
+    {"drift", true,
+     "From a string on, the translation's strings match the original's a few places away."},
+    {"format", true,
+     "The translation's printf conversions take other arguments than the original's."},
+    {"lf-line-ends", false, "The string lines end in LF alone, which each string keeps."},
+    {"mixed-line-ends", false, "A line ends in LF alone among lines that end in CR LF."},
+    {"byte-order-mark", false, "The file starts with a byte order mark."},
+    {"count-form", false, "The count is not plain decimal."},
+    {"target-trailing-text", false, "Text behind the table name on line 1 is ignored."},
+    {"lines-after-count", false, "Lines after the last counted string are not read."},
+    {"cut-string", false, "A NUL or CR inside a line ends its string there."},
+    {"table-location", false, "The table file is looked for from the working directory."},
+    {"utf8", false, "A string is not valid UTF-8."},
+    {"empty-translation", false, "The translation leaves a string of the original empty."},
+    {"untranslated", false, "A string is the same as the original's."},
+    {"format-added", false,
+     "The translation adds printf conversions to a string that has none in the original."},
+    {"surrounding-space", false,
+     "The white space at the start or end differs from the original's."},
+    {"trailing-lf", false, "One of the translation and the original ends in an LF, the other not."},
 };
 
-template <std::size_t n>
-bool listed(const char* const (&names)[n], const char* name) {
-  for (const char* listed_name : names) {
-    if (std::strcmp(listed_name, name) == 0) return true;
+const Rule* rule_named(const char* name) {
+  for (const Rule& rule : kRules) {
+    if (std::strcmp(rule.name, name) == 0) return &rule;
   }
-  return false;
+  return nullptr;
 }
 
 // The length of the UTF-8 sequence at p, or 0 when p starts none.
@@ -56,19 +83,85 @@ void put_json_text(std::FILE* out, const char* text) {
   }
 }
 
+// Writes text as a GitHub Actions command takes it: %, CR and LF as %25,
+// %0D and %0A, and in a property also : and , as %3A and %2C.
+void put_github_text(std::FILE* out, const char* text, bool property) {
+  for (const char* p = text; *p != 0; ++p) {
+    if (*p == '%') {
+      std::fputs("%25", out);
+    } else if (*p == '\r') {
+      std::fputs("%0D", out);
+    } else if (*p == '\n') {
+      std::fputs("%0A", out);
+    } else if (property && *p == ':') {
+      std::fputs("%3A", out);
+    } else if (property && *p == ',') {
+      std::fputs("%2C", out);
+    } else {
+      std::fputc(*p, out);
+    }
+  }
+}
+
+// The head of a SARIF log, with every rule.
+void start_sarif(std::FILE* out) {
+  std::fputs(
+      "{\"version\": \"2.1.0\", \"runs\": [{\"tool\": {\"driver\": {\"name\": \"textbale-lint\", "
+      "\"version\": \"" TEXTBALE_VERSION "\", \"rules\": [\n",
+      out);
+  bool first = true;
+  for (const Rule& rule : kRules) {
+    std::fprintf(out,
+                 "%s{\"id\": \"%s\", \"shortDescription\": {\"text\": \"%s\"}, "
+                 "\"defaultConfiguration\": {\"level\": \"%s\"}}",
+                 first ? "" : ",\n", rule.name, rule.description, rule.error ? "error" : "warning");
+    first = false;
+  }
+  std::fputs("\n]}}, \"results\": [", out);
+}
+
+void write_sarif_result(std::FILE* out, const Finding& finding, bool first) {
+  std::fprintf(out, "%s\n{\"ruleId\": \"%s\", \"level\": \"%s\", \"message\": {\"text\": \"",
+               first ? "" : ",", finding.name,
+               finding.severity == Severity::kError ? "error" : "warning");
+  put_json_text(out, finding.message);
+  std::fputs("\"}, \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": \"",
+             out);
+  // A URI reference: the path with its separators as /, spaces and % escaped.
+  for (const char* p = finding.file; *p != 0; ++p) {
+    if (*p == '\\') {
+      std::fputc('/', out);
+    } else if (*p == ' ' || *p == '%' || *p == '#' || *p == '?') {
+      std::fprintf(out, "%%%02X", static_cast<unsigned>(static_cast<unsigned char>(*p)));
+    } else {
+      const char piece[2] = {*p, 0};
+      put_json_text(out, piece);
+    }
+  }
+  std::fprintf(out, "\"}, \"region\": {\"startLine\": %ld}}}]}", finding.line);
+}
+
 }  // namespace
 
-bool is_warning_name(const char* name) { return listed(kWarningNames, name); }
+bool is_warning_name(const char* name) {
+  const Rule* rule = rule_named(name);
+  return rule != nullptr && !rule->error;
+}
 
-bool is_error_name(const char* name) { return listed(kErrorNames, name); }
+bool is_error_name(const char* name) {
+  const Rule* rule = rule_named(name);
+  return rule != nullptr && rule->error;
+}
 
-void start_report(Report* report, std::FILE* out, bool json) {
+void start_report(Report* report, std::FILE* out, Style style, bool statistics) {
   report->out = out;
-  report->json = json;
+  report->style = style;
+  report->statistics = statistics;
   report->any_written = false;
   report->ignored_count = 0;
   report->errors = 0;
   report->warnings = 0;
+  if (style == Style::kSarif && !statistics) start_sarif(out);
 }
 
 void add_finding(Report* report, const Finding& finding) {
@@ -79,25 +172,60 @@ void add_finding(Report* report, const Finding& finding) {
     }
   }
   ++(error ? report->errors : report->warnings);
+  if (report->statistics) return;
   const char* severity = error ? "error" : "warning";
-  if (!report->json) {
-    std::fprintf(report->out, "%s:%ld: %s: %s [%s]\n", finding.file, finding.line, severity,
-                 finding.message, finding.name);
-    report->any_written = true;
-    return;
+  std::FILE* out = report->out;
+  switch (report->style) {
+    case Style::kLines:
+      std::fprintf(out, "%s:%ld: %s: %s [%s]\n", finding.file, finding.line, severity,
+                   finding.message, finding.name);
+      break;
+    case Style::kJson:
+      std::fputs(report->any_written ? ",\n{\"file\": \"" : "[\n{\"file\": \"", out);
+      put_json_text(out, finding.file);
+      std::fprintf(out, "\", \"line\": %ld, \"severity\": \"%s\", \"name\": \"%s\", ", finding.line,
+                   severity, finding.name);
+      std::fputs("\"message\": \"", out);
+      put_json_text(out, finding.message);
+      std::fputs("\"}", out);
+      break;
+    case Style::kSarif:
+      write_sarif_result(out, finding, !report->any_written);
+      break;
+    case Style::kGithub:
+      std::fprintf(out, "::%s file=", severity);
+      put_github_text(out, finding.file, true);
+      std::fprintf(out, ",line=%ld,title=%s::", finding.line, finding.name);
+      put_github_text(out, finding.message, false);
+      std::fputc('\n', out);
+      break;
   }
-  std::fputs(report->any_written ? ",\n{\"file\": \"" : "[\n{\"file\": \"", report->out);
-  put_json_text(report->out, finding.file);
-  std::fprintf(report->out, "\", \"line\": %ld, \"severity\": \"%s\", \"name\": \"%s\", ",
-               finding.line, severity, finding.name);
-  std::fputs("\"message\": \"", report->out);
-  put_json_text(report->out, finding.message);
-  std::fputs("\"}", report->out);
+  report->any_written = true;
+}
+
+void add_statistics(Report* report, const char* file, const Statistics& statistics) {
+  std::FILE* out = report->out;
+  if (report->style == Style::kJson) {
+    std::fputs(report->any_written ? ",\n{\"file\": \"" : "[\n{\"file\": \"", out);
+    put_json_text(out, file);
+    std::fprintf(out,
+                 "\", \"strings\": %ld, \"translated\": %ld, \"identical\": %ld, \"empty\": %ld, "
+                 "\"with_findings\": %ld}",
+                 static_cast<long>(statistics.strings), static_cast<long>(statistics.translated),
+                 static_cast<long>(statistics.identical), static_cast<long>(statistics.empty),
+                 static_cast<long>(statistics.with_findings));
+  } else {
+    std::fprintf(out, "%s: %ld translated, %ld identical, %ld empty, %ld with findings\n", file,
+                 static_cast<long>(statistics.translated), static_cast<long>(statistics.identical),
+                 static_cast<long>(statistics.empty), static_cast<long>(statistics.with_findings));
+  }
   report->any_written = true;
 }
 
 bool finish_report(Report* report) {
-  if (report->json) std::fputs(report->any_written ? "\n]\n" : "[]\n", report->out);
+  const bool json = report->style == Style::kJson;
+  if (json) std::fputs(report->any_written ? "\n]\n" : "[]\n", report->out);
+  if (report->style == Style::kSarif && !report->statistics) std::fputs("\n]}]}\n", report->out);
   return std::fflush(report->out) == 0 && std::ferror(report->out) == 0;
 }
 

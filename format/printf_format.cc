@@ -1,0 +1,180 @@
+#include "format/printf_format.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace format {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A letter of a word, in any script that UTF-8 or an 8-bit code page
+// writes: what follows a % that is text.
+bool is_word_letter(char c) { return is_ascii_letter(c) || static_cast<unsigned char>(c) >= 0x80; }
+
+// The conversions printf has; m takes no argument (glibc's strerror). The
+// old wide forms %C and %S are left out: in translated strings they are
+// nearly always a time format's hour and seconds.
+bool is_conversion(char c) { return c != 0 && std::strchr("diouxXeEfFgGaAcspnm", c) != nullptr; }
+
+// Notes the argument at position (counted from 1) as of kind.
+void take(Directives* directives, std::size_t position, const char* kind) {
+  if (position == 0 || position > kMaxConversions) {
+    directives->too_many = true;
+    return;
+  }
+  std::snprintf(directives->kinds[position - 1], sizeof directives->kinds[0], "%s", kind);
+  if (position > directives->count) directives->count = position;
+}
+
+void note_written(Directives* directives, const char* from, std::size_t length) {
+  const std::size_t used = std::strlen(directives->written);
+  const std::size_t room = sizeof directives->written - 1 - used;
+  if (room < length + 1) return;
+  if (used > 0) directives->written[used] = ' ';
+  std::memcpy(directives->written + used + (used > 0 ? 1 : 0), from, length);
+  directives->written[used + (used > 0 ? 1 : 0) + length] = 0;
+}
+
+void note_foreign(Directives* directives, const char* letters, std::size_t length) {
+  char name[4] = {0, 0, 0, 0};
+  std::memcpy(name, letters, length < 3 ? length : 3);
+  for (std::size_t i = 0; i < directives->foreign_count; ++i) {
+    if (std::strcmp(directives->foreign[i], name) == 0) return;
+  }
+  if (directives->foreign_count == kMaxForeign) {
+    directives->foreign_too_many = true;
+    return;
+  }
+  std::memcpy(directives->foreign[directives->foreign_count++], name, sizeof name);
+}
+
+// An explicit argument position, "n$", at *p; 0 when there is none.
+std::size_t take_position(const char** p, const char* end) {
+  const char* q = *p;
+  std::size_t position = 0;
+  while (q != end && is_digit(*q) && position < 1000) {
+    position = position * 10 + static_cast<std::size_t>(*q++ - '0');
+  }
+  if (q != *p && q != end && *q == '$') {
+    *p = q + 1;
+    return position;
+  }
+  return 0;
+}
+
+// Reads the directive whose % is at start; returns where reading goes on.
+const char* read_directive(const char* start, const char* end, std::size_t* next,
+                           Directives* directives) {
+  const char* p = start + 1;
+  if (p == end) return p;
+  if (*p == '%') return p + 1;
+  const std::size_t position = take_position(&p, end);
+  bool space_or_minus = false;
+  for (; p != end && std::strchr("-+ #0'", *p) != nullptr; ++p) {
+    space_or_minus = space_or_minus || *p == ' ' || *p == '-';
+  }
+  // A width or precision of * takes an int argument of its own; it is
+  // taken only once the directive is found to be a conversion.
+  std::size_t stars[2] = {0, 0};
+  std::size_t star_count = 0;
+  bool sized = false;
+  for (int part = 0; part < 2; ++part) {
+    if (part == 1) {
+      if (p == end || *p != '.') break;
+      ++p;
+      sized = true;
+    }
+    if (p != end && *p == '*') {
+      ++p;
+      stars[star_count++] = take_position(&p, end) + 1;
+      sized = true;
+    } else {
+      while (p != end && is_digit(*p)) {
+        ++p;
+        sized = true;
+      }
+    }
+  }
+  char kind[4] = {0, 0, 0, 0};
+  std::size_t used = 0;
+  while (p != end && used < 2 && std::strchr("hlLqjzt", *p) != nullptr) kind[used++] = *p++;
+  if (p == end) return p;
+  const char conversion = *p;
+  if (is_conversion(conversion)) {
+    // "50% off", "%-encoding": a flag, a conversion and a word behind it.
+    if (space_or_minus && position == 0 && !sized && used == 0 && p + 1 != end &&
+        is_word_letter(p[1])) {
+      return p + 1;
+    }
+    directives->printf_any = true;
+    for (std::size_t i = 0; i < star_count; ++i) {
+      take(directives, stars[i] > 1 ? stars[i] - 1 : (*next)++, "*");
+    }
+    char type = conversion;
+    if (type == 'i') type = 'd';
+    if (std::strchr("ouxX", type) != nullptr) type = 'u';
+    if (std::strchr("eEfFgGaA", type) != nullptr) type = 'f';
+    if (type != 'm') {
+      kind[used] = type;
+      take(directives, position != 0 ? position : (*next)++, kind);
+    }
+    note_written(directives, start, static_cast<std::size_t>(p + 1 - start));
+    return p + 1;
+  }
+  if (is_ascii_letter(conversion)) {
+    // A directive printf lacks, with strftime's E and O modifiers.
+    if ((conversion == 'E' || conversion == 'O') && p + 1 != end && is_ascii_letter(p[1])) {
+      note_foreign(directives, p, 2);
+      return p + 2;
+    }
+    note_foreign(directives, p, 1);
+    return p + 1;
+  }
+  return p;
+}
+
+}  // namespace
+
+void find_directives(const char* text, std::size_t length, Directives* directives) {
+  std::memset(directives, 0, sizeof *directives);
+  const char* end = text + length;
+  std::size_t next = 1;  // the argument a conversion without a position takes
+  for (const char* p = text; p != end;) {
+    const void* percent = std::memchr(p, '%', static_cast<std::size_t>(end - p));
+    if (percent == nullptr) break;
+    directives->any_percent = true;
+    p = read_directive(static_cast<const char*>(percent), end, &next, directives);
+  }
+}
+
+bool same_arguments(const Directives& a, const Directives& b) {
+  if (a.too_many || b.too_many || a.count != b.count) return false;
+  for (std::size_t i = 0; i < a.count; ++i) {
+    if (std::strcmp(a.kinds[i], b.kinds[i]) != 0) return false;
+  }
+  return true;
+}
+
+bool same_foreign_directives(const Directives& a, const Directives& b) {
+  if (a.foreign_too_many || b.foreign_too_many || a.foreign_count != b.foreign_count) return false;
+  for (std::size_t i = 0; i < a.foreign_count; ++i) {
+    bool found = false;
+    for (std::size_t k = 0; k < b.foreign_count && !found; ++k) {
+      found = std::strcmp(a.foreign[i], b.foreign[k]) == 0;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+bool is_printf_format(const char* text, std::size_t length) {
+  Directives directives;
+  find_directives(text, length, &directives);
+  return directives.printf_any && directives.foreign_count == 0;
+}
+
+}  // namespace format

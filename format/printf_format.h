@@ -1,0 +1,58 @@
+// The directives of a string that a program may pass to printf, as the
+// lint and the PO tools read them: the printf conversions, with the
+// arguments they take, and the directives printf does not have (a time
+// format's %H, a program's own %B), which mark a string as no printf
+// format, or not only one.
+//
+// A % that starts no directive is text: %% is a percent sign, and so is a
+// % whose space or - flag runs straight into a word ("50% off",
+// "Invalid %-encoding"), where printf would read a conversion.
+
+#ifndef TEXTBALE_FORMAT_PRINTF_FORMAT_H_
+#define TEXTBALE_FORMAT_PRINTF_FORMAT_H_
+
+#include <cstddef>
+
+namespace format {
+
+// The most conversions compared in one string; more count as a difference.
+inline constexpr std::size_t kMaxConversions = 32;
+
+// The most directives that printf lacks kept for one string; more count
+// as a difference.
+inline constexpr std::size_t kMaxForeign = 16;
+
+// What a string's directives are.
+struct Directives {
+  bool any_percent;                // a % anywhere, even one that is text
+  bool printf_any;                 // at least one printf conversion, %% not counted
+  std::size_t count;               // arguments the conversions take, at most kMaxConversions
+  bool too_many;                   // more than kMaxConversions, or a position past them
+  char kinds[kMaxConversions][4];  // argument p - 1: its kind, such as "d", "ld", "s", "*"
+  char written[160];               // the printf conversions as written, separated by spaces
+  std::size_t foreign_count;       // directives printf lacks, each kept once
+  bool foreign_too_many;           // more than kMaxForeign of them
+  char foreign[kMaxForeign][4];    // each as its letters, such as "H", "OH", "B"
+};
+
+// Finds the directives in the length bytes at text.
+void find_directives(const char* text, std::size_t length, Directives* directives);
+
+// Whether two strings' printf conversions take the same arguments: the
+// same kinds in the same order, or at the same positions where they number
+// them (%2$s). %d and %i, the o, u, x and X kinds, and the floating kinds
+// count as alike; length modifiers count; a * width takes an int.
+bool same_arguments(const Directives& a, const Directives& b);
+
+// Whether two strings hold the same directives that printf lacks, in any
+// order.
+bool same_foreign_directives(const Directives& a, const Directives& b);
+
+// Whether a string is a printf format: it holds at least one printf
+// conversion and no directive that printf lacks. Shared by every tool
+// that says so, such as a PO file's c-format flag.
+bool is_printf_format(const char* text, std::size_t length);
+
+}  // namespace format
+
+#endif  // TEXTBALE_FORMAT_PRINTF_FORMAT_H_

@@ -1,0 +1,73 @@
+#include "format/printf_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+format::Directives directives_of(const std::string& text) {
+  format::Directives directives;
+  format::find_directives(text.data(), text.size(), &directives);
+  return directives;
+}
+
+TEST(PrintfFormat, ComparesConversionsByTheArgumentsTheyTake) {
+  const auto same = [](const std::string& a, const std::string& b) {
+    return format::same_arguments(directives_of(a), directives_of(b));
+  };
+  EXPECT_TRUE(same("%d%%", "%i"));
+  EXPECT_TRUE(same("%x %o %u", "%u %X %x"));
+  EXPECT_TRUE(same("%-08.3e", "%g"));
+  EXPECT_TRUE(same("%2$s %1$d", "%1$d %2$s"));
+  EXPECT_TRUE(same("%m: %s", "%s (%m)"));  // %m takes no argument
+  EXPECT_FALSE(same("%d", "%ld"));
+  EXPECT_FALSE(same("%s %d", "%d %s"));
+  EXPECT_FALSE(same("%*d", "%d"));
+  EXPECT_FALSE(same("%s", "%s %s"));
+  EXPECT_FALSE(same("%p", "%s"));
+  EXPECT_FALSE(same("%#lx", "%#Lx"));
+}
+
+// What is text, what is printf's, and what printf lacks.
+TEST(PrintfFormat, TellsConversionsFromTextAndFromDirectivesPrintfLacks) {
+  const struct {
+    const char* text;
+    bool printf_any;      // a printf conversion
+    const char* foreign;  // the directives printf lacks, in order found
+    bool is_printf;       // a printf format alone
+  } cases[] = {
+      {"no percent", false, "", false},
+      {"Allow volume above 100%", false, "", false},
+      {"100% off", false, "", false},
+      {"% of total", false, "", false},
+      {"Invalid %-encoding in URI", false, "", false},
+      {"100% f\xc3\xb6l", false, "", false},
+      {"99%% done", false, "", false},
+      {"%d items", true, "", true},
+      {"% d items", true, "", true},  // the space flag before a number
+      {"%-10s|", true, "", true},
+      {"%H:%M:%S", false, "H M S", false},
+      {"%OH:%OM", false, "OH OM", false},
+      {"%a %b %e %H:%M:%S %Y", true, "b H M S Y", false},
+      {"%d %B(%A)", true, "B", false},
+      {"%I:%M:%S %p", true, "I M S", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const format::Directives found = directives_of(c.text);
+    EXPECT_EQ(found.printf_any, c.printf_any);
+    std::string foreign;
+    for (std::size_t i = 0; i < found.foreign_count; ++i) {
+      if (!foreign.empty()) foreign += ' ';
+      foreign += found.foreign[i];
+    }
+    EXPECT_EQ(foreign, c.foreign);
+    EXPECT_EQ(format::is_printf_format(c.text, std::char_traits<char>::length(c.text)),
+              c.is_printf);
+  }
+  EXPECT_TRUE(format::same_foreign_directives(directives_of("%H:%M"), directives_of("%M.%H")));
+  EXPECT_FALSE(format::same_foreign_directives(directives_of("%H:%M"), directives_of("%OH:%M")));
+}
+
+}  // namespace

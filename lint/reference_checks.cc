@@ -1,0 +1,175 @@
+#include "lint/reference_checks.h"
+
+#include <cstring>
+
+#include "format/printf_format.h"
+#include "lint/findings.h"
+
+namespace lint {
+
+namespace {
+
+using source::Line;
+
+bool holds_letters(Line string) {
+  for (std::size_t i = 0; i < string.length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(string.bytes[i]);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80) return true;
+  }
+  return false;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool ends_in_lf(Line string) {
+  return string.length > 0 && string.bytes[string.length - 1] == '\n';
+}
+
+// The string without a trailing LF, which has a check of its own.
+Line without_lf(Line string) {
+  return Line{string.bytes, ends_in_lf(string) ? string.length - 1 : string.length};
+}
+
+std::size_t leading_blanks(Line string) {
+  std::size_t n = 0;
+  while (n < string.length && is_blank(string.bytes[n])) ++n;
+  return n;
+}
+
+std::size_t trailing_blanks(Line string) {
+  std::size_t n = 0;
+  while (n < string.length && is_blank(string.bytes[string.length - 1 - n])) ++n;
+  return n;
+}
+
+// The printf conversions, and the time formats and percent signs in text
+// that look like them.
+void compare_formats(const char* path, long line_number, Line string, Line original,
+                     const char* original_path, Report* report) {
+  format::Directives ours;
+  format::Directives theirs;
+  format::find_directives(string.bytes, string.length, &ours);
+  format::find_directives(original.bytes, original.length, &theirs);
+  if (!theirs.printf_any) {
+    // An original with no % at all is no format; conversions that the
+    // translation adds read arguments that are not there if the program
+    // passes it to printf all the same.
+    if (!theirs.any_percent && ours.printf_any) {
+      Finding finding = finding_at(path, line_number, Severity::kWarning, "format-added");
+      say(&finding,
+          "conversions \"%s\" where %s has none: they read arguments that are not there if the "
+          "program passes the string to printf",
+          ours.written, original_path);
+      add_finding(report, finding);
+    }
+    return;
+  }
+  // Directives printf lacks, other in the translation: a time format,
+  // whose directives may be reordered and localised freely.
+  if (!format::same_foreign_directives(ours, theirs)) return;
+  if (!format::same_arguments(ours, theirs)) {
+    Finding finding = finding_at(path, line_number, Severity::kError, "format");
+    say(&finding, "conversions \"%s\" differ from \"%s\" in %s", ours.written, theirs.written,
+        original_path);
+    add_finding(report, finding);
+  }
+}
+
+// White space at either end, and a trailing LF, as the original has them.
+void compare_ends(const char* path, long line_number, Line string, Line original,
+                  const char* original_path, bool lf_file, Report* report) {
+  const Line ours = without_lf(string);
+  const Line theirs = without_lf(original);
+  const std::size_t ours_lead = leading_blanks(ours);
+  const std::size_t theirs_lead = leading_blanks(theirs);
+  const std::size_t ours_trail = trailing_blanks(ours);
+  const std::size_t theirs_trail = trailing_blanks(theirs);
+  const bool lead_differs =
+      ours_lead != theirs_lead || std::memcmp(ours.bytes, theirs.bytes, ours_lead) != 0;
+  const bool trail_differs =
+      ours_trail != theirs_trail ||
+      std::memcmp(ours.bytes + ours.length - ours_trail,
+                  theirs.bytes + theirs.length - theirs_trail, ours_trail) != 0;
+  if ((lead_differs || trail_differs) && ours_lead < ours.length && theirs_lead < theirs.length) {
+    Finding finding = finding_at(path, line_number, Severity::kWarning, "surrounding-space");
+    say(&finding, "the white space at the %s differs from %s's (%zu and %zu spaces or tabs)",
+        lead_differs && trail_differs ? "start and end"
+        : lead_differs                ? "start"
+                                      : "end",
+        original_path, lead_differs ? ours_lead : ours_trail,
+        lead_differs ? theirs_lead : theirs_trail);
+    add_finding(report, finding);
+  }
+  if (ends_in_lf(string) != ends_in_lf(original) && !(lf_file && ends_in_lf(string))) {
+    Finding finding = finding_at(path, line_number, Severity::kWarning, "trailing-lf");
+    if (ends_in_lf(string)) {
+      say(&finding, "the string ends in an LF (its line ends in LF alone) where %s's does not",
+          original_path);
+    } else {
+      say(&finding, "%s's string ends in an LF where this one does not", original_path);
+    }
+    add_finding(report, finding);
+  }
+}
+
+}  // namespace
+
+Translated classify_translation(Line string, Line original) {
+  if (string.length == 0) return original.length == 0 ? Translated::kBothEmpty : Translated::kEmpty;
+  if (string.length == original.length &&
+      std::memcmp(string.bytes, original.bytes, string.length) == 0) {
+    return Translated::kIdentical;
+  }
+  return Translated::kTranslated;
+}
+
+Translated compare_strings(const char* path, long line_number, Line string, Line original,
+                           const char* original_path, bool lf_file, Report* report) {
+  compare_formats(path, line_number, string, original, original_path, report);
+  if (string.length == 0) {
+    if (original.length == 0) return Translated::kBothEmpty;
+    Finding finding = finding_at(path, line_number, Severity::kWarning, "empty-translation");
+    say(&finding, "the string is empty where %s has one", original_path);
+    add_finding(report, finding);
+    return Translated::kEmpty;
+  }
+  if (string.length == original.length &&
+      std::memcmp(string.bytes, original.bytes, string.length) == 0) {
+    if (holds_letters(string)) {
+      Finding finding = finding_at(path, line_number, Severity::kWarning, "untranslated");
+      say(&finding, "the string is the same as in %s: not translated?", original_path);
+      add_finding(report, finding);
+    }
+    return Translated::kIdentical;
+  }
+  if (original.length > 0) {
+    compare_ends(path, line_number, string, original, original_path, lf_file, report);
+  }
+  return Translated::kTranslated;
+}
+
+std::uint32_t string_mark(Line string) {
+  format::Directives directives;
+  format::find_directives(string.bytes, string.length, &directives);
+  // FNV-1a over the argument kinds and the directives printf lacks.
+  std::uint32_t mark = 2166136261u;
+  const auto mix = [&mark](const char* text) {
+    for (; *text != 0; ++text) mark = (mark ^ static_cast<unsigned char>(*text)) * 16777619u;
+    mark = (mark ^ 0xFFu) * 16777619u;
+  };
+  for (std::size_t i = 0; i < directives.count; ++i) mix(directives.kinds[i]);
+  mix(directives.printf_any ? "printf" : "none");
+  mix(string.length == 0 ? "empty" : "text");
+  // The directives printf lacks count as a set, in any order.
+  std::uint32_t foreign = 0;
+  for (std::size_t i = 0; i < directives.foreign_count; ++i) {
+    std::uint32_t one = 2166136261u;
+    for (const char* c = directives.foreign[i]; *c != 0; ++c) {
+      one = (one ^ static_cast<unsigned char>(*c)) * 16777619u;
+    }
+    foreign += one;
+  }
+  return mark ^ foreign;
+}
+
+}  // namespace lint

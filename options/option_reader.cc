@@ -1,0 +1,49 @@
+#include "options/option_reader.h"
+
+#include <cstring>
+
+namespace options {
+
+void start_reading(Reader* reader, int argc, char** argv, const Option* options,
+                   std::size_t option_count) {
+  *reader = Reader{argc, argv, options, option_count, 1, false};
+}
+
+Read read_next(Reader* reader, Item* item) {
+  *item = Item{nullptr, nullptr};
+  if (reader->next >= reader->argc) return Read::kEnd;
+  char* argument = reader->argv[reader->next++];
+  if (reader->options_done || argument[0] != '-' || argument[1] == 0) {
+    item->value = argument;
+    return Read::kOperand;
+  }
+  if (std::strcmp(argument, "--") == 0) {
+    reader->options_done = true;
+    return read_next(reader, item);
+  }
+  const bool long_form = argument[1] == '-';
+  const char* name = argument + (long_form ? 2 : 1);
+  const char* equals = long_form ? std::strchr(name, '=') : nullptr;
+  const std::size_t name_length =
+      equals != nullptr ? static_cast<std::size_t>(equals - name) : std::strlen(name);
+  for (std::size_t i = 0; i < reader->option_count; ++i) {
+    const Option& option = reader->options[i];
+    const bool named = long_form ? std::strlen(option.name) == name_length &&
+                                       std::strncmp(option.name, name, name_length) == 0
+                                 : option.letter != 0 && name[0] == option.letter && name[1] == 0;
+    if (!named) continue;
+    item->option = &option;
+    if (equals != nullptr) {
+      item->value = equals + 1;
+      return option.takes_value ? Read::kOption : Read::kUnwantedValue;
+    }
+    if (!option.takes_value) return Read::kOption;
+    if (reader->next >= reader->argc) return Read::kMissingValue;
+    item->value = reader->argv[reader->next++];
+    return Read::kOption;
+  }
+  item->value = argument;
+  return Read::kUnknown;
+}
+
+}  // namespace options

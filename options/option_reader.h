@@ -1,0 +1,53 @@
+// Reading a command line as users type it, for every program of the tool
+// set: --name=value and --name value, one-letter forms such as -h, -- to
+// end the options, and operands among the options. - alone is an operand.
+
+#ifndef TEXTBALE_OPTIONS_OPTION_READER_H_
+#define TEXTBALE_OPTIONS_OPTION_READER_H_
+
+#include <cstddef>
+
+namespace options {
+
+// One option a program takes.
+struct Option {
+  const char* name;  // the long name without its dashes, such as "reference"
+  char letter;       // its one-letter form, such as 'h', or 0
+  bool takes_value;  // whether a value follows
+};
+
+// Where a reading of the command line stands.
+struct Reader {
+  int argc;  // the arguments
+  char** argv;
+  const Option* options;     // the options the program takes
+  std::size_t option_count;  // how many
+  int next;                  // the argument read next
+  bool options_done;         // -- was read: all that follows is operands
+};
+
+enum class Read {
+  kOption,         // item.option, with item.value when it takes one
+  kOperand,        // item.value
+  kEnd,            // nothing more
+  kUnknown,        // item.value is an option the program does not take
+  kMissingValue,   // item.option needs a value, and none follows
+  kUnwantedValue,  // item.option takes no value, and item.value gave one
+};
+
+// What one read gives.
+struct Item {
+  const Option* option;  // the option read
+  const char* value;     // its value, the operand, or the argument at fault
+};
+
+// Starts reading argv[1] on against options.
+void start_reading(Reader* reader, int argc, char** argv, const Option* options,
+                   std::size_t option_count);
+
+// Reads the next option or operand.
+Read read_next(Reader* reader, Item* item);
+
+}  // namespace options
+
+#endif  // TEXTBALE_OPTIONS_OPTION_READER_H_
