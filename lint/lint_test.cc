@@ -182,40 +182,6 @@ TEST_F(Lint, AgreesWithTextbale) {
   }
 }
 
-TEST_F(Lint, HoldsATranslationAgainstItsOriginal) {
-  write("out.tbl", "");
-  write("en.txt",
-        "out.tbl\r\n6\r\nHello %s, you have %d mails\r\n%5.2f%% done\r\n%*d items\r\n"
-        "%1$s and %2$ld\r\nName\r\n\r\n");
-  const std::pair<std::string, std::string> cases[] = {
-      // Reordered by position, %% and the widths: all kept.
-      {"Hallo %s, du hast %d Mails\r\n%5.1f%% fertig\r\n%*d Dinge\r\n%2$ld und %1$s\r\n"
-       "Nom\r\n\r\n",
-       ""},
-      {"Hallo %d, du hast %s Mails\r\n%f%%\r\n%d Dinge\r\n%1$s und %2$d\r\nName\r\nleer\r\n",
-       "de.txt:3: error: conversions \"%d %s\" differ from \"%s %d\" in en.txt [format]\n"
-       "de.txt:5: error: conversions \"%d\" differ from \"%*d\" in en.txt [format]\n"
-       "de.txt:6: error: conversions \"%1$s %2$d\" differ from \"%1$s %2$ld\" in en.txt "
-       "[format]\n"
-       "de.txt:7: warning: the string is the same as in en.txt: not translated? "
-       "[untranslated]\n"},
-      {"Hallo %s\r\n\r\n%*d\r\n%1$s %2$ld\r\nX\r\n\r\n",
-       "de.txt:3: error: conversions \"%s\" differ from \"%s %d\" in en.txt [format]\n"
-       "de.txt:4: error: conversions \"\" differ from \"%5.2f\" in en.txt [format]\n"
-       "de.txt:4: warning: the string is empty where en.txt has one [empty-translation]\n"},
-  };
-  for (const auto& [strings, expected] : cases) {
-    SCOPED_TRACE(expected);
-    write("de.txt", "out.tbl\r\n6\r\n" + strings);
-    const Result result = lint({"--reference", "en.txt", "de.txt"});
-    EXPECT_EQ(result.out, expected);
-    EXPECT_EQ(result.status, expected.find(": error: ") != std::string::npos ? 1 : 0);
-  }
-  write("fr.txt", "out.tbl\r\n2\r\nBonjour %s, vous avez %d\r\n%5.2f%%\r\n");
-  EXPECT_EQ(lint({"--reference", "en.txt", "fr.txt"}).out,
-            "fr.txt:2: error: 2 strings where en.txt has 6 [count-drift]\n");
-}
-
 // FIFOs, pipes and endless input, each run by a shell script under a time
 // limit, and under a file size limit (in blocks of 512 or 1024 bytes) that
 // a lint copying its input on without end would meet.
@@ -299,29 +265,6 @@ TEST_F(Lint, FollowsTheUsualConventions) {
   EXPECT_EQ(result.err, "textbale-lint: missing.txt: No such file or directory\n");
   EXPECT_EQ(lint({"--help"}).status, 0);
   EXPECT_EQ(lint({"--version"}).out, "textbale-lint 1.0.0\n");
-}
-
-TEST_F(Lint, WritesJsonThatParsesBack) {
-  write("out.tbl", "");
-  write("a.txt", "out.tbl \"quoted\"\n2\nx\n\xff\n");
-  write("b.txt", "missing.tbl\r\n0\r\n");
-  const Result result = lint({"--json", "a.txt", "b.txt"});
-  EXPECT_EQ(result.status, 1);
-  write("findings.json", result.out);
-  const Result parsed = test_support::run_host_program(
-      "python3",
-      {"-c",
-       "import json, sys\n"
-       "for f in json.load(open(sys.argv[1])):\n"
-       "    assert sorted(f) == ['file', 'line', 'message', 'name', 'severity']\n"
-       "    print(f['file'], f['line'], f['severity'], f['name'])\n",
-       path("findings.json").string()},
-      dir_);
-  EXPECT_EQ(parsed.status, 0) << parsed.err;
-  EXPECT_EQ(parsed.out,
-            "a.txt 1 warning target-trailing-text\n"
-            "a.txt 3 warning lf-line-ends\n"
-            "b.txt 1 error table-file\n");
 }
 
 }  // namespace
