@@ -140,9 +140,12 @@ TEST_F(Dump, FollowsTheUsualCommandLineConventions) {
   Result result = dump({"--help"});
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(result.out.starts_with("Usage: textbale-dump [--target NAME] TABLE")) << result.out;
+  EXPECT_EQ(dump({"-h"}).out, result.out);
   result = dump({"--version"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "textbale-dump 1.0.0\n");
+  EXPECT_EQ(dump({"--embed=t_tbl", "t.tbl"}).out, dump({"--embed", "t_tbl", "t.tbl"}).out);
+  EXPECT_EQ(dump({"--list=x", "t.tbl"}).status, 2);
   // A table whose name looks like an option.
   write("-t.tbl", table_of({"x"}));
   EXPECT_EQ(dump({"--list", "--", "-t.tbl"}).out,

@@ -9,6 +9,7 @@
 #include "dump/dump.h"
 #include "dump/table_input.h"
 #include "dump/text.h"
+#include "options/option_reader.h"
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "string_table/table_reader.h"
@@ -41,9 +42,10 @@ void print_usage(std::FILE* out) {
                "  --check       check TABLE; print nothing when it is valid\n"
                "  --embed ID    C++ source that defines TABLE as the array ID and ID_size\n"
                "\n"
-               "TABLE - is standard input. A block offset counts from file offset 8, where the\n"
-               "string block begins. Exit status: 0 done, 1 a bad or unreadable table, 2 bad\n"
-               "usage.\n",
+               "Options take their value as --name VALUE or --name=VALUE; -- ends them; -h is\n"
+               "--help. TABLE - is standard input. A block offset counts from file offset 8,\n"
+               "where the string block begins.\n"
+               "Exit status: 0 done, 1 a bad or unreadable table, 2 bad usage.\n",
                kProgram, kProgram, kProgram, kProgram, kProgram);
 }
 
@@ -155,41 +157,45 @@ int main(int argc, char** argv) {
   const char* target_name = nullptr;
   const char* embed_id = nullptr;
   const char* path = nullptr;
-  bool options_done = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (!options_done && argument.starts_with("-") && argument.size() > 1) {
-      if (argument == "--") {
-        options_done = true;
-      } else if (argument == "--help") {
-        print_usage(stdout);
-        return std::fflush(stdout) == 0 ? 0 : kBadTable;
-      } else if (argument == "--version") {
-        std::printf("%s %s\n", kProgram, kVersion);
-        return std::fflush(stdout) == 0 ? 0 : kBadTable;
-      } else if (argument == "--list") {
-        list = true;
-      } else if (argument == "--check") {
-        check = true;
-      } else if (argument == "--json") {
-        json = true;
-      } else if (argument == "--statistics") {
-        statistics = true;
-      } else if (argument == "--embed") {
-        if (i + 1 == argc) return usage_error("--embed needs an ID", "");
-        embed_id = argv[++i];
-      } else if (argument == "--target") {
-        if (i + 1 == argc) return usage_error("--target needs a NAME", "");
-        target_name = argv[++i];
-      } else if (argument.starts_with("--target=")) {
-        target_name = argv[i] + std::strlen("--target=");
-      } else {
-        return usage_error("unknown option: ", argv[i]);
-      }
-    } else if (path == nullptr) {
-      path = argv[i];
+  static const options::Option kOptions[] = {
+      {"help", 'h', false}, {"version", 0, false},    {"list", 0, false}, {"check", 0, false},
+      {"json", 0, false},   {"statistics", 0, false}, {"embed", 0, true}, {"target", 0, true},
+  };
+  options::Reader reader;
+  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  options::Item item;
+  for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
+    if (read == options::Read::kUnknown) return usage_error("unknown option: ", item.value);
+    if (read == options::Read::kMissingValue) {
+      return usage_error(item.option->name, " needs a value");
+    }
+    if (read == options::Read::kUnwantedValue) {
+      return usage_error(item.option->name, " takes no value");
+    }
+    if (read == options::Read::kOperand) {
+      if (path != nullptr) return usage_error("one table at a time; extra argument: ", item.value);
+      path = item.value;
+      continue;
+    }
+    const std::string_view name = item.option->name;
+    if (name == "help") {
+      print_usage(stdout);
+      return std::fflush(stdout) == 0 ? 0 : kBadTable;
+    } else if (name == "version") {
+      std::printf("%s %s\n", kProgram, kVersion);
+      return std::fflush(stdout) == 0 ? 0 : kBadTable;
+    } else if (name == "list") {
+      list = true;
+    } else if (name == "check") {
+      check = true;
+    } else if (name == "json") {
+      json = true;
+    } else if (name == "statistics") {
+      statistics = true;
+    } else if (name == "embed") {
+      embed_id = item.value;
     } else {
-      return usage_error("one table at a time; extra argument: ", argv[i]);
+      target_name = item.value;
     }
   }
   if (path == nullptr) return usage_error("no table given", "");

@@ -264,7 +264,14 @@ TEST_F(Lint, FollowsTheUsualConventions) {
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, "textbale-lint: missing.txt: No such file or directory\n");
   EXPECT_EQ(lint({"--help"}).status, 0);
+  EXPECT_EQ(lint({"-h"}).out, lint({"--help"}).out);
   EXPECT_EQ(lint({"--version"}).out, "textbale-lint 1.0.0\n");
+  // Values as --name=value and --name value; -- ends the options.
+  write("-x.txt", "out.tbl\r\n1\r\nx\r\n");
+  EXPECT_EQ(lint({"--ignore=lines-after-count", "--strict", "src.txt"}).status, 0);
+  EXPECT_EQ(lint({"--strict", "--", "-x.txt"}).status, 0);
+  EXPECT_EQ(lint({"--strict=yes", "src.txt"}).err,
+            "textbale-lint: strict takes no value\nTry 'textbale-lint --help'.\n");
 }
 
 }  // namespace

@@ -1,10 +1,23 @@
 #include "tool/build.h"
 
+#include <cstring>
+
 #include "platform/file.h"
 
 namespace tool {
 
 namespace {
+
+const char kHelp[] =
+    "Usage: textbale SOURCE\n"
+    "       textbale --help | --version\n"
+    "\n"
+    "Builds the string table file that line 1 of the string source file SOURCE\n"
+    "names, from the strings on the lines behind the count on line 2. The table\n"
+    "file must exist: it is written over, never created or truncated. Nothing is\n"
+    "printed when the table is built; otherwise one message and \"  Exiting!!!!\".\n"
+    "Exit status: 0 built, 1 stopped. textbale-lint checks a source first,\n"
+    "textbale-dump reads a table back.\n";
 
 // The files of a run, closed by run() whatever way the run ends.
 struct Files {
@@ -184,6 +197,18 @@ int run(int argc, char** argv, Build* build, std::FILE* out) {
   if (argc < 2) {
     std::fputs("Usage TEXTBALE.EXE <string source file>\n", out);
     return stop(out);
+  }
+  // What a user types to learn what the tool is, unless a source has that
+  // name: every other first argument is a source.
+  const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
+  const bool version = std::strcmp(argv[1], "--version") == 0;
+  if ((help || version) && !platform::path_exists(argv[1])) {
+    if (version) {
+      std::fputs("textbale " TEXTBALE_VERSION "\n", out);
+    } else {
+      std::fputs(kHelp, out);
+    }
+    return std::fflush(out) == 0 ? 0 : 1;
   }
   Files files{platform::kNoFile, platform::kNoFile, platform::kNoFile};
   const int status = build_table(argv[1], build, &files, out);

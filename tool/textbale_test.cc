@@ -52,6 +52,24 @@ TEST_F(Textbale, WithoutAnArgumentPrintsUsage) {
   EXPECT_EQ(result.err, "");
 }
 
+// --help and --version answer where no file has that name; a source of
+// that name is built as any other.
+TEST_F(Textbale, AnswersHelpAndVersionUnlessASourceHasTheName) {
+  Result result = run({"--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.out.starts_with("Usage: textbale SOURCE\n")) << result.out;
+  result = run({"--version"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "textbale 1.0.0\n");
+  write("--help", "out.tbl\r\n1\r\nx\r\n");
+  write("out.tbl", "");
+  result = run({"--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(read("out.tbl"), table_of({"x"}));
+  EXPECT_EQ(run({"--bogus"}).out, "Couldn't open --bogus for input" + kExiting);
+}
+
 TEST_F(Textbale, BuildsTheWorkedExampleAndIgnoresFurtherArguments) {
   write("src.txt", "out.tbl\r\n3\r\n\r\nx\nyz");
   write("out.tbl", "");
