@@ -119,6 +119,14 @@ bool look_ahead(TableScan* scan, bool* text, TableError* error) {
 
 }  // namespace
 
+void put_trailing(Output* out, long long trailing_bytes) {
+  if (trailing_bytes < 0) {
+    put(out, "null");
+  } else {
+    put_number(out, static_cast<unsigned long long>(trailing_bytes));
+  }
+}
+
 bool begin_table_scan(TableScan* scan, const TableFile& file, TableError* error) {
   if (file.input != nullptr)
     return string_table::begin_fed_scan(scan, file.stream, &file.feed, error);
@@ -224,14 +232,6 @@ bool write_list(TableScan* scan, const TableFile& file, Output* out, TableError*
 }
 
 namespace {
-
-void put_trailing(Output* out, long long trailing_bytes) {
-  if (trailing_bytes < 0) {
-    put(out, "null");
-  } else {
-    put_number(out, static_cast<unsigned long long>(trailing_bytes));
-  }
-}
 
 // Writes the current string's pieces as JSON, once the string is known to
 // be valid UTF-8 or not.
@@ -341,118 +341,6 @@ bool write_embedded(const TableFile& file, const string_table::Header& header, c
   put_number(out, size);
   put(out, ";\n");
   return true;
-}
-
-Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* repeats,
-                           Statistics* statistics, TableError* error) {
-  if (!begin_table_scan(scan, file, error)) return Verdict::kBadTable;
-  Statistics counted{};
-  counted.string_count = scan->header.string_count;
-  counted.block_size = scan->header.block_size;
-  counted.longest_index = -1;
-  counted.trailing_bytes = trailing_bytes(file, *scan);
-  counted.repeats_counted = scan->header.string_count <= kMaxCountedStrings;
-  if (counted.repeats_counted) std::memset(repeats->slots, 0, sizeof repeats->slots);
-  constexpr std::size_t kSlotMask = 2 * kMaxCountedStrings - 1;
-  while (!string_table::scan_done(*scan)) {
-    const std::int32_t index = scan->index;
-    if (!string_table::begin_string(scan, error)) return Verdict::kBadTable;
-    StringHash hash;
-    start_hash(&hash);
-    for (bool ended = false; !ended;) {
-      StringPiece piece;
-      if (!string_table::next_piece(scan, &piece, &ended, error)) return Verdict::kBadTable;
-      add_to_hash(&hash, piece.bytes, piece.length);
-    }
-    const std::uint64_t length = hash.length;
-    if (length == 0) ++counted.empty_strings;
-    if (counted.longest_index < 0 || length > counted.longest_length) {
-      counted.longest_index = index;
-      counted.longest_length = length;
-    }
-    if (counted.repeats_counted) {
-      std::uint64_t value = finish_hash(&hash);
-      if (value == 0) value = 1;
-      // Open addressing: at most half the slots are ever in use.
-      std::size_t slot = static_cast<std::size_t>(value) & kSlotMask;
-      while (repeats->slots[slot].hash != 0 && repeats->slots[slot].hash != value) {
-        slot = (slot + 1) & kSlotMask;
-      }
-      RepeatTable::Slot& found = repeats->slots[slot];
-      found.hash = value;
-      if (++found.count == 2) ++counted.repeated_strings;
-      if (found.count >= 2) ++counted.repeated_entries;
-    }
-  }
-  if (!string_table::finish_scan(scan, error)) return Verdict::kBadTable;
-  *statistics = counted;
-  return Verdict::kValid;
-}
-
-void write_statistics(const Statistics& statistics, bool json, Output* out) {
-  const auto number = [out](long long value) {
-    put_number(out, static_cast<unsigned long long>(value));
-  };
-  if (json) {
-    put(out, "{\"string_count\": ");
-    number(statistics.string_count);
-    put(out, ", \"block_size\": ");
-    number(statistics.block_size);
-    put(out, ", \"empty_strings\": ");
-    number(statistics.empty_strings);
-    put(out, ", \"longest_string\": ");
-    if (statistics.longest_index < 0) {
-      put(out, "null");
-    } else {
-      put(out, "{\"index\": ");
-      number(statistics.longest_index);
-      put(out, ", \"length\": ");
-      number(static_cast<long long>(statistics.longest_length));
-      put(out, "}");
-    }
-    put(out, ", \"repeated_strings\": ");
-    statistics.repeats_counted ? number(statistics.repeated_strings) : put(out, "null");
-    put(out, ", \"repeated_entries\": ");
-    statistics.repeats_counted ? number(statistics.repeated_entries) : put(out, "null");
-    put(out, ", \"trailing_bytes\": ");
-    put_trailing(out, statistics.trailing_bytes);
-    put(out, "}\n");
-    return;
-  }
-  put(out, "strings: ");
-  number(statistics.string_count);
-  put(out, "\nblock size: ");
-  number(statistics.block_size);
-  put(out, " bytes\nempty strings: ");
-  number(statistics.empty_strings);
-  put(out, "\nlongest string: ");
-  if (statistics.longest_index < 0) {
-    put(out, "none");
-  } else {
-    put(out, "index ");
-    number(statistics.longest_index);
-    put(out, ", ");
-    number(static_cast<long long>(statistics.longest_length));
-    put(out, " bytes");
-  }
-  for (const bool entries : {false, true}) {
-    put(out, entries ? "\nentries that repeat an earlier string: "
-                     : "\nstrings that occur more than once: ");
-    if (statistics.repeats_counted) {
-      number(entries ? statistics.repeated_entries : statistics.repeated_strings);
-    } else {
-      put(out, "not counted in a table of more than ");
-      number(kMaxCountedStrings);
-      put(out, " strings");
-    }
-  }
-  put(out, "\nbytes behind the table: ");
-  if (statistics.trailing_bytes < 0) {
-    put(out, "not known: the input is not read past the table");
-  } else {
-    number(statistics.trailing_bytes);
-  }
-  put(out, "\n");
 }
 
 }  // namespace dump

@@ -41,6 +41,9 @@ struct TableFile {
 bool begin_table_scan(string_table::TableScan* scan, const TableFile& file,
                       string_table::TableError* error);
 
+// Writes a count of bytes behind a table, or null when it is not known.
+void put_trailing(Output* out, long long trailing_bytes);
+
 // Bytes behind the table scanned in file, or -1 when they are not known.
 long long trailing_bytes(const TableFile& file, const string_table::TableScan& scan);
 
@@ -98,41 +101,6 @@ bool write_json(string_table::TableScan* scan, const TableFile& file, Output* ou
 // Returns false when reading fails.
 bool write_embedded(const TableFile& file, const string_table::Header& header, const char* id,
                     Output* out, string_table::TableError* error);
-
-// What --statistics reports.
-struct Statistics {
-  std::int32_t string_count;      // strings
-  std::uint32_t block_size;       // bytes in the block
-  std::int64_t empty_strings;     // strings of no bytes
-  std::int32_t longest_index;     // the first longest string, or -1 with none
-  std::uint64_t longest_length;   // its length
-  bool repeats_counted;           // whether the next two were counted
-  std::int64_t repeated_strings;  // distinct strings that occur more than once
-  std::int64_t repeated_entries;  // entries whose string an earlier entry has
-  long long trailing_bytes;       // bytes behind the table, or -1 when not known
-};
-
-// Strings whose repeats are counted: the fixed table of string hashes
-// holds twice as many slots.
-inline constexpr std::int64_t kMaxCountedStrings = 32768;
-
-// The fixed memory that counting repeats takes.
-struct RepeatTable {
-  struct Slot {
-    std::uint64_t hash;   // the string's hash, never 0 in a slot in use
-    std::uint32_t count;  // entries with that string so far
-  };
-  Slot slots[2 * kMaxCountedStrings];
-};
-
-// Checks the table and counts what it holds, in one run through it.
-// Repeats are found by a 64-bit hash of each string.
-Verdict collect_statistics(string_table::TableScan* scan, const TableFile& file,
-                           RepeatTable* repeats, Statistics* statistics,
-                           string_table::TableError* error);
-
-// Writes statistics as lines of "what: value", or as one JSON object.
-void write_statistics(const Statistics& statistics, bool json, Output* out);
 
 }  // namespace dump
 

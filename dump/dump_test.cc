@@ -311,16 +311,29 @@ TEST_F(Dump, CountsWhatATableHolds) {
             "longest string: index 6, 3 bytes\n"
             "strings that occur more than once: 3\n"
             "entries that repeat an earlier string: 4\n"
+            "first repeated strings: 0 and 3 \"a\"; 1 and 5 \"\"; 2 and 7 \"bb\"\n"
             "bytes behind the table: 3\n");
   result = dump({"--statistics", "--json", "t.tbl"});
   EXPECT_EQ(result.out,
             "{\"string_count\": 8, \"block_size\": 50, \"empty_strings\": 2, \"longest_string\": "
             "{\"index\": 6, \"length\": 3}, \"repeated_strings\": 3, \"repeated_entries\": 4, "
-            "\"trailing_bytes\": 3}\n");
+            "\"first_repeats\": [{\"index\": 0, \"again\": 3, \"length\": 1, \"text\": \"a\"}, "
+            "{\"index\": 1, \"again\": 5, \"length\": 0, \"text\": \"\"}, {\"index\": 2, "
+            "\"again\": 7, \"length\": 2, \"text\": \"bb\"}], \"trailing_bytes\": 3}\n");
+  // A long string is shown by its start, escaped as in a listing.
+  std::string long_string(46, 'x');
+  long_string[0] = '\t';
+  write("long.tbl", table_of({long_string, "y", long_string}));
+  result = dump({"--statistics", "long.tbl"});
+  EXPECT_NE(
+      result.out.find("first repeated strings: 0 and 2 \"\\t" + std::string(39, 'x') + "\"...\n"),
+      std::string::npos)
+      << result.out;
   write("empty.tbl", table_of({}));
   EXPECT_EQ(dump({"--json", "--statistics", "empty.tbl"}).out,
             "{\"string_count\": 0, \"block_size\": 0, \"empty_strings\": 0, \"longest_string\": "
-            "null, \"repeated_strings\": 0, \"repeated_entries\": 0, \"trailing_bytes\": 0}\n");
+            "null, \"repeated_strings\": 0, \"repeated_entries\": 0, \"first_repeats\": [], "
+            "\"trailing_bytes\": 0}\n");
 }
 
 // A listing shows the rows before a fault found part-way, then the fault;
@@ -424,7 +437,8 @@ TEST_F(Dump, StopsAtTheTablesEndWhateverFollows) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
             "{\"string_count\": 0, \"block_size\": 0, \"empty_strings\": 0, \"longest_string\": "
-            "null, \"repeated_strings\": 0, \"repeated_entries\": 0, \"trailing_bytes\": null}\n");
+            "null, \"repeated_strings\": 0, \"repeated_entries\": 0, \"first_repeats\": [], "
+            "\"trailing_bytes\": null}\n");
   // A 5 GiB sparse file that holds an empty table.
   write("big.tbl", table_of({}));
   std::filesystem::resize_file(path("big.tbl"), 5ull << 30);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dump/dump.h"
+#include "dump/statistics.h"
 #include "dump/table_input.h"
 #include "dump/text.h"
 #include "options/option_reader.h"

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "dump/dump.h"
+#include "dump/statistics.h"
 #include "dump/table_input.h"
 #include "string_table/table_file.h"
 #include "string_table/table_reader.h"

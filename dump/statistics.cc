@@ -1,0 +1,199 @@
+#include "dump/statistics.h"
+
+#include <cstring>
+
+namespace dump {
+
+using string_table::StringPiece;
+using string_table::TableError;
+using string_table::TableScan;
+
+namespace {
+
+// The named repeats as a JSON array: each string's start as text where it
+// is valid UTF-8 once a sequence cut at its end is left off, else as hex.
+void put_named_json(const Statistics& statistics, Output* out) {
+  put(out, "[");
+  for (std::size_t i = 0; i < statistics.named_count; ++i) {
+    const NamedRepeat& named = statistics.named[i];
+    put(out, i == 0 ? "{\"index\": " : ", {\"index\": ");
+    put_number(out, static_cast<unsigned long long>(named.first));
+    put(out, ", \"again\": ");
+    put_number(out, static_cast<unsigned long long>(named.again));
+    put(out, ", \"length\": ");
+    put_number(out, named.length);
+    std::size_t shown = named.shown;
+    if (shown < named.length) {
+      // Back to the start of a sequence the cut may have split.
+      std::size_t back = 0;
+      while (back < 3 && back < shown && (named.text[shown - 1 - back] & 0xC0) == 0x80) ++back;
+      if (back < shown && named.text[shown - 1 - back] >= 0xC0) shown -= back + 1;
+    }
+    Utf8Check check;
+    start_utf8_check(&check);
+    check_utf8(&check, named.text, shown);
+    if (finish_utf8_check(&check)) {
+      put(out, ", \"text\": \"");
+      JsonEscape escape;
+      start_json_escape(&escape);
+      put_json_escaped(&escape, out, named.text, shown);
+    } else {
+      put(out, ", \"hex\": \"");
+      put_hex(out, named.text, shown);
+    }
+    put(out, "\"}");
+  }
+  put(out, "]");
+}
+
+}  // namespace
+
+Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* repeats,
+                           Statistics* statistics, TableError* error) {
+  if (!begin_table_scan(scan, file, error)) return Verdict::kBadTable;
+  Statistics counted{};
+  counted.string_count = scan->header.string_count;
+  counted.block_size = scan->header.block_size;
+  counted.longest_index = -1;
+  counted.trailing_bytes = trailing_bytes(file, *scan);
+  counted.repeats_counted = scan->header.string_count <= kMaxCountedStrings;
+  if (counted.repeats_counted) std::memset(repeats->slots, 0, sizeof repeats->slots);
+  constexpr std::size_t kSlotMask = 2 * kMaxCountedStrings - 1;
+  while (!string_table::scan_done(*scan)) {
+    const std::int32_t index = scan->index;
+    if (!string_table::begin_string(scan, error)) return Verdict::kBadTable;
+    StringHash hash;
+    start_hash(&hash);
+    // The string's start, shown should it repeat.
+    unsigned char start[kShownBytes];
+    std::size_t kept = 0;
+    for (bool ended = false; !ended;) {
+      StringPiece piece;
+      if (!string_table::next_piece(scan, &piece, &ended, error)) return Verdict::kBadTable;
+      add_to_hash(&hash, piece.bytes, piece.length);
+      const std::size_t more =
+          piece.length < kShownBytes - kept ? piece.length : kShownBytes - kept;
+      std::memcpy(start + kept, piece.bytes, more);
+      kept += more;
+    }
+    const std::uint64_t length = hash.length;
+    if (length == 0) ++counted.empty_strings;
+    if (counted.longest_index < 0 || length > counted.longest_length) {
+      counted.longest_index = index;
+      counted.longest_length = length;
+    }
+    if (counted.repeats_counted) {
+      std::uint64_t value = finish_hash(&hash);
+      if (value == 0) value = 1;
+      // Open addressing: at most half the slots are ever in use.
+      std::size_t slot = static_cast<std::size_t>(value) & kSlotMask;
+      while (repeats->slots[slot].hash != 0 && repeats->slots[slot].hash != value) {
+        slot = (slot + 1) & kSlotMask;
+      }
+      RepeatTable::Slot& found = repeats->slots[slot];
+      if (found.hash == 0) found.first = index;
+      found.hash = value;
+      if (++found.count == 2) {
+        ++counted.repeated_strings;
+        if (counted.named_count < kNamedRepeats) {
+          NamedRepeat& named = counted.named[counted.named_count++];
+          named.first = found.first;
+          named.again = index;
+          named.length = length;
+          named.shown = kept;
+          std::memcpy(named.text, start, kept);
+        }
+      }
+      if (found.count >= 2) ++counted.repeated_entries;
+    }
+  }
+  if (!string_table::finish_scan(scan, error)) return Verdict::kBadTable;
+  *statistics = counted;
+  return Verdict::kValid;
+}
+
+void write_statistics(const Statistics& statistics, bool json, Output* out) {
+  const auto number = [out](long long value) {
+    put_number(out, static_cast<unsigned long long>(value));
+  };
+  if (json) {
+    put(out, "{\"string_count\": ");
+    number(statistics.string_count);
+    put(out, ", \"block_size\": ");
+    number(statistics.block_size);
+    put(out, ", \"empty_strings\": ");
+    number(statistics.empty_strings);
+    put(out, ", \"longest_string\": ");
+    if (statistics.longest_index < 0) {
+      put(out, "null");
+    } else {
+      put(out, "{\"index\": ");
+      number(statistics.longest_index);
+      put(out, ", \"length\": ");
+      number(static_cast<long long>(statistics.longest_length));
+      put(out, "}");
+    }
+    put(out, ", \"repeated_strings\": ");
+    statistics.repeats_counted ? number(statistics.repeated_strings) : put(out, "null");
+    put(out, ", \"repeated_entries\": ");
+    statistics.repeats_counted ? number(statistics.repeated_entries) : put(out, "null");
+    put(out, ", \"first_repeats\": ");
+    statistics.repeats_counted ? put_named_json(statistics, out) : put(out, "null");
+    put(out, ", \"trailing_bytes\": ");
+    put_trailing(out, statistics.trailing_bytes);
+    put(out, "}\n");
+    return;
+  }
+  put(out, "strings: ");
+  number(statistics.string_count);
+  put(out, "\nblock size: ");
+  number(statistics.block_size);
+  put(out, " bytes\nempty strings: ");
+  number(statistics.empty_strings);
+  put(out, "\nlongest string: ");
+  if (statistics.longest_index < 0) {
+    put(out, "none");
+  } else {
+    put(out, "index ");
+    number(statistics.longest_index);
+    put(out, ", ");
+    number(static_cast<long long>(statistics.longest_length));
+    put(out, " bytes");
+  }
+  for (const bool entries : {false, true}) {
+    put(out, entries ? "\nentries that repeat an earlier string: "
+                     : "\nstrings that occur more than once: ");
+    if (statistics.repeats_counted) {
+      number(entries ? statistics.repeated_entries : statistics.repeated_strings);
+    } else {
+      put(out, "not counted in a table of more than ");
+      number(kMaxCountedStrings);
+      put(out, " strings");
+    }
+  }
+  if (statistics.named_count > 0) {
+    put(out, "\nfirst repeated strings:");
+    for (std::size_t i = 0; i < statistics.named_count; ++i) {
+      const NamedRepeat& named = statistics.named[i];
+      put(out, i == 0 ? " " : "; ");
+      number(named.first);
+      put(out, " and ");
+      number(named.again);
+      put(out, " \"");
+      ListEscape escape;
+      start_list_escape(&escape);
+      put_list_escaped(&escape, out, named.text, named.shown);
+      finish_list_escape(&escape, out);
+      put(out, named.shown < named.length ? "\"..." : "\"");
+    }
+  }
+  put(out, "\nbytes behind the table: ");
+  if (statistics.trailing_bytes < 0) {
+    put(out, "not known: the input is not read past the table");
+  } else {
+    number(statistics.trailing_bytes);
+  }
+  put(out, "\n");
+}
+
+}  // namespace dump
