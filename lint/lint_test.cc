@@ -55,8 +55,8 @@ TEST_F(Lint, WarnsOfEachTrap) {
        "src.txt:1: warning: the file starts with a UTF-8 byte order mark, which textbale takes as "
        "part of the table file's name [byte-order-mark]\n"
        "src.txt:1: error: Couldn't open \xef\xbb\xbfout.tbl to write: No such file or directory; "
-       "textbale writes over a table file but never creates one, so make it first: : > "
-       "\xef\xbb\xbfout.tbl [table-file]\n"},
+       "the name starts with the file's byte order mark: save the source without it "
+       "[table-file]\n"},
       {"out.tbl\r\n010\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n",
        "src.txt:2: warning: the count \"010\" is not plain decimal and is read as 8: a leading 0 "
        "makes it octal [count-form]\n"},
@@ -100,12 +100,14 @@ TEST_F(Lint, LooksForTheTableFileAsTextbaleDoes) {
   write("sub/sub.tbl", "");
   Result result = lint({"sub/src.txt"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out,
-            "sub/src.txt:1: error: Couldn't open sub.tbl to write: No such file or directory; "
-            "textbale writes over a table file but never creates one, so make it first: : > "
-            "sub.tbl [table-file]\n"
-            "sub/src.txt:1: warning: textbale looks for sub.tbl from the working directory, where "
-            "it does not exist; sub/sub.tbl beside the source does [table-location]\n");
+  EXPECT_EQ(
+      result.out,
+      "sub/src.txt:1: error: Couldn't open sub.tbl to write: No such file or directory; "
+      "textbale writes over a table file but never creates one, so make it first: " +
+          std::string(test_support::windows_programs() ? "type nul > " : ": > ") +
+          "sub.tbl [table-file]\n"
+          "sub/src.txt:1: warning: textbale looks for sub.tbl from the working directory, where "
+          "it does not exist; sub/sub.tbl beside the source does [table-location]\n");
   // A build that makes the table asks for the source's own content alone.
   result = lint({"--no-table-file", "sub/src.txt"});
   EXPECT_EQ(result.status, 0);

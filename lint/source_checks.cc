@@ -172,11 +172,18 @@ void check_table_file(const char* path, const Opened& opened, const Head& head,
   if (!platform::can_update(name, &why)) {
     Finding finding = fault_finding(path, Failure{Fault::kTargetNotOpened, 1, 0}, head);
     const std::size_t used = std::strlen(finding.message);
-    if (why == ENOENT) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(name);
+    if (why == ENOENT && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+      // A command would carry the invisible mark into the file's name.
+      std::snprintf(finding.message + used, sizeof finding.message - used,
+                    ": %s; the name starts with the file's byte order mark: save the source "
+                    "without it",
+                    std::strerror(why));
+    } else if (why == ENOENT) {
       std::snprintf(finding.message + used, sizeof finding.message - used,
                     ": %s; textbale writes over a table file but never creates one, so make it "
-                    "first: : > %s",
-                    std::strerror(why), name);
+                    "first: %s%s",
+                    std::strerror(why), platform::empty_file_command(), name);
     } else {
       std::snprintf(finding.message + used, sizeof finding.message - used, ": %s",
                     std::strerror(why));

@@ -44,6 +44,10 @@ File open_for_update(const char* path);
 // when it is closed. Returns kNoFile on failure.
 File open_temporary();
 
+// The command of the system's usual shell that makes an empty file, the
+// file's name to follow: ": > " or "type nul > ".
+const char* empty_file_command();
+
 // Whether a file or directory exists at path.
 bool path_exists(const char* path);
 

@@ -69,6 +69,8 @@ std::FILE* open_temporary_stream() {
   return stream;
 }
 
+const char* empty_file_command() { return ": > "; }
+
 bool path_exists(const char* path) {
   struct stat st;
   return ::stat(path, &st) == 0;

@@ -67,6 +67,8 @@ std::FILE* open_temporary_stream() {
   return stream;
 }
 
+const char* empty_file_command() { return "type nul > "; }
+
 bool path_exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 bool can_update(const char* path, int* system_error) {
