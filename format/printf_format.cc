@@ -101,9 +101,17 @@ const char* read_directive(const char* start, const char* end, std::size_t* next
   }
   char kind[4] = {0, 0, 0, 0};
   std::size_t used = 0;
+  const char* length_start = p;
   while (p != end && used < 2 && std::strchr("hlLqjzt", *p) != nullptr) kind[used++] = *p++;
+  const char conversion = p != end ? *p : 0;
+  // A length letter with no conversion behind it: a time format's %h, %l,
+  // %j or %z.
+  if (used > 0 && !is_conversion(conversion) && !is_ascii_letter(conversion) && position == 0 &&
+      !sized && length_start == start + 1) {
+    note_foreign(directives, length_start, 1);
+    return length_start + 1;
+  }
   if (p == end) return p;
-  const char conversion = *p;
   if (is_conversion(conversion)) {
     // "50% off", "%-encoding": a flag, a conversion and a word behind it.
     if (space_or_minus && position == 0 && !sized && used == 0 && p + 1 != end &&
@@ -117,7 +125,11 @@ const char* read_directive(const char* start, const char* end, std::size_t* next
     char type = conversion;
     if (type == 'i') type = 'd';
     if (std::strchr("ouxX", type) != nullptr) type = 'u';
-    if (std::strchr("eEfFgGaA", type) != nullptr) type = 'f';
+    if (std::strchr("eEfFgGaA", type) != nullptr) {
+      type = 'f';
+      // l does nothing to a double: %lf is %f.
+      if (used == 1 && kind[0] == 'l') used = 0;
+    }
     if (type != 'm') {
       kind[used] = type;
       take(directives, position != 0 ? position : (*next)++, kind);
@@ -169,6 +181,15 @@ bool same_foreign_directives(const Directives& a, const Directives& b) {
     if (!found) return false;
   }
   return true;
+}
+
+bool looks_like_time_format(const Directives& directives) {
+  for (std::size_t i = 0; i < directives.foreign_count; ++i) {
+    const char* name = directives.foreign[i];
+    const char letter = name[1] != 0 ? name[1] : name[0];
+    if (std::strchr("bhjklrwyzMYZ", letter) != nullptr) return true;
+  }
+  return false;
 }
 
 bool is_printf_format(const char* text, std::size_t length) {

@@ -48,6 +48,13 @@ bool same_arguments(const Directives& a, const Directives& b);
 // order.
 bool same_foreign_directives(const Directives& a, const Directives& b);
 
+// Whether the directives printf lacks are a time format's (strftime's):
+// one of them is a month, year, zone, minute, day of the year or weekday
+// number (%b %h %j %k %l %r %w %y %z %M %Y %Z, or %OM and the like), which
+// no program's own formatter is known to take. Its other directives are
+// then a time format's too, whatever printf would make of them (%a, %e).
+bool looks_like_time_format(const Directives& directives);
+
 // Whether a string is a printf format: it holds at least one printf
 // conversion and no directive that printf lacks. Shared by every tool
 // that says so, such as a PO file's c-format flag.

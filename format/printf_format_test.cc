@@ -21,6 +21,8 @@ TEST(PrintfFormat, ComparesConversionsByTheArgumentsTheyTake) {
   EXPECT_TRUE(same("%-08.3e", "%g"));
   EXPECT_TRUE(same("%2$s %1$d", "%1$d %2$s"));
   EXPECT_TRUE(same("%m: %s", "%s (%m)"));  // %m takes no argument
+  EXPECT_TRUE(same("%.1lf", "%.1f"));      // l does nothing to a double
+  EXPECT_FALSE(same("%Lf", "%f"));
   EXPECT_FALSE(same("%d", "%ld"));
   EXPECT_FALSE(same("%s %d", "%d %s"));
   EXPECT_FALSE(same("%*d", "%d"));
@@ -52,6 +54,8 @@ TEST(PrintfFormat, TellsConversionsFromTextAndFromDirectivesPrintfLacks) {
       {"%a %b %e %H:%M:%S %Y", true, "b H M S Y", false},
       {"%d %B(%A)", true, "B", false},
       {"%I:%M:%S %p", true, "I M S", false},
+      {"%h %l:%M", false, "h l M", false},
+      {"%hu of %ld", true, "", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -68,6 +72,11 @@ TEST(PrintfFormat, TellsConversionsFromTextAndFromDirectivesPrintfLacks) {
   }
   EXPECT_TRUE(format::same_foreign_directives(directives_of("%H:%M"), directives_of("%M.%H")));
   EXPECT_FALSE(format::same_foreign_directives(directives_of("%H:%M"), directives_of("%OH:%M")));
+  // A time format by the directives printf lacks; a program's own are not.
+  EXPECT_TRUE(format::looks_like_time_format(directives_of("%a %b %e %H:%M:%S %Y")));
+  EXPECT_TRUE(format::looks_like_time_format(directives_of("%OH:%OM")));
+  EXPECT_FALSE(format::looks_like_time_format(directives_of("%d %B(%A)")));
+  EXPECT_FALSE(format::looks_like_time_format(directives_of("%F%P: %s: %E")));
 }
 
 }  // namespace

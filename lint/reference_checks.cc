@@ -64,9 +64,12 @@ void compare_formats(const char* path, long line_number, Line string, Line origi
     }
     return;
   }
-  // Directives printf lacks, other in the translation: a time format,
-  // whose directives may be reordered and localised freely.
-  if (!format::same_foreign_directives(ours, theirs)) return;
+  // Directives printf lacks, other in the translation, or a time format's
+  // in the original: a time format, whose directives may be reordered and
+  // localised freely.
+  if (!format::same_foreign_directives(ours, theirs) || format::looks_like_time_format(theirs)) {
+    return;
+  }
   if (!format::same_arguments(ours, theirs)) {
     Finding finding = finding_at(path, line_number, Severity::kError, "format");
     say(&finding, "conversions \"%s\" differ from \"%s\" in %s", ours.written, theirs.written,

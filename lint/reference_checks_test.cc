@@ -66,6 +66,7 @@ TEST_F(Reference, ComparesConversionsOnlyWhereTheyAreConversions) {
   write("out.tbl", "");
   const std::pair<std::string, std::string> pairs[] = {
       {"%a %b %e %H:%M:%S %Y", "%d.%m.%Y, %a, %H:%M:%S"},
+      {"%a %b %e %H:%M:%S %Y", "%A %-d %b %Y %H:%M:%S"},
       {"%I:%M:%S %p", "%p %I:%M:%S"},
       {"%H:%M:%S", "%OH:%OM:%OS"},
       {"Allow volume above 100%", "100% f\xc3\xb6l\xc3\xb6tti hanger\xc5\x91"},
@@ -88,11 +89,11 @@ TEST_F(Reference, ComparesConversionsOnlyWhereTheyAreConversions) {
   const Result result = lint({"--reference", "en.txt", "de.txt"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out,
-            "de.txt:9: error: conversions \"%s %A\" differ from \"%d %A\" in en.txt [format]\n"
-            "de.txt:10: error: conversions \"%s\" differ from \"%d\" in en.txt [format]\n"
-            "de.txt:11: warning: conversions \"%s\" where en.txt has none: they read arguments "
+            "de.txt:10: error: conversions \"%s %A\" differ from \"%d %A\" in en.txt [format]\n"
+            "de.txt:11: error: conversions \"%s\" differ from \"%d\" in en.txt [format]\n"
+            "de.txt:12: warning: conversions \"%s\" where en.txt has none: they read arguments "
             "that are not there if the program passes the string to printf [format-added]\n"
-            "de.txt:12: error: conversions \"%#lx\" differ from \"%#Lx\" in en.txt [format]\n");
+            "de.txt:13: error: conversions \"%#lx\" differ from \"%#Lx\" in en.txt [format]\n");
 }
 
 // One string removed from the middle of a translation: one finding where
