@@ -17,7 +17,7 @@ namespace lint {
 Finding finding_at(const char* file, long line, Severity severity, const char* name);
 
 // Words a finding's message; a long one is cut at the message's end.
-void say(Finding* finding, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void say(Finding* finding, const char* format, ...);
 
 // The error for a fault, worded as textbale words it.
 Finding fault_finding(const char* file, const source::Failure& failure, const source::Head& head);
