@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "format/utf8.h"
 #include "lint/findings.h"
 
 namespace lint {
@@ -44,40 +45,6 @@ bool in_a_folder(const char* path, const Opened& opened) {
          std::strncmp(path, "/proc/", 6) != 0;
 }
 
-// The position of the first byte of bytes that is no part of valid UTF-8,
-// or length when there is none.
-std::size_t first_invalid_utf8(const unsigned char* bytes, std::size_t length) {
-  std::size_t i = 0;
-  while (i < length) {
-    const unsigned char lead = bytes[i];
-    std::size_t need = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      need = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      need = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      need = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return i;
-    }
-    for (std::size_t k = 1; k <= need; ++k) {
-      if (i + k >= length || bytes[i + k] < low || bytes[i + k] > high) return i;
-      low = 0x80;
-      high = 0xBF;
-    }
-    i += need + 1;
-  }
-  return length;
-}
 
 }  // namespace
 
@@ -264,7 +231,7 @@ void check_string_line(const char* path, long line_number, Line line, const Line
   }
   if (options.utf8) {
     const std::size_t bad =
-        first_invalid_utf8(reinterpret_cast<const unsigned char*>(string.bytes), string.length);
+        format::first_invalid_utf8(reinterpret_cast<const unsigned char*>(string.bytes), string.length);
     if (bad < string.length) {
       Finding finding = finding_at(path, line_number, Severity::kWarning, "utf8");
       say(&finding, "the string is not valid UTF-8: byte 0x%02x at column %zu",

@@ -124,6 +124,14 @@ bool open_standard_descriptors();
 // first read or write, so that every system passes CR and LF unchanged.
 void set_binary_mode(std::FILE* stream);
 
+// Creates a new file at path, failing when one exists, and opens it as a
+// stream for writing. Returns nullptr on failure.
+std::FILE* create_new_stream(const char* path);
+
+// Puts the file at from in the place of the one at to, in one step where
+// the system can. Returns false on failure.
+bool replace_file(const char* from, const char* to);
+
 // Opens a new unnamed file as a stream for reading and writing, removed
 // when it is closed. Returns nullptr on failure.
 std::FILE* open_temporary_stream();

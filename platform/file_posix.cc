@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/file.h"
@@ -70,6 +71,16 @@ std::FILE* open_temporary_stream() {
 }
 
 const char* empty_file_command() { return ": > "; }
+
+std::FILE* create_new_stream(const char* path) {
+  const File file = open_with(path, O_WRONLY | O_CREAT | O_EXCL);
+  if (file == kNoFile) return nullptr;
+  std::FILE* stream = fdopen(file, "wb");
+  if (stream == nullptr) close_file(file);
+  return stream;
+}
+
+bool replace_file(const char* from, const char* to) { return ::rename(from, to) == 0; }
 
 bool path_exists(const char* path) {
   struct stat st;

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -65,6 +66,19 @@ std::FILE* open_temporary_stream() {
   std::FILE* stream = _fdopen(file, "w+b");
   if (stream == nullptr) close_file(file);
   return stream;
+}
+
+std::FILE* create_new_stream(const char* path) {
+  const File file = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                          _S_IREAD | _S_IWRITE);
+  if (file < 0) return nullptr;
+  std::FILE* stream = _fdopen(file, "wb");
+  if (stream == nullptr) _close(file);
+  return stream;
+}
+
+bool replace_file(const char* from, const char* to) {
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 const char* empty_file_command() { return "type nul > "; }

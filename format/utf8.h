@@ -1,0 +1,17 @@
+// Whether bytes are valid UTF-8, as the programs that hand text to other
+// tools (JSON, PO files) must know.
+
+#ifndef TEXTBALE_FORMAT_UTF8_H_
+#define TEXTBALE_FORMAT_UTF8_H_
+
+#include <cstddef>
+
+namespace format {
+
+// The position of the first byte of bytes that is no part of valid UTF-8,
+// or length when there is none.
+std::size_t first_invalid_utf8(const unsigned char* bytes, std::size_t length);
+
+}  // namespace format
+
+#endif  // TEXTBALE_FORMAT_UTF8_H_

@@ -1,0 +1,292 @@
+// import: a string source file for a translation, in its original's order,
+// from a PO file whose entries are matched with the original's strings by
+// their text.
+
+#include <cstdio>
+#include <cstring>
+
+#include "po/commands.h"
+#include "po/output_file.h"
+
+namespace po {
+
+namespace {
+
+using source::Line;
+
+// What the import came to, for --statistics.
+struct Counts {
+  long translated;    // strings that took their entry's msgstr
+  long fuzzy;         // entries flagged fuzzy, which took the fallback
+  long untranslated;  // entries with no msgstr, and strings with no entry
+};
+
+// A msgstr that a source line can hold, as the string of its entry.
+const char* line_fault(const Entry& entry) {
+  const PoString& s = entry.string;
+  if (s.too_long) return "the msgstr is longer than a source line can hold";
+  const bool lf = s.length > 0 && s.bytes[s.length - 1] == '\n';
+  const bool id_lf = entry.id.length > 0 && entry.id.bytes[entry.id.length - 1] == '\n';
+  if (std::memchr(s.bytes, '\r', s.length) != nullptr) {
+    return "the msgstr holds a CR, which ends a source line's string";
+  }
+  if (std::memchr(s.bytes, 0, s.length) != nullptr) {
+    return "the msgstr holds a NUL, which ends a source line's string";
+  }
+  if (std::memchr(s.bytes, '\n', lf ? s.length - 1 : s.length) != nullptr) {
+    return "the msgstr holds an LF before its end, which ends a source line";
+  }
+  if (lf && !id_lf) return "the msgstr ends in an LF that its msgid does not have";
+  if (s.length > (lf ? source::kMaxLineBytes : source::kMaxLineBytes - 2)) {
+    return "the msgstr is longer than a source line can hold";
+  }
+  return nullptr;
+}
+
+// The charset a header's Content-Type names, or "" when it names none.
+void header_charset(const PoString& header, char* charset, std::size_t size) {
+  charset[0] = 0;
+  const char* text = reinterpret_cast<const char*>(header.bytes);
+  const char* end = text + header.length;
+  static const char kKey[] = "charset=";
+  for (const char* p = text; p + sizeof kKey - 1 <= end; ++p) {
+    if (std::memcmp(p, kKey, sizeof kKey - 1) != 0) continue;
+    p += sizeof kKey - 1;
+    std::size_t n = 0;
+    while (p != end && *p != '\n' && *p != ' ' && *p != ';' && n + 1 < size) charset[n++] = *p++;
+    charset[n] = 0;
+    return;
+  }
+}
+
+bool is_utf8_name(const char* charset) {
+  char lower[32];
+  std::size_t n = 0;
+  for (; charset[n] != 0 && n + 1 < sizeof lower; ++n) {
+    const char c = charset[n];
+    lower[n] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  lower[n] = 0;
+  return n == 0 || std::strcmp(lower, "utf-8") == 0 || std::strcmp(lower, "utf8") == 0 ||
+         std::strcmp(lower, "ascii") == 0 || std::strcmp(lower, "us-ascii") == 0 ||
+         std::strcmp(lower, "charset") == 0;
+}
+
+// Reads every entry once, and notes where each is by its key.
+int index_entries(const Request& request, platform::File file, Work* work) {
+  start_index(&work->index);
+  start_po_reading(&work->po, file, 0, 0);
+  PoError error{0, ""};
+  Entry& entry = work->entry;
+  for (;;) {
+    const long line_before = work->po.line;
+    const EntryStatus status = read_entry(&work->po, &entry, &error);
+    if (status == EntryStatus::kEnd) return kDone;
+    if (status == EntryStatus::kError) return report(request.po_file, error.line, error.what);
+    if (entry.plural) {
+      return report(request.po_file, entry.line,
+                    "a plural entry (msgid_plural): a string table has no plural forms");
+    }
+    if (!entry.has_context && entry.id.length == 0) {
+      char charset[64];
+      header_charset(entry.string, charset, sizeof charset);
+      if (!is_utf8_name(charset)) {
+        char what[160];
+        std::snprintf(what, sizeof what,
+                      "the header names the charset %s; this PO file must be converted to UTF-8 "
+                      "first (msgconv --to-code=UTF-8)",
+                      charset);
+        return report(request.po_file, entry.line, what);
+      }
+      continue;
+    }
+    if (entry.id.too_long || entry.context.too_long) {
+      return report(request.po_file, entry.line, "the msgid is longer than a source line can hold");
+    }
+    if (!entry.fuzzy && entry.string.length > 0) {
+      const char* fault = line_fault(entry);
+      if (fault != nullptr) return report(request.po_file, entry.line, fault);
+    }
+    const std::uint64_t hash = key_hash(entry.has_context, entry.context.bytes,
+                                        entry.context.length, entry.id.bytes, entry.id.length);
+    EntryIndex::Slot* slot = add_entry(&work->index, hash, entry.offset, line_before, entry.line);
+    if (slot == nullptr) return report(request.po_file, entry.line, "more entries than 32768");
+    if (slot->offset != entry.offset) {
+      char what[96];
+      std::snprintf(what, sizeof what, "a duplicate of the entry at line %ld", slot->keyword_line);
+      return report(request.po_file, entry.line, what);
+    }
+  }
+}
+
+// Reads line 1 of the file at path, its line end included, into name.
+bool read_first_line(const char* path, char* name, std::size_t size, std::size_t* length) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  std::size_t n = 0;
+  for (int c; n + 1 < size && (c = std::fgetc(file)) != EOF;) {
+    name[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  std::fclose(file);
+  *length = n;
+  return n > 0 && name[n - 1] == '\n';
+}
+
+}  // namespace
+
+int import_po(const Request& request, Work* work) {
+  // Line 1: the table's name, given or kept from the translation written
+  // before; never guessed.
+  char first_line[1024];
+  std::size_t first_length = 0;
+  if (request.target != nullptr) {
+    first_length = static_cast<std::size_t>(
+        std::snprintf(first_line, sizeof first_line, "%s\r\n", request.target));
+  } else if (request.output == nullptr ||
+             !read_first_line(request.output, first_line, sizeof first_line, &first_length)) {
+    std::fprintf(stderr,
+                 "textbale-po: import needs the table's name for line 1: give --target NAME, or "
+                 "-o FILE with a translation whose line 1 names it\n");
+    return kUsage;
+  }
+
+  // The PO file is read twice, so one that cannot be is copied first.
+  platform::File po_file = platform::open_for_reading(request.po_file);
+  platform::FileStatus status;
+  if (po_file == platform::kNoFile || !platform::file_status(po_file, &status) ||
+      status.directory) {
+    if (po_file != platform::kNoFile) platform::close_file(po_file);
+    std::fprintf(stderr, "textbale-po: %s: cannot be opened\n", request.po_file);
+    return kFault;
+  }
+  if (!status.regular || platform::position_of(po_file) != 0) {
+    const platform::File copy = platform::open_temporary();
+    bool copied = copy != platform::kNoFile;
+    for (std::int64_t got; copied && (got = platform::read_some(po_file, work->po.buffer,
+                                                                sizeof work->po.buffer)) != 0;) {
+      copied = got > 0 && platform::write_all(copy, work->po.buffer, static_cast<std::size_t>(got));
+    }
+    platform::close_file(po_file);
+    if (!copied) {
+      if (copy != platform::kNoFile) platform::close_file(copy);
+      std::fprintf(stderr, "textbale-po: %s: cannot be copied to a temporary file\n",
+                   request.po_file);
+      return kFault;
+    }
+    po_file = copy;
+  }
+  int result = index_entries(request, po_file, work);
+  if (result != kDone) {
+    platform::close_file(po_file);
+    return result;
+  }
+
+  const platform::File original_file = platform::open_for_reading(request.original);
+  if (original_file == platform::kNoFile) {
+    platform::close_file(po_file);
+    std::fprintf(stderr, "textbale-po: %s: cannot be opened\n", request.original);
+    return kFault;
+  }
+  source::start_reading(&work->original, original_file, platform::kNoFile);
+  source::Failure failure{source::Fault::kNone, 0, 0};
+  source::Head& head = work->original_head;
+  if (!source::read_head(&work->original, &head, &failure)) {
+    source::FaultMessage message;
+    source::describe_fault(failure, request.original, head, &message);
+    platform::close_file(original_file);
+    platform::close_file(po_file);
+    return report(request.original, failure.line, message.text);
+  }
+  OutputFile output;
+  if (!open_output(&output, request.output)) {
+    platform::close_file(original_file);
+    platform::close_file(po_file);
+    std::fprintf(stderr, "textbale-po: %s: cannot be written\n", request.output);
+    return kFault;
+  }
+  std::FILE* out = output.stream;
+  std::fwrite(first_line, 1, first_length, out);
+  std::fprintf(out, "%ld\r\n", static_cast<long>(head.string_count));
+  start_occurrences(&work->occurrences);
+  Counts counts{0, 0, 0};
+  Entry& entry = work->entry;
+  for (std::int32_t i = 0; result == kDone && i < head.string_count; ++i) {
+    Line line;
+    const source::ReadStatus read = source::read_line(&work->original, &line);
+    if (read != source::ReadStatus::kLine) {
+      failure.strings_read = i;
+      source::fail_read(&failure, read, 3 + static_cast<long>(i), source::Fault::kFileEndsEarly);
+      source::FaultMessage message;
+      source::describe_fault(failure, request.original, head, &message);
+      result = report(request.original, failure.line, message.text);
+      break;
+    }
+    const Line original = source::take_string(line);
+    const unsigned char* chosen = reinterpret_cast<const unsigned char*>(original.bytes);
+    std::size_t chosen_length = original.length;
+    if (original.length > 0) {
+      const std::uint32_t occurrence =
+          count_occurrence(&work->occurrences, chosen, original.length);
+      char context[32] = "";
+      if (occurrence != 1) occurrence_context(occurrence, context, sizeof context);
+      const std::size_t context_length = std::strlen(context);
+      const auto* context_bytes = reinterpret_cast<const unsigned char*>(context);
+      EntryIndex::Slot* slot = find_entry(
+          &work->index,
+          key_hash(occurrence != 1, context_bytes, context_length, chosen, original.length));
+      bool found = false;
+      if (slot != nullptr) {
+        start_po_reading(&work->po, po_file, slot->offset, slot->line);
+        PoError error{0, ""};
+        found = read_entry(&work->po, &entry, &error) == EntryStatus::kEntry &&
+                entry.has_context == (occurrence != 1) && entry.id.length == original.length &&
+                std::memcmp(entry.id.bytes, chosen, original.length) == 0 &&
+                entry.context.length == context_length &&
+                std::memcmp(entry.context.bytes, context, context_length) == 0;
+        if (found) slot->matched = true;
+      }
+      if (found && entry.fuzzy) {
+        ++counts.fuzzy;
+      } else if (found && entry.string.length > 0) {
+        ++counts.translated;
+        chosen = entry.string.bytes;
+        chosen_length = entry.string.length;
+      } else {
+        ++counts.untranslated;
+      }
+      if (request.fallback_empty &&
+          chosen == reinterpret_cast<const unsigned char*>(original.bytes)) {
+        chosen_length = 0;
+      }
+    }
+    std::fwrite(chosen, 1, chosen_length, out);
+    if (chosen_length == 0 || chosen[chosen_length - 1] != '\n') std::fputs("\r\n", out);
+  }
+  platform::close_file(original_file);
+  platform::close_file(po_file);
+  if (!close_output(&output, result == kDone) && result == kDone) {
+    std::fprintf(stderr, "textbale-po: %s: cannot be written\n",
+                 request.output != nullptr ? request.output : "standard output");
+    return kFault;
+  }
+  if (result != kDone) return result;
+  long unmatched = 0;
+  for (const EntryIndex::Slot& slot : work->index.slots) {
+    if (slot.hash != 0 && !slot.matched) ++unmatched;
+  }
+  if (unmatched > 0) {
+    std::fprintf(stderr,
+                 "textbale-po: %ld entr%s of %s match%s no string of %s: run msgmerge with a new "
+                 "template\n",
+                 unmatched, unmatched == 1 ? "y" : "ies", request.po_file,
+                 unmatched == 1 ? "es" : "", request.original);
+  }
+  if (request.statistics) {
+    std::fprintf(stderr, "%ld translated, %ld fuzzy, %ld untranslated\n", counts.translated,
+                 counts.fuzzy, counts.untranslated);
+  }
+  return kDone;
+}
+
+}  // namespace po

@@ -1,0 +1,140 @@
+// textbale-po: string source files to PO files and back, for translators'
+// tools, with translations matched to the original by their text.
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "options/option_reader.h"
+#include "platform/file.h"
+#include "platform/memory.h"
+#include "po/commands.h"
+
+namespace {
+
+constexpr const char kProgram[] = "textbale-po";
+constexpr const char kVersion[] = TEXTBALE_VERSION;
+
+// The one place that explains the command line.
+void print_usage(std::FILE* out) {
+  std::fprintf(out,
+               "Usage: %s template ORIGINAL [-o FILE]\n"
+               "       %s export --reference ORIGINAL TRANSLATION [-o FILE] [--language LL]\n"
+               "       %s import --reference ORIGINAL PO [-o TRANSLATION] [--target NAME]\n"
+               "                  [--fallback original|empty] [--statistics]\n"
+               "       %s --help | --version\n"
+               "\n"
+               "  template  a PO template of the original's strings, one entry per string\n"
+               "  export    a PO file of a translated source, msgstr from the same index\n"
+               "  import    a source for the translation, in the original's order: each string\n"
+               "            the msgstr of the entry that has its text; fuzzy and untranslated\n"
+               "            entries, and strings with no entry, take the fallback (the\n"
+               "            original string by default)\n"
+               "\n"
+               "Output goes to standard output, or with -o to FILE, which is replaced whole.\n"
+               "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
+               "Exit status: 0 done, 1 a fault of the input, 2 bad usage.\n",
+               kProgram, kProgram, kProgram, kProgram);
+}
+
+int usage_error(const char* what, const char* argument) {
+  std::fprintf(stderr, "%s: %s%s\nTry '%s --help'.\n", kProgram, what, argument, kProgram);
+  return po::kUsage;
+}
+
+const options::Option kOptions[] = {
+    {"help", 'h', false},  {"version", 0, false}, {"output", 'o', true}, {"reference", 0, true},
+    {"language", 0, true}, {"target", 0, true},   {"fallback", 0, true}, {"statistics", 0, false},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nothing can be reported without the standard streams.
+  if (!platform::open_standard_descriptors()) return po::kUsage;
+  platform::set_binary_mode(stdout);
+  platform::set_binary_mode(stderr);
+  static char output_buffer[256 * 1024];
+  std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+
+  po::Request request{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, false};
+  const char* command = nullptr;
+  const char* operands[2] = {nullptr, nullptr};
+  int operand_count = 0;
+  options::Reader reader;
+  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  options::Item item;
+  for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
+    if (read == options::Read::kUnknown) return usage_error("unknown option: ", item.value);
+    if (read == options::Read::kMissingValue) {
+      return usage_error(item.option->name, " needs a value");
+    }
+    if (read == options::Read::kUnwantedValue) {
+      return usage_error(item.option->name, " takes no value");
+    }
+    if (read == options::Read::kOperand) {
+      if (command == nullptr) {
+        command = item.value;
+      } else if (operand_count < 2) {
+        operands[operand_count++] = item.value;
+      } else {
+        return usage_error("extra argument: ", item.value);
+      }
+      continue;
+    }
+    const std::string_view name = item.option->name;
+    if (name == "help") {
+      print_usage(stdout);
+      return std::fflush(stdout) == 0 ? 0 : po::kFault;
+    }
+    if (name == "version") {
+      std::printf("%s %s\n", kProgram, kVersion);
+      return std::fflush(stdout) == 0 ? 0 : po::kFault;
+    }
+    if (name == "output") request.output = item.value;
+    if (name == "reference") request.original = item.value;
+    if (name == "language") request.language = item.value;
+    if (name == "target") request.target = item.value;
+    if (name == "statistics") request.statistics = true;
+    if (name == "fallback") {
+      if (std::strcmp(item.value, "empty") != 0 && std::strcmp(item.value, "original") != 0) {
+        return usage_error("--fallback takes original or empty, not ", item.value);
+      }
+      request.fallback_empty = std::strcmp(item.value, "empty") == 0;
+    }
+  }
+  if (command == nullptr) return usage_error("no command given", "");
+  const std::string_view which = command;
+  const bool is_template = which == "template";
+  const bool is_export = which == "export";
+  const bool is_import = which == "import";
+  if (!is_template && !is_export && !is_import) return usage_error("unknown command: ", command);
+  if (is_template) {
+    if (operand_count != 1 || request.original != nullptr) {
+      return usage_error("template takes one ORIGINAL", "");
+    }
+    request.original = operands[0];
+  } else {
+    if (request.original == nullptr) return usage_error(command, " needs --reference ORIGINAL");
+    if (operand_count != 1) {
+      return usage_error(command, is_export ? " takes one TRANSLATION" : " takes one PO file");
+    }
+    (is_export ? request.translation : request.po_file) = operands[0];
+  }
+  if (!is_export && request.language != nullptr)
+    return usage_error("--language goes with export", "");
+  if (!is_import && (request.target != nullptr || request.statistics || request.fallback_empty)) {
+    return usage_error("--target, --fallback and --statistics go with import", "");
+  }
+
+  void* memory = platform::take_work_memory(sizeof(po::Work));
+  if (memory == nullptr) {
+    std::fprintf(stderr, "%s: not enough memory to run\n", kProgram);
+    return po::kUsage;
+  }
+  po::Work* work = new (memory) po::Work;
+  if (is_template) return po::write_template(request, work);
+  if (is_export) return po::write_export(request, work);
+  return po::import_po(request, work);
+}

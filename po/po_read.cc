@@ -1,0 +1,253 @@
+#include "po/po_read.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace po {
+
+namespace {
+
+// Fills error; returns kError for the caller to return.
+EntryStatus fail(PoError* error, long line, const char* what) {
+  error->line = line;
+  std::snprintf(error->what, sizeof error->what, "%s", what);
+  return EntryStatus::kError;
+}
+
+// One line of the file, without its line end.
+struct Line {
+  const char* begin;     // first byte
+  const char* end;       // one past the last
+  std::uint64_t offset;  // file offset of its first byte
+};
+
+enum class LineStatus { kLine, kEnd, kTooLong, kReadFailed };
+
+// The next line, left in the buffer until consume_line; its bytes stay
+// valid until then.
+LineStatus peek_line(PoReader* reader, Line* line) {
+  for (;;) {
+    const char* start = reader->buffer + reader->begin;
+    const std::size_t available = reader->end - reader->begin;
+    const void* lf = std::memchr(start, '\n', available);
+    if (lf != nullptr || (reader->at_end && available > 0)) {
+      const char* stop = lf != nullptr ? static_cast<const char*>(lf) : start + available;
+      line->begin = start;
+      line->end = stop > start && stop[-1] == '\r' ? stop - 1 : stop;
+      line->offset = reader->position + reader->begin;
+      return LineStatus::kLine;
+    }
+    if (reader->at_end) return LineStatus::kEnd;
+    if (reader->begin == 0 && reader->end == sizeof reader->buffer) return LineStatus::kTooLong;
+    std::memmove(reader->buffer, start, available);
+    reader->position += reader->begin;
+    reader->begin = 0;
+    reader->end = available;
+    const std::int64_t got = platform::read_some(reader->file, reader->buffer + reader->end,
+                                                 sizeof reader->buffer - reader->end);
+    if (got < 0) return LineStatus::kReadFailed;
+    if (got == 0) reader->at_end = true;
+    reader->end += static_cast<std::size_t>(got);
+  }
+}
+
+void consume_line(PoReader* reader) {
+  const char* start = reader->buffer + reader->begin;
+  const void* lf = std::memchr(start, '\n', reader->end - reader->begin);
+  reader->begin = lf != nullptr
+                      ? static_cast<std::size_t>(static_cast<const char*>(lf) - reader->buffer) + 1
+                      : reader->end;
+  ++reader->line;
+}
+
+bool starts_with(const char* begin, const char* end, const char* word) {
+  const std::size_t length = std::strlen(word);
+  return static_cast<std::size_t>(end - begin) >= length && std::memcmp(begin, word, length) == 0;
+}
+
+const char* skip_blanks(const char* p, const char* end) {
+  while (p != end && (*p == ' ' || *p == '\t')) ++p;
+  return p;
+}
+
+int octal_digit(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void append(PoString* string, unsigned char c) {
+  if (string->length == kMaxString) {
+    string->too_long = true;
+    return;
+  }
+  string->bytes[string->length++] = c;
+}
+
+// Reads the quoted string at p, appending its bytes to string.
+EntryStatus read_quoted(const char* p, const char* end, long line, PoString* string,
+                        PoError* error) {
+  p = skip_blanks(p, end);
+  if (p == end || *p != '"') return fail(error, line, "a string must start with a double quote");
+  ++p;
+  for (;;) {
+    if (p == end) return fail(error, line, "the string is not closed: no double quote ends it");
+    const char c = *p++;
+    if (c == '"') break;
+    if (c != '\\') {
+      append(string, static_cast<unsigned char>(c));
+      continue;
+    }
+    if (p == end) return fail(error, line, "the string is not closed: it ends in a backslash");
+    const char e = *p++;
+    const char* simple = std::strchr("ntr\"\\abfv?'", e);
+    if (e != 0 && simple != nullptr) {
+      static const char kValues[] = "\n\t\r\"\\\a\b\f\v?'";
+      append(string, static_cast<unsigned char>(kValues[simple - "ntr\"\\abfv?'"]));
+    } else if (octal_digit(e) >= 0) {
+      int value = octal_digit(e);
+      for (int i = 0; i < 2 && p != end && octal_digit(*p) >= 0; ++i) {
+        value = value * 8 + octal_digit(*p++);
+      }
+      append(string, static_cast<unsigned char>(value));
+    } else if (e == 'x' && p != end && hex_digit(*p) >= 0) {
+      int value = 0;
+      for (int i = 0; i < 2 && p != end && hex_digit(*p) >= 0; ++i)
+        value = value * 16 + hex_digit(*p++);
+      append(string, static_cast<unsigned char>(value));
+    } else {
+      char what[64];
+      std::snprintf(what, sizeof what, "unknown escape \\%c in a string", e);
+      return fail(error, line, what);
+    }
+  }
+  p = skip_blanks(p, end);
+  if (p != end) return fail(error, line, "text behind the string's closing double quote");
+  return EntryStatus::kEntry;
+}
+
+// Where an entry is in its reading.
+enum class Part { kComments, kContext, kId, kPlural, kString };
+
+}  // namespace
+
+void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offset, long line) {
+  reader->file = file;
+  reader->position = offset;
+  reader->begin = 0;
+  reader->end = 0;
+  reader->at_end = false;
+  reader->line = line;
+  platform::seek_to(file, offset);
+}
+
+EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
+  entry->line = 0;
+  entry->offset = 0;
+  entry->obsolete = false;
+  entry->fuzzy = false;
+  entry->has_context = false;
+  entry->plural = false;
+  entry->has_string = false;
+  entry->context.length = entry->id.length = entry->string.length = 0;
+  entry->context.too_long = entry->id.too_long = entry->string.too_long = false;
+  Part part = Part::kComments;
+  PoString* target = nullptr;  // what a continued string line adds to
+  static PoString ignored;     // msgid_plural and the plural forms past the first
+  bool started = false;
+  for (;;) {
+    Line line;
+    const LineStatus status = peek_line(reader, &line);
+    const long number = reader->line + 1;
+    if (status == LineStatus::kTooLong) return fail(error, number, "a line longer than 256 KiB");
+    if (status == LineStatus::kReadFailed) return fail(error, number, "the file cannot be read");
+    if (status == LineStatus::kEnd) {
+      if (part == Part::kString) return EntryStatus::kEntry;
+      if (part == Part::kComments) return EntryStatus::kEnd;
+      return fail(error, entry->line, "the entry has no msgstr");
+    }
+    const char* p = skip_blanks(line.begin, line.end);
+    const bool blank = p == line.end;
+    const bool comment = !blank && *p == '#';
+    const bool starts_entry =
+        comment || starts_with(p, line.end, "msgctxt") ||
+        (starts_with(p, line.end, "msgid") && !starts_with(p, line.end, "msgid_plural"));
+    // The entry ends where the next one starts.
+    if (part == Part::kString && (blank || starts_entry)) return EntryStatus::kEntry;
+    consume_line(reader);
+    if (blank) continue;
+    if (!started) {
+      started = true;
+      entry->offset = line.offset;
+    }
+    if (comment) {
+      if (starts_with(p, line.end, "#,")) {
+        for (const char* q = p + 2; q < line.end; ++q) {
+          q = skip_blanks(q, line.end);
+          const char* word = q;
+          while (q != line.end && *q != ',' && *q != ' ' && *q != '\t') ++q;
+          if (q - word == 5 && std::memcmp(word, "fuzzy", 5) == 0) entry->fuzzy = true;
+          if (q == line.end) break;
+        }
+      }
+      // Other comments, previous strings (#|) and obsolete entries (#~)
+      // are read past.
+      continue;
+    }
+    EntryStatus read = EntryStatus::kEntry;
+    if (*p == '"') {
+      if (target == nullptr) return fail(error, number, "a string outside any keyword");
+      read = read_quoted(p, line.end, number, target, error);
+    } else if (starts_with(p, line.end, "msgctxt")) {
+      if (part != Part::kComments) return fail(error, number, "msgctxt after the entry's msgid");
+      entry->line = number;
+      entry->has_context = true;
+      part = Part::kContext;
+      target = &entry->context;
+      read = read_quoted(p + 7, line.end, number, target, error);
+    } else if (starts_with(p, line.end, "msgid_plural")) {
+      if (part != Part::kId) return fail(error, number, "msgid_plural without msgid");
+      entry->plural = true;
+      part = Part::kPlural;
+      ignored.length = 0;
+      target = &ignored;
+      read = read_quoted(p + 12, line.end, number, target, error);
+    } else if (starts_with(p, line.end, "msgid")) {
+      if (part == Part::kId || part == Part::kPlural) {
+        return fail(error, number, "a msgid where the entry's msgstr should be");
+      }
+      if (entry->line == 0) entry->line = number;
+      part = Part::kId;
+      target = &entry->id;
+      read = read_quoted(p + 5, line.end, number, target, error);
+    } else if (starts_with(p, line.end, "msgstr[")) {
+      if (part != Part::kPlural && part != Part::kString) {
+        return fail(error, number, "msgstr[] without msgid_plural");
+      }
+      entry->plural = true;
+      const bool first = part == Part::kPlural;
+      part = Part::kString;
+      entry->has_string = true;
+      const char* q = p + 7;
+      while (q != line.end && *q != ']') ++q;
+      if (q == line.end) return fail(error, number, "msgstr[ without its ]");
+      ignored.length = 0;
+      target = first ? &entry->string : &ignored;
+      read = read_quoted(q + 1, line.end, number, target, error);
+    } else if (starts_with(p, line.end, "msgstr")) {
+      if (part != Part::kId) return fail(error, number, "msgstr without msgid");
+      part = Part::kString;
+      entry->has_string = true;
+      target = &entry->string;
+      read = read_quoted(p + 6, line.end, number, target, error);
+    } else {
+      return fail(error, number, "a line that is no keyword, string or comment");
+    }
+    if (read != EntryStatus::kEntry) return read;
+  }
+}
+
+}  // namespace po

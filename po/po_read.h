@@ -1,0 +1,76 @@
+// Reading PO files as translators' tools write them: entries of comments,
+// an optional msgctxt, msgid and msgstr, each string in C escapes on one
+// line or continued on the lines below; CR LF or LF line ends; obsolete
+// (#~) entries and previous strings (#|) are read past. A file is read in
+// fixed memory, entry by entry, and any entry can be read again from where
+// it starts.
+
+#ifndef TEXTBALE_PO_PO_READ_H_
+#define TEXTBALE_PO_PO_READ_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/file.h"
+
+namespace po {
+
+// The longest string an entry may hold, unescaped: a source line holds at
+// most 16381 bytes of a string, and a context is short.
+inline constexpr std::size_t kMaxString = 16384;
+
+// A string of an entry, unescaped.
+struct PoString {
+  std::size_t length;               // bytes held
+  bool too_long;                    // more than kMaxString bytes were given
+  unsigned char bytes[kMaxString];  // the string
+};
+
+// One entry of a PO file.
+struct Entry {
+  long line;             // the line of its first keyword
+  std::uint64_t offset;  // file offset where the entry starts, comments included
+  bool obsolete;         // a #~ entry
+  bool fuzzy;            // flagged fuzzy
+  bool has_context;      // with a msgctxt
+  bool plural;           // with a msgid_plural or msgstr[N]
+  bool has_string;       // with a msgstr
+  PoString context;      // msgctxt
+  PoString id;           // msgid
+  PoString string;       // msgstr, or msgstr[0]
+};
+
+// Bytes of a PO file read ahead; a line longer than this is refused.
+inline constexpr std::size_t kReadSize = 256 * 1024;
+
+struct PoReader {
+  platform::File file;     // the PO file, which can be read again
+  std::uint64_t position;  // file offset of buffer[0]
+  std::size_t begin;       // first byte of buffer not yet read
+  std::size_t end;         // one past the last byte in buffer
+  bool at_end;             // the file has given its last byte
+  long line;               // lines read so far
+  char buffer[kReadSize];  // bytes read ahead
+};
+
+// Why a PO file is refused.
+struct PoError {
+  long line;       // where
+  char what[200];  // what is wrong, as a sentence without a full stop
+};
+
+// Starts reading file from offset, which is at line line + 1.
+void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offset, long line);
+
+enum class EntryStatus {
+  kEntry,  // entry holds the next entry
+  kEnd,    // the file holds no more
+  kError,  // error says what is wrong
+};
+
+// Reads the next entry.
+EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error);
+
+}  // namespace po
+
+#endif  // TEXTBALE_PO_PO_READ_H_

@@ -1,0 +1,259 @@
+// End-to-end tests of textbale-po: PO files written as gettext writes them,
+// read as translators' tools write them, and translations kept in step by
+// gettext's own msgmerge.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support/process.h"
+
+namespace {
+
+using test_support::Result;
+
+std::string po_program() {
+  const std::string dump = test_support::dump_program();
+  const std::size_t at = dump.rfind("textbale-dump");
+  return dump.substr(0, at) + "textbale-po" + dump.substr(at + std::string("textbale-dump").size());
+}
+
+class Po : public test_support::TempDirTest {
+ protected:
+  Result po(const std::vector<std::string>& args) const {
+    return test_support::run_program(po_program(), args, dir_);
+  }
+  Result gettext(const std::string& tool, const std::vector<std::string>& args) const {
+    return test_support::run_host_program(tool, args, dir_);
+  }
+  // A source of strings, each line ended by CR LF unless its string ends in LF.
+  static std::string source_of(const std::string& table, const std::vector<std::string>& strings) {
+    std::string text = table + "\r\n" + std::to_string(strings.size()) + "\r\n";
+    for (const std::string& string : strings) {
+      text += string;
+      if (string.empty() || string.back() != '\n') text += "\r\n";
+    }
+    return text;
+  }
+};
+
+const std::string kHeader =
+    "msgid \"\"\n"
+    "msgstr \"\"\n"
+    "\"Project-Id-Version: en.tbl\\n\"\n"
+    "\"MIME-Version: 1.0\\n\"\n"
+    "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+    "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+
+// Escapes, wrapping at 79 columns, flags and contexts, as gettext writes them.
+TEST_F(Po, WritesATemplateAsGettextWritesIt) {
+  write("en.txt", source_of("en.tbl", {"Hello, %s!", "", "tab\there \"q\" back\\slash",
+                                       "line\n", "50% off", "OK", "OK",
+                                       "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee "
+                                       "fffffffff ggggggggg hhhhhhhh"}));
+  const Result result = po({"template", "en.txt"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            kHeader +
+                "\n#. string 0\n#: en.txt:3\n#, c-format\nmsgid \"Hello, %s!\"\nmsgstr \"\"\n"
+                "\n#. string 2\n#: en.txt:5\n"
+                "msgid \"tab\\there \\\"q\\\" back\\\\slash\"\nmsgstr \"\"\n"
+                "\n#. string 3\n#: en.txt:6\nmsgid \"line\\n\"\nmsgstr \"\"\n"
+                "\n#. string 4\n#: en.txt:7\nmsgid \"50% off\"\nmsgstr \"\"\n"
+                "\n#. string 5\n#: en.txt:8\nmsgid \"OK\"\nmsgstr \"\"\n"
+                "\n#. string 6\n#: en.txt:9\nmsgctxt \"occurrence 2\"\nmsgid \"OK\"\n"
+                "msgstr \"\"\n"
+                "\n#. string 7\n#: en.txt:10\nmsgid \"\"\n"
+                "\"aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff ggggggggg \"\n"
+                "\"hhhhhhhh\"\nmsgstr \"\"\n");
+  // gettext's own tools rewrite it to the same bytes, and accept it.
+  write("en.pot", result.out);
+  EXPECT_EQ(gettext("msgmerge", {"-q", "en.pot", "en.pot", "-o", "merged.pot"}).status, 0);
+  EXPECT_EQ(read("merged.pot"), result.out);
+  EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "/dev/null", "en.pot"}).status, 0);
+  // The same original gives the same bytes; a date only when a build asks.
+  EXPECT_EQ(po({"template", "en.txt"}).out, result.out);
+  // Other control bytes in octal, which msgfmt reads back.
+  write("en.txt", source_of("en.tbl", {"bell \x07 here"}));
+  write("en.pot", po({"template", "en.txt"}).out);
+  EXPECT_NE(read("en.pot").find("msgid \"bell \\007 here\"\n"), std::string::npos);
+  EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "/dev/null", "en.pot"}).status, 0);
+}
+
+// import(export(original, translation)) gives the translation back, byte
+// for byte, where it is empty exactly where the original is; gettext
+// accepts what export writes.
+TEST_F(Po, ExportsAndImportsATranslationLosslessly) {
+  const std::vector<std::string> original = {"Hello, %s!",
+                                             "",
+                                             "tab\there",
+                                             "a \"quote\" and a \\",
+                                             "line\n",
+                                             "Gr\xc3\xbc\xc3\x9f"
+                                             "e",
+                                             "OK",
+                                             "OK",
+                                             std::string(300, 'x') + " " + std::string(100, 'y'),
+                                             "%d of %d"};
+  const std::vector<std::string> translation = {"Hallo, %s!",
+                                                "",
+                                                "Tab\thier",
+                                                "ein \"Zitat\" und ein \\",
+                                                "Zeile\n",
+                                                "\xc3\x9c"
+                                                "ber",
+                                                "Ja",
+                                                "Gut",
+                                                std::string(200, 'z'),
+                                                "%d von %d"};
+  write("en.txt", source_of("en.tbl", original));
+  write("de.txt", source_of("de.tbl \u00a0comment", translation));
+  ASSERT_EQ(
+      po({"export", "--reference", "en.txt", "de.txt", "--language=de", "-o", "de.po"}).status, 0);
+  EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "de.mo", "de.po"}).status, 0);
+  const Result back = gettext("msgunfmt", {"de.mo"});
+  EXPECT_NE(back.out.find("msgctxt \"occurrence 2\"\nmsgid \"OK\"\nmsgstr \"Gut\""),
+            std::string::npos)
+      << back.out;
+  // Line 1 is taken from the translation written before.
+  const std::string before = read("de.txt");
+  const Result imported = po({"import", "--reference", "en.txt", "de.po", "-o", "de.txt"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_TRUE(read("de.txt") == before);
+  // Or given; never guessed.
+  EXPECT_EQ(po({"import", "--reference", "en.txt", "de.po"}).status, 2);
+  EXPECT_EQ(po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"}).out,
+            source_of("de.tbl", translation));
+}
+
+// The original changes; gettext's msgmerge keeps the translation in step,
+// and import gives each string its old translation at its new place.
+TEST_F(Po, KeepsATranslationInStepThroughMsgmerge) {
+  write("en.txt", source_of("en.tbl", {"one", "two", "three", "four", "five", "six"}));
+  write("de.txt", source_of("de.tbl", {"eins", "zwei", "drei", "vier", "f\xc3\xbcnf", "sechs"}));
+  ASSERT_EQ(po({"export", "--reference", "en.txt", "de.txt", "-o", "de.po"}).status, 0);
+  // Inserted, deleted, moved and changed.
+  write("en.txt", source_of("en.tbl", {"one", "new", "three", "six", "four", "five!"}));
+  ASSERT_EQ(po({"template", "en.txt", "-o", "en.pot"}).status, 0);
+  ASSERT_EQ(gettext("msgmerge", {"-q", "de.po", "en.pot", "-o", "de.po"}).status, 0);
+  const Result result =
+      po({"import", "--reference", "en.txt", "de.po", "-o", "de.txt", "--statistics"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(read("de.txt"), source_of("de.tbl", {"eins", "new", "drei", "sechs", "vier", "five!"}));
+  // msgmerge guesses at the new and the changed string, as fuzzy.
+  EXPECT_EQ(result.err, "4 translated, 2 fuzzy, 0 untranslated\n");
+  // With the empty fallback, what is not translated stays empty.
+  EXPECT_EQ(
+      po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl", "--fallback", "empty"})
+          .out,
+      source_of("de.tbl", {"eins", "", "drei", "sechs", "vier", ""}));
+}
+
+// PO files as translators' tools write them.
+TEST_F(Po, ReadsWhatTranslatorsToolsWrite) {
+  write("en.txt", source_of("en.tbl", {"Hello", "A long one", "OK", "OK", "%d files", "gone"}));
+  write("de.po",
+        "# Translator's comment\r\n"
+        "msgid \"\"\r\n"
+        "msgstr \"Content-Type: text/plain; charset=utf-8\\n\"\r\n"
+        "\r\n"
+        "#. extracted\r\n"
+        "#: en.txt:3\r\n"
+        "#| msgid \"Hallo\"\r\n"
+        "msgid \"Hello\"\r\n"
+        "msgstr \"Hallo\"\r\n"
+        "\r\n"
+        "msgid \"\"\r\n"
+        "\"A long \"\r\n"
+        "\"one\"\r\n"
+        "msgstr \"\"\r\n"
+        "\"Ein \"\r\n"
+        "\"langer\"\r\n"
+        "\r\n"
+        "msgid \"OK\"\r\n"
+        "msgstr \"Gut\"\r\n"
+        "msgctxt \"occurrence 2\"\r\n"
+        "msgid \"OK\"\r\n"
+        "msgstr \"Ja\"\r\n"
+        "\r\n"
+        "#, fuzzy, c-format\r\n"
+        "msgid \"%d files\"\r\n"
+        "msgstr \"%d Dateien\"\r\n"
+        "\r\n"
+        "#~ msgid \"old\"\r\n"
+        "#~ msgstr \"alt\"\r\n"
+        "\r\n"
+        "msgid \"unused\"\r\n"
+        "msgstr \"ungenutzt\"\r\n");
+  const Result result = po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            source_of("de.tbl", {"Hallo", "Ein langer", "Gut", "Ja", "%d files", "gone"}));
+  EXPECT_EQ(result.err,
+            "textbale-po: 1 entry of de.po matches no string of en.txt: run msgmerge with a new "
+            "template\n");
+}
+
+// Bad input: a clear error at its line, and nothing written.
+TEST_F(Po, RefusesBadInputWithItsLine) {
+  write("en.txt", source_of("en.tbl", {"Hello", "line\n"}));
+  write("de.txt", "de.tbl\r\n2\r\nold\r\nalt\n");
+  const std::string head = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"msgid \"Hello\nmsgstr \"x\"\n",
+       "de.po:4: error: the string is not closed: no double quote ends it\n"},
+      {"msgid \"Hello\"\nmsgstr \"a\\qb\"\n", "de.po:5: error: unknown escape \\q in a string\n"},
+      {"msgstr \"x\"\n", "de.po:4: error: msgstr without msgid\n"},
+      {"msgid \"Hello\"\nmsgstr \"a\"\n\nmsgid \"Hello\"\nmsgstr \"b\"\n",
+       "de.po:7: error: a duplicate of the entry at line 4\n"},
+      {"msgid \"Hello\"\nmsgstr \"a\\nb\"\n",
+       "de.po:4: error: the msgstr holds an LF before its end, which ends a source line\n"},
+      {"msgid \"Hello\"\nmsgstr \"a\\rb\"\n",
+       "de.po:4: error: the msgstr holds a CR, which ends a source line's string\n"},
+      {"msgid \"Hello\"\nmsgstr \"a\\0b\"\n",
+       "de.po:4: error: the msgstr holds a NUL, which ends a source line's string\n"},
+      {"msgid \"Hello\"\nmsgstr \"a\\n\"\n",
+       "de.po:4: error: the msgstr ends in an LF that its msgid does not have\n"},
+      {"msgid \"Hello\"\nmsgid_plural \"Hellos\"\nmsgstr[0] \"a\"\nmsgstr[1] \"b\"\n",
+       "de.po:4: error: a plural entry (msgid_plural): a string table has no plural forms\n"},
+      {"msgid \"Hello\"\n", "de.po:4: error: the entry has no msgstr\n"},
+      {"bogus\n", "de.po:4: error: a line that is no keyword, string or comment\n"},
+  };
+  for (const auto& [entries, message] : cases) {
+    SCOPED_TRACE(entries);
+    write("de.po", head + entries);
+    const Result result = po({"import", "--reference", "en.txt", "de.po", "-o", "de.txt"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, message);
+    EXPECT_EQ(read("de.txt"), "de.tbl\r\n2\r\nold\r\nalt\n");
+  }
+  write("de.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n");
+  EXPECT_EQ(po({"import", "--reference", "en.txt", "de.po", "-o", "de.txt"}).err,
+            "de.po:1: error: the header names the charset ISO-8859-1; this PO file must be "
+            "converted to UTF-8 first (msgconv --to-code=UTF-8)\n");
+  // What a PO file cannot carry.
+  write("bad.txt", source_of("en.tbl", {"ok", "not \xff UTF-8", "sep \x04 byte"}));
+  Result result = po({"template", "bad.txt", "-o", "bad.pot"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "bad.txt:4: error: the string is not valid UTF-8, which PO files are\n");
+  EXPECT_FALSE(std::filesystem::exists(path("bad.pot")));
+  write("bad.txt", source_of("en.tbl", {"sep \x04 byte"}));
+  EXPECT_EQ(po({"template", "bad.txt"}).err,
+            "bad.txt:3: error: the string holds the byte 0x04, which gettext takes for a "
+            "context's end and no PO file can carry\n");
+  // A translation with strings past the original's, or with doubts.
+  write("de.txt", source_of("de.tbl", {"Hallo", "Zeile", "mehr"}));
+  result = po({"export", "--reference", "en.txt", "de.txt"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "de.txt:4: warning: exported as fuzzy: one of the string and the original ends in an "
+            "LF, the other not\n"
+            "de.txt:5: warning: 1 strings from this line on lie past the 2 of en.txt and are not "
+            "exported\n");
+  EXPECT_EQ(po({"bogus"}).status, 2);
+  EXPECT_EQ(po({"template"}).status, 2);
+  EXPECT_EQ(po({"--version"}).out, "textbale-po 1.0.0\n");
+}
+
+}  // namespace

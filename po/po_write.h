@@ -1,0 +1,29 @@
+// Writing PO files as gettext's own tools write them: a string in C
+// escapes, in double quotes, behind its keyword, on one line when it fits
+// and holds no LF but at its end, else as "" and lines of at most 79
+// columns, broken after spaces and after each \n. A file that msgmerge has
+// rewritten then differs from ours only where something changed.
+
+#ifndef TEXTBALE_PO_PO_WRITE_H_
+#define TEXTBALE_PO_PO_WRITE_H_
+
+#include <cstddef>
+#include <cstdio>
+
+namespace po {
+
+// The widest line gettext's tools write.
+inline constexpr std::size_t kPageWidth = 79;
+
+// Whether bytes can be carried by a PO string: no NUL, and no 0x04, which
+// gettext takes for the separator of a context.
+bool po_can_carry(const unsigned char* bytes, std::size_t length);
+
+// Writes keyword and the string, wrapped, each line ended by LF. The bytes
+// must be UTF-8 for the widths to be right; po_can_carry must hold.
+void write_po_string(std::FILE* out, const char* keyword, const unsigned char* bytes,
+                     std::size_t length);
+
+}  // namespace po
+
+#endif  // TEXTBALE_PO_PO_WRITE_H_

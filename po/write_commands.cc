@@ -1,0 +1,226 @@
+// template and export: a PO template of an original source, and a PO file
+// of a translated source held against its original.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "format/printf_format.h"
+#include "format/utf8.h"
+#include "po/commands.h"
+#include "po/output_file.h"
+#include "po/po_write.h"
+
+namespace po {
+
+namespace {
+
+using source::Line;
+
+// A source opened and its head read; reports a fault and returns false.
+bool open_source(const char* path, platform::File* file, source::Reader* reader, source::Head* head,
+                 int* status) {
+  *file = platform::open_for_reading(path);
+  if (*file == platform::kNoFile) {
+    std::fprintf(stderr, "textbale-po: %s: cannot be opened\n", path);
+    *status = kFault;
+    return false;
+  }
+  source::start_reading(reader, *file, platform::kNoFile);
+  source::Failure failure{source::Fault::kNone, 0, 0};
+  if (!source::read_head(reader, head, &failure)) {
+    source::FaultMessage message;
+    source::describe_fault(failure, path, *head, &message);
+    *status = report(path, failure.line, message.text);
+    return false;
+  }
+  return true;
+}
+
+// Reads string line line_number of a source into *string.
+bool read_string(const char* path, source::Reader* reader, const source::Head& head,
+                 std::int32_t index, Line* string, int* status) {
+  Line line;
+  const source::ReadStatus read = source::read_line(reader, &line);
+  if (read != source::ReadStatus::kLine) {
+    source::Failure failure{source::Fault::kNone, 0, index};
+    source::fail_read(&failure, read, 3 + static_cast<long>(index), source::Fault::kFileEndsEarly);
+    source::FaultMessage message;
+    source::describe_fault(failure, path, head, &message);
+    *status = report(path, failure.line, message.text);
+    return false;
+  }
+  *string = source::take_string(line);
+  return true;
+}
+
+// A string that a PO file, which is UTF-8, can carry.
+bool check_carried(const char* path, long line, Line string, int* status) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(string.bytes);
+  if (!po_can_carry(bytes, string.length)) {
+    *status = report(path, line,
+                     "the string holds the byte 0x04, which gettext takes for a context's end "
+                     "and no PO file can carry");
+    return false;
+  }
+  if (format::first_invalid_utf8(bytes, string.length) < string.length) {
+    *status = report(path, line, "the string is not valid UTF-8, which PO files are");
+    return false;
+  }
+  return true;
+}
+
+void write_header(std::FILE* out, const source::Head& head, const char* language) {
+  char text[1024];
+  std::size_t used = 0;
+  const auto add = [&](const char* format, const char* value) {
+    const int n = std::snprintf(text + used, sizeof text - used, format, value);
+    if (n > 0)
+      used += static_cast<std::size_t>(n) < sizeof text - used ? static_cast<std::size_t>(n)
+                                                               : sizeof text - used - 1;
+  };
+  add("Project-Id-Version: %s\n", head.target_name);
+  // A date only when the build asks for one, so that one original gives
+  // the same bytes every time.
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch != nullptr && *epoch != 0) {
+    const std::time_t when = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    char date[64];
+    const std::tm* utc = std::gmtime(&when);
+    if (utc != nullptr && std::strftime(date, sizeof date, "%Y-%m-%d %H:%M+0000", utc) > 0) {
+      add("POT-Creation-Date: %s\n", date);
+    }
+  }
+  if (language != nullptr) add("Language: %s\n", language);
+  add("%s", "MIME-Version: 1.0\n");
+  add("%s", "Content-Type: text/plain; charset=UTF-8\n");
+  add("%s", "Content-Transfer-Encoding: 8bit\n");
+  std::fputs("msgid \"\"\n", out);
+  write_po_string(out, "msgstr", reinterpret_cast<const unsigned char*>(text), used);
+}
+
+bool ends_in_lf(Line string) {
+  return string.length > 0 && string.bytes[string.length - 1] == '\n';
+}
+
+// Whether a translation must be looked at before a program uses it, and
+// why: so it is exported fuzzy, as msgfmt --check would refuse it.
+const char* doubt(Line original, Line translation) {
+  if (ends_in_lf(original) != ends_in_lf(translation)) {
+    return "one of the string and the original ends in an LF, the other not";
+  }
+  if (format::is_printf_format(original.bytes, original.length)) {
+    format::Directives ours;
+    format::Directives theirs;
+    format::find_directives(translation.bytes, translation.length, &ours);
+    format::find_directives(original.bytes, original.length, &theirs);
+    if (!format::same_arguments(ours, theirs))
+      return "its printf conversions differ from the original's";
+  }
+  return nullptr;
+}
+
+// Writes the header and an entry for every string of the original that is
+// not empty, with the translation's string as msgstr where there is one.
+int write_entries(const Request& request, Work* work, bool with_translation) {
+  int status = kDone;
+  platform::File original_file = platform::kNoFile;
+  platform::File translation_file = platform::kNoFile;
+  if (!open_source(request.original, &original_file, &work->original, &work->original_head,
+                   &status)) {
+    if (original_file != platform::kNoFile) platform::close_file(original_file);
+    return status;
+  }
+  if (with_translation && !open_source(request.translation, &translation_file, &work->translation,
+                                       &work->translation_head, &status)) {
+    platform::close_file(original_file);
+    if (translation_file != platform::kNoFile) platform::close_file(translation_file);
+    return status;
+  }
+  OutputFile output;
+  if (!open_output(&output, request.output)) {
+    std::fprintf(stderr, "textbale-po: %s: cannot be written\n", request.output);
+    platform::close_file(original_file);
+    if (translation_file != platform::kNoFile) platform::close_file(translation_file);
+    return kFault;
+  }
+  std::FILE* out = output.stream;
+  write_header(out, work->original_head, request.language);
+  start_occurrences(&work->occurrences);
+  const std::int32_t count = work->original_head.string_count;
+  const std::int32_t translated = with_translation ? work->translation_head.string_count : 0;
+  for (std::int32_t i = 0; status == kDone && i < count; ++i) {
+    const long line = 3 + static_cast<long>(i);
+    Line original;
+    Line translation{nullptr, 0};
+    if (!read_string(request.original, &work->original, work->original_head, i, &original,
+                     &status)) {
+      break;
+    }
+    if (i < translated && !read_string(request.translation, &work->translation,
+                                       work->translation_head, i, &translation, &status)) {
+      break;
+    }
+    // An empty string needs no translation, and an entry with an empty
+    // msgid would be the header.
+    if (original.length == 0) continue;
+    if (!check_carried(request.original, line, original, &status)) break;
+    if (translation.length > 0 && !check_carried(request.translation, line, translation, &status)) {
+      break;
+    }
+    const char* fuzzy = translation.length > 0 ? doubt(original, translation) : nullptr;
+    if (fuzzy != nullptr) {
+      std::fprintf(stderr, "%s:%ld: warning: exported as fuzzy: %s\n", request.translation, line,
+                   fuzzy);
+    }
+    const bool c_format = format::is_printf_format(original.bytes, original.length);
+    std::fprintf(out, "\n#. string %ld\n#: %s:%ld\n", static_cast<long>(i), request.original, line);
+    if (fuzzy != nullptr || c_format) {
+      std::fprintf(out, "#, %s%s%s\n", fuzzy != nullptr ? "fuzzy" : "",
+                   fuzzy != nullptr && c_format ? ", " : "", c_format ? "c-format" : "");
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(original.bytes);
+    const std::uint32_t occurrence = count_occurrence(&work->occurrences, bytes, original.length);
+    if (occurrence != 1) {
+      char context[32];
+      occurrence_context(occurrence, context, sizeof context);
+      write_po_string(out, "msgctxt", reinterpret_cast<const unsigned char*>(context),
+                      std::strlen(context));
+    }
+    write_po_string(out, "msgid", bytes, original.length);
+    write_po_string(out, "msgstr", reinterpret_cast<const unsigned char*>(translation.bytes),
+                    translation.length);
+  }
+  if (status == kDone && translated > count) {
+    std::fprintf(
+        stderr,
+        "%s:%ld: warning: %ld strings from this line on lie past the %ld of %s and are not "
+        "exported\n",
+        request.translation, 3 + static_cast<long>(count), static_cast<long>(translated - count),
+        static_cast<long>(count), request.original);
+  }
+  platform::close_file(original_file);
+  if (translation_file != platform::kNoFile) platform::close_file(translation_file);
+  if (!close_output(&output, status == kDone) && status == kDone) {
+    std::fprintf(stderr, "textbale-po: %s: cannot be written\n",
+                 request.output != nullptr ? request.output : "standard output");
+    return kFault;
+  }
+  return status;
+}
+
+}  // namespace
+
+int report(const char* file, long line, const char* what) {
+  std::fprintf(stderr, "%s:%ld: error: %s\n", file, line, what);
+  return kFault;
+}
+
+int write_template(const Request& request, Work* work) {
+  return write_entries(request, work, false);
+}
+
+int write_export(const Request& request, Work* work) { return write_entries(request, work, true); }
+
+}  // namespace po
