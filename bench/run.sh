@@ -26,14 +26,16 @@ work=${WORK:-$here/work}
 tool=${TEXTBALE:-$root/build/textbale}
 dump=${TEXTBALE_DUMP:-$root/build/textbale-dump}
 lint=${TEXTBALE_LINT:-$root/build/textbale-lint}
+po=${TEXTBALE_PO:-$root/build/textbale-po}
 
-if [ ! -x "$tool" ] || [ ! -x "$dump" ] || [ ! -x "$lint" ]; then
+if [ ! -x "$tool" ] || [ ! -x "$dump" ] || [ ! -x "$lint" ] || [ ! -x "$po" ]; then
   cmake -S "$root" -B "$root/build" >/dev/null
-  cmake --build "$root/build" --target textbale textbale-dump textbale-lint >/dev/null
+  cmake --build "$root/build" --target textbale textbale-dump textbale-lint textbale-po >/dev/null
 fi
 tool=$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")
 dump=$(cd "$(dirname "$dump")" && pwd)/$(basename "$dump")
 lint=$(cd "$(dirname "$lint")" && pwd)/$(basename "$lint")
+po=$(cd "$(dirname "$po")" && pwd)/$(basename "$po")
 mkdir -p "$work"
 cd "$work"
 
@@ -156,3 +158,35 @@ printf "%-22s %12s %11s %11s %7s %13s\n" "textbale-lint" bytes lint_ms build_ms 
 awk -v size="$(wc -c <largest.txt)" -v t="$lint_ns" -v b="$build_ns" -v m="$lint_kib" 'BEGIN {
   printf "%-22s %12d %11.2f %11.2f %7.2f %13d\n", "largest.txt", size, t / 1e6, b / 1e6, t / b, m
 }'
+
+# Each command of textbale-po against textbale building the same source, on
+# the largest source: the template, the export of the source as its own
+# translation, and the import of that PO file.
+po_command() {
+  local label=$1
+  shift
+  local po_times=() build_times=() i t0 t1
+  "$po" "$@" >/dev/null
+  for ((i = 0; i < runs; i++)); do
+    now t0; "$po" "$@" >/dev/null; now t1
+    po_times+=($((t1 - t0)))
+    now t0; "$tool" largest.txt; now t1
+    build_times+=($((t1 - t0)))
+  done
+  local po_ns build_ns peak_kib
+  po_ns=$(printf '%s\n' "${po_times[@]}" | median)
+  build_ns=$(printf '%s\n' "${build_times[@]}" | median)
+  peak_kib=$(for ((i = 0; i < 5; i++)); do
+    /usr/bin/time -f %M "$po" "$@" 2>&1 >/dev/null | tail -n 1
+  done | median)
+  awk -v label="$label" -v t="$po_ns" -v b="$build_ns" -v m="$peak_kib" 'BEGIN {
+    printf "%-22s %12s %11.2f %11.2f %7.2f %13d\n", label, "", t / 1e6, b / 1e6, t / b, m
+  }'
+}
+
+"$po" export --reference largest.txt largest.txt -o largest.po
+echo
+printf "%-22s %12s %11s %11s %7s %13s\n" "textbale-po" "" po_ms build_ms ratio peak_rss_kib
+po_command "template" template largest.txt
+po_command "export" export --reference largest.txt largest.txt
+po_command "import" import --reference largest.txt largest.po --target largest.tbl

@@ -1,10 +1,21 @@
 #include "format/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace format {
 
 std::size_t first_invalid_utf8(const unsigned char* bytes, std::size_t length) {
   std::size_t i = 0;
   while (i < length) {
+    // ASCII, eight bytes at a time.
+    while (i + 8 <= length) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      i += 8;
+    }
+    if (i == length) break;
     const unsigned char lead = bytes[i];
     std::size_t need = 0;
     unsigned char low = 0x80;

@@ -177,6 +177,7 @@ int import_po(const Request& request, Work* work) {
     po_file = copy;
   }
   int result = index_entries(request, po_file, work);
+  start_po_reading(&work->po, po_file, 0, 0);
   if (result != kDone) {
     platform::close_file(po_file);
     return result;
@@ -237,7 +238,7 @@ int import_po(const Request& request, Work* work) {
           key_hash(occurrence != 1, context_bytes, context_length, chosen, original.length));
       bool found = false;
       if (slot != nullptr) {
-        start_po_reading(&work->po, po_file, slot->offset, slot->line);
+        seek_po_reading(&work->po, slot->offset, slot->line);
         PoError error{0, ""};
         found = read_entry(&work->po, &entry, &error) == EntryStatus::kEntry &&
                 entry.has_context == (occurrence != 1) && entry.id.length == original.length &&

@@ -9,9 +9,35 @@ namespace {
 
 constexpr std::size_t kSlotMask = 2 * kMaxKeys - 1;
 
+// Mixes bytes into hash eight at a time, the same whatever their address.
 std::uint64_t mix(std::uint64_t hash, const unsigned char* bytes, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-  return hash;
+  constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ull;
+  std::size_t i = 0;
+  // Long strings in four lanes, which the processor mixes side by side.
+  if (length >= 64) {
+    std::uint64_t lanes[4] = {hash, hash ^ 1, hash ^ 2, hash ^ 3};
+    for (; i + 32 <= length; i += 32) {
+      for (int k = 0; k < 4; ++k) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i + 8 * k, 8);
+        lanes[k] = (lanes[k] ^ word) * kPrime;
+        lanes[k] ^= lanes[k] >> 29;
+      }
+    }
+    hash = lanes[0];
+    for (int k = 1; k < 4; ++k) hash = ((hash ^ lanes[k]) * kPrime) ^ (hash >> 31);
+  }
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    hash = (hash ^ word) * kPrime;
+    hash ^= hash >> 29;
+  }
+  std::uint64_t tail = 0;
+  for (std::size_t k = 0; i + k < length; ++k)
+    tail |= static_cast<std::uint64_t>(bytes[i + k]) << (8 * k);
+  hash = (hash ^ tail ^ (static_cast<std::uint64_t>(length) << 56)) * kPrime;
+  return hash ^ (hash >> 31);
 }
 
 std::uint64_t nonzero(std::uint64_t hash) { return hash != 0 ? hash : 1; }

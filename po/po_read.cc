@@ -1,5 +1,8 @@
 #include "po/po_read.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 #include <cstring>
 
@@ -87,6 +90,22 @@ void append(PoString* string, unsigned char c) {
   string->bytes[string->length++] = c;
 }
 
+// The first quote or backslash from p on, or end: sixteen bytes at a time
+// where the processor compares so many at once.
+const char* quote_or_backslash(const char* p, const char* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
+    if (marks != 0) return p + __builtin_ctz(marks);
+    p += 16;
+  }
+#endif
+  while (p != end && *p != '"' && *p != '\\') ++p;
+  return p;
+}
+
 // Reads the quoted string at p, appending its bytes to string.
 EntryStatus read_quoted(const char* p, const char* end, long line, PoString* string,
                         PoError* error) {
@@ -94,19 +113,61 @@ EntryStatus read_quoted(const char* p, const char* end, long line, PoString* str
   if (p == end || *p != '"') return fail(error, line, "a string must start with a double quote");
   ++p;
   for (;;) {
+    // The bytes up to the next quote or backslash, at once.
+    const char* run = p;
+    p = quote_or_backslash(p, end);
+    const std::size_t run_length = static_cast<std::size_t>(p - run);
+    if (run_length > kMaxString - string->length) {
+      string->too_long = true;
+    } else {
+      std::memcpy(string->bytes + string->length, run, run_length);
+      string->length += run_length;
+    }
     if (p == end) return fail(error, line, "the string is not closed: no double quote ends it");
     const char c = *p++;
     if (c == '"') break;
-    if (c != '\\') {
-      append(string, static_cast<unsigned char>(c));
-      continue;
-    }
     if (p == end) return fail(error, line, "the string is not closed: it ends in a backslash");
     const char e = *p++;
-    const char* simple = std::strchr("ntr\"\\abfv?'", e);
-    if (e != 0 && simple != nullptr) {
-      static const char kValues[] = "\n\t\r\"\\\a\b\f\v?'";
-      append(string, static_cast<unsigned char>(kValues[simple - "ntr\"\\abfv?'"]));
+    int simple = -1;
+    switch (e) {
+      case 'n':
+        simple = '\n';
+        break;
+      case 't':
+        simple = '\t';
+        break;
+      case 'r':
+        simple = '\r';
+        break;
+      case '"':
+        simple = '"';
+        break;
+      case '\\':
+        simple = '\\';
+        break;
+      case 'a':
+        simple = '\a';
+        break;
+      case 'b':
+        simple = '\b';
+        break;
+      case 'f':
+        simple = '\f';
+        break;
+      case 'v':
+        simple = '\v';
+        break;
+      case '?':
+        simple = '?';
+        break;
+      case '\'':
+        simple = '\'';
+        break;
+      default:
+        break;
+    }
+    if (simple >= 0) {
+      append(string, static_cast<unsigned char>(simple));
     } else if (octal_digit(e) >= 0) {
       int value = octal_digit(e);
       for (int i = 0; i < 2 && p != end && octal_digit(*p) >= 0; ++i) {
@@ -142,6 +203,15 @@ void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offse
   reader->at_end = false;
   reader->line = line;
   platform::seek_to(file, offset);
+}
+
+void seek_po_reading(PoReader* reader, std::uint64_t offset, long line) {
+  if (offset >= reader->position && offset < reader->position + reader->end) {
+    reader->begin = static_cast<std::size_t>(offset - reader->position);
+    reader->line = line;
+    return;
+  }
+  start_po_reading(reader, reader->file, offset, line);
 }
 
 EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {

@@ -62,6 +62,11 @@ struct PoError {
 // Starts reading file from offset, which is at line line + 1.
 void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offset, long line);
 
+// Goes on reading from offset, at line line + 1, of the file being read:
+// within the bytes read ahead where it lies there, so that entries read in
+// the file's order read it once.
+void seek_po_reading(PoReader* reader, std::uint64_t offset, long line);
+
 enum class EntryStatus {
   kEntry,  // entry holds the next entry
   kEnd,    // the file holds no more

@@ -48,8 +48,8 @@ const std::string kHeader =
 
 // Escapes, wrapping at 79 columns, flags and contexts, as gettext writes them.
 TEST_F(Po, WritesATemplateAsGettextWritesIt) {
-  write("en.txt", source_of("en.tbl", {"Hello, %s!", "", "tab\there \"q\" back\\slash",
-                                       "line\n", "50% off", "OK", "OK",
+  write("en.txt", source_of("en.tbl", {"Hello, %s!", "", "tab\there \"q\" back\\slash", "line\n",
+                                       "50% off", "OK", "OK",
                                        "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee "
                                        "fffffffff ggggggggg hhhhhhhh"}));
   const Result result = po({"template", "en.txt"});

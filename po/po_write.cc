@@ -1,5 +1,8 @@
 #include "po/po_write.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 
@@ -7,30 +10,38 @@ namespace po {
 
 namespace {
 
-// The escaped form of one character of the string, and the columns it
-// takes on a line.
-struct Piece {
-  char text[8];        // as written
-  std::size_t length;  // bytes of text
-  std::size_t width;   // columns
-  bool space;          // a line may break behind it
-  bool newline;        // a line ends behind it
-};
+// The longest string written: a source line's string, every byte of it
+// escaped in four, with the quotes and line ends of its lines.
+constexpr std::size_t kMaxWritten = 16384 * 4 * 2 + 4096;
 
-// The columns of the code point that starts at p, for the UTF-8 sequence
-// of length bytes: 2 for the wide East Asian ranges, else 1.
-std::size_t columns_of(const unsigned char* p, std::size_t length) {
-  std::uint32_t code = 0;
-  if (length == 2) code = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
-  if (length == 3) code = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-  if (length == 4) {
-    code = (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+// The escape of an ASCII byte, or nullptr for one written as it is.
+const char* escape_of(unsigned char c) {
+  static char octal[128][5];
+  static bool made = false;
+  if (!made) {
+    for (unsigned i = 0; i < 128; ++i) {
+      octal[i][0] = '\\';
+      octal[i][1] = static_cast<char>('0' + (i >> 6));
+      octal[i][2] = static_cast<char>('0' + ((i >> 3) & 7));
+      octal[i][3] = static_cast<char>('0' + (i & 7));
+      octal[i][4] = 0;
+    }
+    made = true;
   }
-  const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
-                    (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
-                    (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
-                    (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
-  return wide ? 2 : 1;
+  switch (c) {
+    case '\n':
+      return "\\n";
+    case '\t':
+      return "\\t";
+    case '\r':
+      return "\\r";
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    default:
+      return c < 0x20 || c == 0x7F ? octal[c] : nullptr;
+  }
 }
 
 // The length of the UTF-8 sequence at p, at most left bytes; 1 for a byte
@@ -47,75 +58,82 @@ std::size_t sequence_length(const unsigned char* p, std::size_t left) {
   return length;
 }
 
-// The next piece of the string at bytes[*at], moving *at past it.
-Piece next_piece(const unsigned char* bytes, std::size_t length, std::size_t* at) {
-  Piece piece{};
-  const unsigned char c = bytes[*at];
-  const char* escape = nullptr;
-  switch (c) {
-    case '\n':
-      escape = "\\n";
-      piece.newline = true;
-      break;
-    case '\t':
-      escape = "\\t";
-      break;
-    case '\r':
-      escape = "\\r";
-      break;
-    case '"':
-      escape = "\\\"";
-      break;
-    case '\\':
-      escape = "\\\\";
-      break;
-    default:
-      break;
+// The columns of the UTF-8 sequence at p: 2 for the wide East Asian
+// ranges, else 1.
+std::size_t columns_of(const unsigned char* p, std::size_t length) {
+  std::uint32_t code = 0;
+  if (length == 3) code = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+  if (length == 4) {
+    code = (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
   }
-  if (escape != nullptr) {
-    piece.length = std::strlen(escape);
-    std::memcpy(piece.text, escape, piece.length);
-    piece.width = piece.length;
-    ++*at;
-    return piece;
-  }
-  if (c < 0x20 || c == 0x7F) {
-    piece.length = 4;
-    piece.text[0] = '\\';
-    piece.text[1] = static_cast<char>('0' + (c >> 6));
-    piece.text[2] = static_cast<char>('0' + ((c >> 3) & 7));
-    piece.text[3] = static_cast<char>('0' + (c & 7));
-    piece.width = 4;
-    ++*at;
-    return piece;
-  }
-  const std::size_t sequence = sequence_length(bytes + *at, length - *at);
-  std::memcpy(piece.text, bytes + *at, sequence);
-  piece.length = sequence;
-  piece.width = sequence == 1 ? 1 : columns_of(bytes + *at, sequence);
-  piece.space = c == ' ';
-  *at += sequence;
-  return piece;
+  const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
+                    (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+                    (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
+                    (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
+  return wide ? 2 : 1;
 }
 
-// The columns of the whole string, escaped, and whether it holds an LF
-// before its end.
-void measure(const unsigned char* bytes, std::size_t length, std::size_t* width,
-             bool* inner_newline) {
-  *width = 0;
-  *inner_newline = false;
-  for (std::size_t at = 0; at < length;) {
-    const Piece piece = next_piece(bytes, length, &at);
-    *width += piece.width;
-    if (piece.newline && at < length) *inner_newline = true;
+// Bytes written as they are, one column each, with no break behind them.
+struct PlainBytes {
+  bool plain[256];
+  PlainBytes() : plain() {
+    for (int c = 0x21; c < 0x7F; ++c) plain[c] = c != '"' && c != '\\';
   }
+};
+const PlainBytes kPlainBytes;
+
+// The end of the run of plain bytes from at: sixteen at a time where the
+// processor compares so many at once.
+std::size_t plain_run_end(const unsigned char* bytes, std::size_t length, std::size_t at) {
+#if defined(__SSE2__)
+  while (length - at >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    // Above the space and below DEL, taken as signed: one more than the byte
+    // is above 0x21.
+    const __m128i printable =
+        _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x21));
+    const __m128i quoting =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
+    const unsigned plain =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(quoting, printable)));
+    if (plain != 0xFFFF) return at + static_cast<std::size_t>(__builtin_ctz(~plain));
+    at += 16;
+  }
+#endif
+  while (at < length && kPlainBytes.plain[bytes[at]]) ++at;
+  return at;
 }
 
-void put_pieces(std::FILE* out, const unsigned char* bytes, std::size_t from, std::size_t to) {
-  for (std::size_t at = from; at < to;) {
-    const Piece piece = next_piece(bytes, to, &at);
-    std::fwrite(piece.text, 1, piece.length, out);
+// One character of the string as written.
+struct Character {
+  const char* text;    // its bytes as written
+  std::size_t length;  // how many
+  std::size_t width;   // columns
+};
+
+Character character_at(const unsigned char* bytes, std::size_t length, std::size_t at) {
+  const unsigned char c = bytes[at];
+  if (c < 0x80) {
+    const char* escape = escape_of(c);
+    if (escape == nullptr) return Character{reinterpret_cast<const char*>(bytes + at), 1, 1};
+    const std::size_t n = std::strlen(escape);
+    return Character{escape, n, n};
   }
+  const std::size_t n = sequence_length(bytes + at, length - at);
+  return Character{reinterpret_cast<const char*>(bytes + at), n,
+                   n >= 3 ? columns_of(bytes + at, n) : 1};
+}
+
+// The text of a string and its lines, put together before one write.
+struct Written {
+  std::size_t used;
+  char bytes[kMaxWritten];
+};
+
+void add(Written* written, const char* bytes, std::size_t length) {
+  if (length > sizeof written->bytes - written->used) return;
+  std::memcpy(written->bytes + written->used, bytes, length);
+  written->used += length;
 }
 
 }  // namespace
@@ -126,54 +144,93 @@ bool po_can_carry(const unsigned char* bytes, std::size_t length) {
 
 void write_po_string(std::FILE* out, const char* keyword, const unsigned char* bytes,
                      std::size_t length) {
+  static Written written;
+  written.used = 0;
+  // One line when it fits and no LF but the last ends a line inside it.
   std::size_t width = 0;
   bool inner_newline = false;
-  measure(bytes, length, &width, &inner_newline);
+  // A string of more bytes than four times the page cannot fit one line,
+  // whatever its characters; only a shorter one is measured.
+  if (length > 4 * kPageWidth) width = length;
+  for (std::size_t at = 0; width < length && at < length;) {
+    const std::size_t run_end = plain_run_end(bytes, length, at);
+    width += run_end - at;
+    at = run_end;
+    if (at == length) break;
+    const Character c = character_at(bytes, length, at);
+    width += c.width;
+    if (bytes[at] == '\n' && at + 1 < length) inner_newline = true;
+    at += bytes[at] < 0x80 ? 1 : c.length;
+  }
   const std::size_t keyword_width = std::strlen(keyword);
+  add(&written, keyword, keyword_width);
   if (!inner_newline && keyword_width + 1 + width + 2 <= kPageWidth) {
-    std::fprintf(out, "%s \"", keyword);
-    put_pieces(out, bytes, 0, length);
-    std::fputs("\"\n", out);
+    add(&written, " \"", 2);
+    for (std::size_t at = 0; at < length;) {
+      const std::size_t run_end = plain_run_end(bytes, length, at);
+      add(&written, reinterpret_cast<const char*>(bytes + at), run_end - at);
+      at = run_end;
+      if (at == length) break;
+      const Character c = character_at(bytes, length, at);
+      add(&written, c.text, c.length);
+      at += bytes[at] < 0x80 ? 1 : c.length;
+    }
+    add(&written, "\"\n", 2);
+    std::fwrite(written.bytes, 1, written.used, out);
     return;
   }
-  std::fprintf(out, "%s \"\"\n", keyword);
+  add(&written, " \"\"\n", 4);
   // Lines filled greedily: a line ends after a \n, or after the last space
   // that keeps it within the page; a word wider than the page stands alone.
   const std::size_t room = kPageWidth - 2;
-  std::size_t line_start = 0;
+  std::size_t line_start = written.used + 1;  // behind the line's opening quote
+  add(&written, "\"", 1);
   std::size_t line_width = 0;
-  std::size_t last_break = 0;  // where the line may end, 0 for nowhere yet
+  std::size_t break_at = 0;  // where in written the line may end, 0 for nowhere yet
   std::size_t width_at_break = 0;
-  for (std::size_t at = line_start; at < length;) {
-    const Piece piece = next_piece(bytes, length, &at);
-    if (line_width + piece.width > room && last_break > line_start) {
-      std::fputc('"', out);
-      put_pieces(out, bytes, line_start, last_break);
-      std::fputs("\"\n", out);
-      line_start = last_break;
-      line_width -= width_at_break;
-      last_break = line_start;
+  const auto break_line = [&]() {
+    // The line ends at the break: its rest moves behind a new quote.
+    static char moved[kMaxWritten];
+    const std::size_t rest = written.used - break_at;
+    std::memcpy(moved, written.bytes + break_at, rest);
+    written.used = break_at;
+    add(&written, "\"\n\"", 3);
+    line_start = written.used;
+    add(&written, moved, rest);
+    line_width -= width_at_break;
+    break_at = 0;
+  };
+  for (std::size_t at = 0; at < length;) {
+    // A run of plain bytes holds no break; the line may end before it.
+    const std::size_t run_end = plain_run_end(bytes, length, at);
+    if (run_end > at) {
+      const std::size_t run = run_end - at;
+      if (line_width + run > room && break_at > line_start) break_line();
+      add(&written, reinterpret_cast<const char*>(bytes + at), run);
+      line_width += run;
+      at = run_end;
+      continue;
     }
-    line_width += piece.width;
-    if (piece.space || piece.newline) {
-      last_break = at;
+    const Character c = character_at(bytes, length, at);
+    const bool space = bytes[at] == ' ';
+    const bool newline = bytes[at] == '\n';
+    at += bytes[at] < 0x80 ? 1 : c.length;
+    if (line_width + c.width > room && break_at > line_start) break_line();
+    add(&written, c.text, c.length);
+    line_width += c.width;
+    if (space) {
+      break_at = written.used;
       width_at_break = line_width;
     }
-    if (piece.newline) {
-      std::fputc('"', out);
-      put_pieces(out, bytes, line_start, at);
-      std::fputs("\"\n", out);
-      line_start = at;
+    if (newline && at < length) {
+      add(&written, "\"\n\"", 3);
+      line_start = written.used;
       line_width = 0;
-      last_break = at;
-      width_at_break = 0;
+      break_at = 0;
     }
   }
-  if (line_start < length) {
-    std::fputc('"', out);
-    put_pieces(out, bytes, line_start, length);
-    std::fputs("\"\n", out);
-  }
+  add(&written, "\"\n", 2);
+  std::fwrite(written.bytes, 1, written.used, out);
 }
 
 }  // namespace po
