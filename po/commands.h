@@ -1,5 +1,6 @@
 // textbale-po's commands: template and export write PO files from string
-// source files, import writes a string source file from a PO file.
+// source files, import writes a string source file from a PO file, and
+// sync carries a translation from an old original over to a new one.
 
 #ifndef TEXTBALE_PO_COMMANDS_H_
 #define TEXTBALE_PO_COMMANDS_H_
@@ -10,6 +11,7 @@
 #include "po/po_read.h"
 #include "source/source_faults.h"
 #include "source/source_reader.h"
+#include "string_table/string_table.h"
 
 namespace po {
 
@@ -20,14 +22,15 @@ inline constexpr int kUsage = 2;
 
 // What the command line asks for.
 struct Request {
-  const char* original;     // the original source
-  const char* translation;  // export: the translated source
-  const char* po_file;      // import: the PO file
-  const char* output;       // -o FILE, or nullptr for standard output
-  const char* language;     // export: --language, or nullptr
-  const char* target;       // import: --target, or nullptr
-  bool fallback_empty;      // import: strings with no translation stay empty
-  bool statistics;          // import: counts on standard error
+  const char* original;      // the original source
+  const char* translation;   // export: the translated source
+  const char* po_file;       // import: the PO file
+  const char* output;        // -o FILE, or nullptr for standard output
+  const char* language;      // export: --language, or nullptr
+  const char* target;        // import: --target, or nullptr
+  const char* old_original;  // sync: --old, the original the translation follows
+  bool fallback_empty;       // import, sync: strings with no translation stay empty
+  bool statistics;           // import: counts on standard error
 };
 
 // The fixed memory of a run.
@@ -40,11 +43,16 @@ struct Work {
   Entry entry;              // the entry read last
   Occurrences occurrences;  // each text of the original, counted
   EntryIndex index;         // each entry of the PO file, by its key
+  // sync: where each string of the translation lies in its file
+  std::uint64_t string_offsets[string_table::kMaxStringCount];
+  std::uint16_t string_lengths[string_table::kMaxStringCount];
+  unsigned char string_bytes[source::kMaxLineBytes + 1];  // one of them, read again
 };
 
 int write_template(const Request& request, Work* work);
 int write_export(const Request& request, Work* work);
 int import_po(const Request& request, Work* work);
+int sync_translation(const Request& request, Work* work);
 
 // Reports a fault at a line of a file, GNU style; returns kFault.
 int report(const char* file, long line, const char* what);

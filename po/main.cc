@@ -23,6 +23,8 @@ void print_usage(std::FILE* out) {
                "       %s export --reference ORIGINAL TRANSLATION [-o FILE] [--language LL]\n"
                "       %s import --reference ORIGINAL PO [-o TRANSLATION] [--target NAME]\n"
                "                  [--fallback original|empty] [--statistics]\n"
+               "       %s sync --old OLD_ORIGINAL --new NEW_ORIGINAL TRANSLATION [-o FILE]\n"
+               "                  [--fallback original|empty]\n"
                "       %s --help | --version\n"
                "\n"
                "  template  a PO template of the original's strings, one entry per string\n"
@@ -31,11 +33,14 @@ void print_usage(std::FILE* out) {
                "            the msgstr of the entry that has its text; fuzzy and untranslated\n"
                "            entries, and strings with no entry, take the fallback (the\n"
                "            original string by default)\n"
+               "  sync      a translated source carried over to a new original: each string\n"
+               "            takes what its text had in the old one; new and changed strings\n"
+               "            take the fallback and are listed\n"
                "\n"
                "Output goes to standard output, or with -o to FILE, which is replaced whole.\n"
                "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
                "Exit status: 0 done, 1 a fault of the input, 2 bad usage.\n",
-               kProgram, kProgram, kProgram, kProgram);
+               kProgram, kProgram, kProgram, kProgram, kProgram);
 }
 
 int usage_error(const char* what, const char* argument) {
@@ -46,6 +51,7 @@ int usage_error(const char* what, const char* argument) {
 const options::Option kOptions[] = {
     {"help", 'h', false},  {"version", 0, false}, {"output", 'o', true}, {"reference", 0, true},
     {"language", 0, true}, {"target", 0, true},   {"fallback", 0, true}, {"statistics", 0, false},
+    {"old", 0, true},      {"new", 0, true},
 };
 
 }  // namespace
@@ -58,7 +64,7 @@ int main(int argc, char** argv) {
   static char output_buffer[256 * 1024];
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
 
-  po::Request request{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, false};
+  po::Request request{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, false};
   const char* command = nullptr;
   const char* operands[2] = {nullptr, nullptr};
   int operand_count = 0;
@@ -97,6 +103,8 @@ int main(int argc, char** argv) {
     if (name == "language") request.language = item.value;
     if (name == "target") request.target = item.value;
     if (name == "statistics") request.statistics = true;
+    if (name == "old") request.old_original = item.value;
+    if (name == "new") request.original = item.value;
     if (name == "fallback") {
       if (std::strcmp(item.value, "empty") != 0 && std::strcmp(item.value, "original") != 0) {
         return usage_error("--fallback takes original or empty, not ", item.value);
@@ -109,8 +117,18 @@ int main(int argc, char** argv) {
   const bool is_template = which == "template";
   const bool is_export = which == "export";
   const bool is_import = which == "import";
-  if (!is_template && !is_export && !is_import) return usage_error("unknown command: ", command);
-  if (is_template) {
+  const bool is_sync = which == "sync";
+  if (!is_template && !is_export && !is_import && !is_sync) {
+    return usage_error("unknown command: ", command);
+  }
+  if (is_sync) {
+    if (request.old_original == nullptr || request.original == nullptr || operand_count != 1) {
+      return usage_error("sync takes --old OLD_ORIGINAL --new NEW_ORIGINAL TRANSLATION", "");
+    }
+    request.translation = operands[0];
+  } else if (request.old_original != nullptr) {
+    return usage_error("--old and --new go with sync", "");
+  } else if (is_template) {
     if (operand_count != 1 || request.original != nullptr) {
       return usage_error("template takes one ORIGINAL", "");
     }
@@ -124,8 +142,11 @@ int main(int argc, char** argv) {
   }
   if (!is_export && request.language != nullptr)
     return usage_error("--language goes with export", "");
-  if (!is_import && (request.target != nullptr || request.statistics || request.fallback_empty)) {
-    return usage_error("--target, --fallback and --statistics go with import", "");
+  if (!is_import && (request.target != nullptr || request.statistics)) {
+    return usage_error("--target and --statistics go with import", "");
+  }
+  if (!is_import && !is_sync && request.fallback_empty) {
+    return usage_error("--fallback goes with import and sync", "");
   }
 
   void* memory = platform::take_work_memory(sizeof(po::Work));
@@ -136,5 +157,6 @@ int main(int argc, char** argv) {
   po::Work* work = new (memory) po::Work;
   if (is_template) return po::write_template(request, work);
   if (is_export) return po::write_export(request, work);
+  if (is_sync) return po::sync_translation(request, work);
   return po::import_po(request, work);
 }

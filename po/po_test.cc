@@ -150,6 +150,28 @@ TEST_F(Po, KeepsATranslationInStepThroughMsgmerge) {
       source_of("de.tbl", {"eins", "", "drei", "sechs", "vier", ""}));
 }
 
+// sync does what template, msgmerge and import do, with no gettext: each
+// string takes what its text had, and the others are listed.
+TEST_F(Po, SyncsATranslationToANewOriginalAsMsgmergeWould) {
+  write("old.txt", source_of("en.tbl", {"one", "two", "three", "four", "five", "six", "OK", "OK"}));
+  write("de.txt", source_of("de.tbl  the German table",
+                            {"eins", "zwei", "drei", "vier", "f\xc3\xbcnf", "sechs", "Ja", ""}));
+  write("new.txt",
+        source_of("en.tbl", {"one", "new", "three", "six", "four", "five!", "OK", "OK", "OK"}));
+  const std::string before = read("de.txt");
+  Result result = po({"sync", "--old", "old.txt", "--new=new.txt", "de.txt", "-o", "de2.txt"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read("de2.txt"),
+            source_of("de.tbl  the German table",
+                      {"eins", "new", "drei", "sechs", "vier", "five!", "Ja", "OK", "OK"}));
+  EXPECT_EQ(result.err, "textbale-po: strings of new.txt that need translation: 1 5 7 8\n");
+  EXPECT_TRUE(read("de.txt") == before);
+  result = po({"sync", "--old", "old.txt", "--new", "new.txt", "de.txt", "--fallback", "empty"});
+  EXPECT_EQ(result.out, source_of("de.tbl  the German table",
+                                  {"eins", "", "drei", "sechs", "vier", "", "Ja", "", ""}));
+  EXPECT_EQ(po({"sync", "--new", "new.txt", "de.txt"}).status, 2);
+}
+
 // PO files as translators' tools write them.
 TEST_F(Po, ReadsWhatTranslatorsToolsWrite) {
   write("en.txt", source_of("en.tbl", {"Hello", "A long one", "OK", "OK", "%d files", "gone"}));
