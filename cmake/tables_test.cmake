@@ -23,6 +23,24 @@ function(run_failing)
   set(output "${out}${err}" PARENT_SCOPE)
 endfunction()
 
+# An edit of a file that a build has just read: a second later, so that
+# its time is past the outputs' on a file system whose clock is coarse for
+# a new file and fine for one looked at.
+function(edit path)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1)
+  if(ARGC GREATER 1)
+    set(text "")
+    foreach(index RANGE 1 ${ARGC})
+      if(index LESS ARGC)
+        string(APPEND text "${ARGV${index}}")
+      endif()
+    endforeach()
+    file(WRITE "${path}" "${text}")
+  else()
+    file(TOUCH "${path}")
+  endif()
+endfunction()
+
 function(expect_in text pattern)
   string(FIND "${text}" "${pattern}" at)
   if(at LESS 0)
@@ -62,13 +80,13 @@ if(output MATCHES "Building string table" OR output MATCHES "Linking")
 endif()
 
 # A touched source rebuilds its own table, and no other.
-file(TOUCH "${project}/de.txt")
+edit("${project}/de.txt")
 run(${CMAKE_COMMAND} --build "${build}")
 expect_in("${output}" "Building string table de.tbl")
 expect_not_in("${output}" "Building string table en.tbl")
 
 # An edit of a string rebuilds the table, and configures nothing.
-file(WRITE "${project}/de.txt" "de.tbl\r\n3\r\nServus, %s!\r\nPfiat di\r\nSchoenen Tag\r\n")
+edit("${project}/de.txt" "de.tbl\r\n3\r\nServus, %s!\r\nPfiat di\r\nSchoenen Tag\r\n")
 run(${CMAKE_COMMAND} --build "${build}")
 expect_in("${output}" "Building string table de.tbl")
 expect_not_in("${output}" "Re-running CMake")
@@ -79,7 +97,7 @@ if(NOT output STREQUAL "Servus, Welt!\nSchoenen Tag\n")
 endif()
 
 # A table that shrinks is made anew: no bytes of the longer one stay behind.
-file(WRITE "${project}/en.txt" "en.tbl\r\n3\r\nHi %s\r\nBye\r\nDay\r\n")
+edit("${project}/en.txt" "en.tbl\r\n3\r\nHi %s\r\nBye\r\nDay\r\n")
 run(${CMAKE_COMMAND} --build "${build}")
 file(SIZE "${build}/en.tbl" size)
 if(NOT size EQUAL 34)
@@ -88,13 +106,13 @@ endif()
 
 # A translation whose conversions take other arguments fails the build with
 # the lint's line, before its table is built.
-file(WRITE "${project}/de.txt" "de.tbl\r\n3\r\nHallo %d\r\nTschuess\r\nTag\r\n")
+edit("${project}/de.txt" "de.tbl\r\n3\r\nHallo %d\r\nTschuess\r\nTag\r\n")
 run_failing(${CMAKE_COMMAND} --build "${build}")
 expect_in("${output}" "de.txt:3: error: conversions \"%d\" differ from \"%s\" in ${project}/en.txt \
 [format]")
 
 # A bad source fails the build with textbale's message, and leaves no table.
-file(WRITE "${project}/de.txt" "de.tbl\r\n3\r\nonly one\r\n")
+edit("${project}/de.txt" "de.tbl\r\n3\r\nonly one\r\n")
 run_failing(${CMAKE_COMMAND} --build "${build}")
 expect_in("${output}" "de.txt:4: file ends after 1 of 3 strings")
 if(EXISTS "${build}/de.tbl")
@@ -103,7 +121,7 @@ endif()
 
 # A renamed table: the build that finds the new name says to build again
 # and builds nothing; the next configures anew and builds the new table.
-file(WRITE "${project}/de.txt" "deu.tbl\r\n3\r\nHallo %s\r\nTschuess\r\nTag\r\n")
+edit("${project}/de.txt" "deu.tbl\r\n3\r\nHallo %s\r\nTschuess\r\nTag\r\n")
 run_failing(${CMAKE_COMMAND} --build "${build}" --target messages)
 expect_in("${output}" "de.txt:1: the table's name changed from de.tbl to deu.tbl: build again")
 run(${CMAKE_COMMAND} --build "${build}" --target messages)
@@ -236,4 +254,42 @@ expect_in("${output}" "de.txt:3: warning: the string is empty where")
 if(EXISTS "${strict}/build/de.tbl")
   message(FATAL_ERROR "a translation refused with STRICT left its table")
 endif()
+# PO files as translations: a table each, by import against the original.
+set(translated "${WORK_DIR}/translated")
+file(MAKE_DIRECTORY "${translated}/src")
+file(WRITE "${translated}/src/en.txt" "en.tbl\r\n3\r\nHello\r\nGoodbye\r\nNew\r\n")
+file(WRITE "${translated}/src/de.po"
+  "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+  "msgid \"Hello\"\nmsgstr \"Hallo\"\n\n#, fuzzy\nmsgid \"Goodbye\"\nmsgstr \"Tsch\"\n")
+file(WRITE "${translated}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po ALL)\n")
+run(${CMAKE_COMMAND} -S "${translated}/src" -B "${translated}/build" ${configure_arguments})
+run(${CMAKE_COMMAND} --build "${translated}/build")
+expect_in("${output}" "Building string table de.tbl")
+run("${PREFIX}/bin/textbale-dump" --target de.tbl "${translated}/build/de.tbl")
+# Fuzzy and missing strings take the original's; CMake drops the CRs.
+string(REPLACE "\r" "" output "${output}")
+if(NOT output STREQUAL "de.tbl\n3\nHallo\nGoodbye\nNew\n")
+  message(FATAL_ERROR "de.tbl holds '${output}'")
+endif()
+if(EXISTS "${translated}/src/en.pot")
+  message(FATAL_ERROR "a normal build wrote into the source tree")
+endif()
+# A PO edit rebuilds its table alone; an edit of the original, every one.
+edit("${translated}/src/de.po"
+  "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+  "msgid \"Hello\"\nmsgstr \"Servus\"\n")
+run(${CMAKE_COMMAND} --build "${translated}/build")
+expect_in("${output}" "Building string table de.tbl")
+expect_not_in("${output}" "Building string table en.tbl")
+edit("${translated}/src/en.txt")
+run(${CMAKE_COMMAND} --build "${translated}/build")
+expect_in("${output}" "Building string table de.tbl")
+expect_in("${output}" "Building string table en.tbl")
+# The template, written into the source tree when built by name.
+run(${CMAKE_COMMAND} --build "${translated}/build" --target t_template)
+file(READ "${translated}/src/en.pot" template)
+expect_in("${template}" "#: en.txt:4\nmsgid \"Goodbye\"\nmsgstr \"\"\n")
 message(STATUS "tables build and rebuild with ${GENERATOR}")

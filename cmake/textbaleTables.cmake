@@ -1,6 +1,6 @@
-# textbale_add_tables(<name> SOURCES <source>... [OUTPUT_DIRECTORY <dir>]
-#                     [REFERENCE <original> [STRICT]] [EMBED] [ALL]
-#                     [OUTSIDE_BUILD_TREE] [OUTPUT_VARIABLE <var>])
+# textbale_add_tables(<name> SOURCES <source>... [TRANSLATIONS <po>...]
+#                     [OUTPUT_DIRECTORY <dir>] [REFERENCE <original> [STRICT]]
+#                     [EMBED] [ALL] [OUTSIDE_BUILD_TREE] [OUTPUT_VARIABLE <var>])
 #
 # Builds a string table file from each string source file, in the build:
 #   - the table is the file that the source's line 1 names, taken from
@@ -18,6 +18,13 @@
 #     by textbale-lint --reference in its table's build step: an error fails
 #     the build with the lint's lines, warnings are printed, and STRICT makes
 #     them fail it too;
+#   - each PO file of TRANSLATIONS gives a table too, built from the source
+#     that textbale-po import writes in the build tree, against the original
+#     (REFERENCE, or the first source); its name is the original table's
+#     with the PO file's base name (de.po, en.tbl: de.tbl). A PO edit
+#     rebuilds its table alone, an original edit all of them. The target
+#     <name>_template writes the original's template, <original>.pot, into
+#     the source tree, only when it is built by name;
 #   - <name> is a custom target over the tables, built by default with ALL;
 #     OUTPUT_VARIABLE receives the tables' paths;
 #   - EMBED also makes the static library <name>_embedded, whose header
@@ -67,7 +74,7 @@ endfunction()
 
 function(textbale_add_tables name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "EMBED;ALL;STRICT;OUTSIDE_BUILD_TREE"
-    "OUTPUT_DIRECTORY;OUTPUT_VARIABLE;REFERENCE" "SOURCES")
+    "OUTPUT_DIRECTORY;OUTPUT_VARIABLE;REFERENCE" "SOURCES;TRANSLATIONS")
   if(NOT arg_SOURCES)
     message(FATAL_ERROR "textbale_add_tables(${name}): no SOURCES")
   endif()
@@ -78,7 +85,8 @@ function(textbale_add_tables name)
     message(FATAL_ERROR "textbale_add_tables(${name}): STRICT goes with REFERENCE")
   endif()
   if(NOT TARGET textbale::textbale OR (arg_EMBED AND NOT TARGET textbale::textbale-dump)
-     OR (arg_REFERENCE AND NOT TARGET textbale::textbale-lint))
+     OR (arg_REFERENCE AND NOT TARGET textbale::textbale-lint)
+     OR (arg_TRANSLATIONS AND NOT TARGET textbale::textbale-po))
     message(FATAL_ERROR "textbale_add_tables(${name}): textbale::textbale is not known; "
       "find_package(textbale) first")
   endif()
@@ -95,16 +103,58 @@ function(textbale_add_tables name)
   endif()
   set(stamps "${CMAKE_CURRENT_BINARY_DIR}/${name}_tables")
 
+  # The original that PO files translate: the REFERENCE, or the first
+  # source. Each PO file's table is named as the original's, with the PO
+  # file's base name: de.po beside en.txt naming en.tbl gives de.tbl.
+  set(original "")
+  set(original_table_name "")
+  if(arg_TRANSLATIONS)
+    list(GET arg_SOURCES 0 original)
+    if(reference)
+      set(original "${reference}")
+    endif()
+    get_filename_component(original "${original}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    _textbale_table_name("${original}" original_table_name error)
+    if(error)
+      message(FATAL_ERROR "${original}:1: ${error}")
+    endif()
+    get_filename_component(original_table_directory "${original_table_name}" DIRECTORY)
+    get_filename_component(original_table_extension "${original_table_name}" LAST_EXT)
+    get_filename_component(original_stem "${original}" NAME_WLE)
+    get_filename_component(original_directory "${original}" DIRECTORY)
+    # The template, written into the source tree only when built by name.
+    get_filename_component(original_name "${original}" NAME)
+    add_custom_target(${name}_template
+      COMMAND "$<TARGET_FILE:textbale::textbale-po>" template "${original_name}"
+        -o "${original_directory}/${original_stem}.pot"
+      WORKING_DIRECTORY "${original_directory}"
+      COMMENT "Writing the template ${original_directory}/${original_stem}.pot"
+      VERBATIM)
+  endif()
+
   set(tables "")
   set(arrays "")
   set(declarations "")
   set(identifiers "")
-  foreach(source IN LISTS arg_SOURCES)
+  foreach(source IN LISTS arg_SOURCES arg_TRANSLATIONS)
     get_filename_component(source_path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     if(NOT EXISTS "${source_path}")
       message(FATAL_ERROR "textbale_add_tables(${name}): Couldn't open ${source} for input")
     endif()
-    _textbale_table_name("${source_path}" table_name error)
+    set(po_file "")
+    if(source IN_LIST arg_TRANSLATIONS)
+      set(po_file "${source_path}")
+      get_filename_component(po_stem "${source_path}" NAME_WLE)
+      set(table_name "${po_stem}${original_table_extension}")
+      if(original_table_directory)
+        set(table_name "${original_table_directory}/${table_name}")
+      endif()
+      # The source import writes, in the build tree.
+      set(source_path "${stamps}/${po_stem}.txt")
+      set(error "")
+    else()
+      _textbale_table_name("${source_path}" table_name error)
+    endif()
     if(error)
       message(FATAL_ERROR "${source_path}:1: ${error}")
     endif()
@@ -119,7 +169,11 @@ function(textbale_add_tables name)
     cmake_path(NORMAL_PATH table)
 
     # Whether the table is the source by any name, and where it may be.
-    file(REAL_PATH "${source_path}" real_source)
+    set(identity_source "${source_path}")
+    if(po_file)
+      set(identity_source "${po_file}")
+    endif()
+    file(REAL_PATH "${identity_source}" real_source)
     file(REAL_PATH "${table}" real_table)
     _textbale_comparable("${real_source}" real_source)
     _textbale_comparable("${real_table}" real_table)
@@ -145,8 +199,19 @@ function(textbale_add_tables name)
     string(MD5 source_key "${source_path}")
     set(stamp "${stamps}/${source_key}.name")
     _textbale_write_if_changed("${stamp}" "${table_name}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${stamp}")
+    if(NOT po_file)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${stamp}")
+    endif()
 
+    set(plain_source "${source_path}")
+    set(po_arguments "")
+    set(po_depends "")
+    if(po_file)
+      set(plain_source "")
+      set(po_arguments "-DPO_TOOL=$<TARGET_FILE:textbale::textbale-po>" "-DPO=${po_file}"
+        "-DORIGINAL=${original}" "-DTABLE_NAME=${table_name}")
+      set(po_depends "${po_file}" "${original}" textbale::textbale-po)
+    endif()
     set(lint_arguments "")
     set(lint_depends "")
     if(reference AND NOT source_path STREQUAL reference)
@@ -159,11 +224,11 @@ function(textbale_add_tables name)
     add_custom_command(OUTPUT "${table}"
       COMMAND "${CMAKE_COMMAND}" "-DTEXTBALE=$<TARGET_FILE:textbale::textbale>"
         "-DSOURCE=${source_path}" "-DTABLE=${table}" "-DDIRECTORY=${directory}"
-        "-DSTAMP=${stamp}" ${lint_arguments}
+        "-DSTAMP=${stamp}" ${lint_arguments} ${po_arguments}
         -P "${_textbale_tables_dir}/textbale_build_table.cmake"
       # The name's record too: newer than a table file of another build
       # that shares the source's time, as a hard link of the source does.
-      DEPENDS "${source_path}" "${stamp}" textbale::textbale ${lint_depends}
+      DEPENDS ${plain_source} ${po_depends} "${stamp}" textbale::textbale ${lint_depends}
         "${_textbale_tables_dir}/textbale_build_table.cmake"
         "${_textbale_tables_dir}/textbale_table_name.cmake"
       COMMENT "Building string table ${table_name}"

@@ -1,6 +1,8 @@
 # Run at build time by textbale_add_tables(): builds one table file.
 #   cmake -DTEXTBALE=... -DSOURCE=... -DTABLE=... -DDIRECTORY=... -DSTAMP=...
-#         [-DLINT=... -DREFERENCE=... [-DSTRICT=ON]] -P textbale_build_table.cmake
+#         [-DLINT=... -DREFERENCE=... [-DSTRICT=ON]]
+#         [-DPO_TOOL=... -DPO=... -DORIGINAL=... -DTABLE_NAME=...] -P textbale_build_table.cmake
+# With PO, SOURCE is first written by textbale-po import from the PO file.
 # With -DDUMP=... -DID=... -DOUTPUT=... it writes the table's C++ array instead.
 #
 # The table must hold exactly the table, and no file may be removed or
@@ -23,6 +25,21 @@ if(DEFINED DUMP)
 endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/textbale_table_name.cmake")
+
+# A PO file's translation: its source is written by textbale-po import, in
+# the original's order, and built as any other.
+if(DEFINED PO)
+  execute_process(COMMAND "${PO_TOOL}" import --reference "${ORIGINAL}" "${PO}"
+                  --target "${TABLE_NAME}" -o "${SOURCE}"
+                  WORKING_DIRECTORY "${DIRECTORY}" ERROR_VARIABLE message RESULT_VARIABLE status)
+  string(REGEX REPLACE "\n$" "" message "${message}")
+  if(message)
+    message(NOTICE "${message}")
+  endif()
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "textbale-po could not import ${PO}")
+  endif()
+endif()
 
 # A source whose line 1 now names another table: the next build configures
 # again, with the new name; this one builds nothing under the old.
