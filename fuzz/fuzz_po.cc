@@ -40,7 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   po::start_po_reading(&reader, file, 0, 0);
   po::PoError error;
   for (int entries = 0; entries < 64; ++entries) {
-    const long line_before = reader.line;
     const po::EntryStatus status = po::read_entry(&reader, &entry, &error);
     if (status != po::EntryStatus::kEntry) {
       if (status == po::EntryStatus::kError) {
@@ -50,10 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     require(entry.id.length <= po::kMaxString && entry.string.length <= po::kMaxString);
     // Read again from where it starts.
-    po::start_po_reading(&again, file, entry.offset, line_before);
+    po::start_po_reading(&again, file, entry.offset, entry.first_line - 1);
     require(po::read_entry(&again, &reread, &error) == po::EntryStatus::kEntry);
     require(same(entry.id, reread.id) && same(entry.string, reread.string));
     require(entry.fuzzy == reread.fuzzy && entry.has_context == reread.has_context);
+    require(entry.line == reread.line);
     // Written back, read back.
     if (entry.id.too_long || !po::po_can_carry(entry.id.bytes, entry.id.length)) continue;
     std::FILE* out = std::tmpfile();

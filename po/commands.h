@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "platform/code_page.h"
 #include "po/matching.h"
 #include "po/po_read.h"
 #include "source/source_faults.h"
@@ -29,6 +30,7 @@ struct Request {
   const char* language;      // export: --language, or nullptr
   const char* target;        // import: --target, or nullptr
   const char* old_original;  // sync: --old, the original the translation follows
+  const char* charset;       // the code page of the sources, or nullptr for UTF-8
   bool fallback_empty;       // import, sync: strings with no translation stay empty
   bool statistics;           // import: counts on standard error
 };
@@ -47,7 +49,14 @@ struct Work {
   std::uint64_t string_offsets[string_table::kMaxStringCount];
   std::uint16_t string_lengths[string_table::kMaxStringCount];
   unsigned char string_bytes[source::kMaxLineBytes + 1];  // one of them, read again
+  platform::CodePage code_page;                           // with --charset
+  unsigned char converted[4 * kMaxString];                // a string in the other encoding
+  unsigned char converted_other[4 * kMaxString];
 };
+
+// Opens request.charset into work->code_page, when it is given; reports
+// and returns false when the system has no converter for it.
+bool open_charset(const Request& request, Work* work);
 
 int write_template(const Request& request, Work* work);
 int write_export(const Request& request, Work* work);

@@ -79,7 +79,6 @@ int index_entries(const Request& request, platform::File file, Work* work) {
   PoError error{0, ""};
   Entry& entry = work->entry;
   for (;;) {
-    const long line_before = work->po.line;
     const EntryStatus status = read_entry(&work->po, &entry, &error);
     if (status == EntryStatus::kEnd) return kDone;
     if (status == EntryStatus::kError) return report(request.po_file, error.line, error.what);
@@ -109,7 +108,8 @@ int index_entries(const Request& request, platform::File file, Work* work) {
     }
     const std::uint64_t hash = key_hash(entry.has_context, entry.context.bytes,
                                         entry.context.length, entry.id.bytes, entry.id.length);
-    EntryIndex::Slot* slot = add_entry(&work->index, hash, entry.offset, line_before, entry.line);
+    EntryIndex::Slot* slot =
+        add_entry(&work->index, hash, entry.offset, entry.first_line - 1, entry.line);
     if (slot == nullptr) return report(request.po_file, entry.line, "more entries than 32768");
     if (slot->offset != entry.offset) {
       char what[96];
@@ -226,23 +226,35 @@ int import_po(const Request& request, Work* work) {
     const Line original = source::take_string(line);
     const unsigned char* chosen = reinterpret_cast<const unsigned char*>(original.bytes);
     std::size_t chosen_length = original.length;
+    // The key is the string's text in UTF-8, as the PO file holds it.
+    const unsigned char* key = chosen;
+    std::size_t key_length = original.length;
+    if (original.length > 0 && request.charset != nullptr) {
+      if (!platform::code_page_to_utf8(&work->code_page, chosen, original.length, work->converted,
+                                       sizeof work->converted, &key_length)) {
+        char what[160];
+        std::snprintf(what, sizeof what, "the string does not convert from %s to UTF-8",
+                      request.charset);
+        result = report(request.original, 3 + static_cast<long>(i), what);
+        break;
+      }
+      key = work->converted;
+    }
     if (original.length > 0) {
-      const std::uint32_t occurrence =
-          count_occurrence(&work->occurrences, chosen, original.length);
+      const std::uint32_t occurrence = count_occurrence(&work->occurrences, key, key_length);
       char context[32] = "";
       if (occurrence != 1) occurrence_context(occurrence, context, sizeof context);
       const std::size_t context_length = std::strlen(context);
       const auto* context_bytes = reinterpret_cast<const unsigned char*>(context);
       EntryIndex::Slot* slot = find_entry(
-          &work->index,
-          key_hash(occurrence != 1, context_bytes, context_length, chosen, original.length));
+          &work->index, key_hash(occurrence != 1, context_bytes, context_length, key, key_length));
       bool found = false;
       if (slot != nullptr) {
         seek_po_reading(&work->po, slot->offset, slot->line);
         PoError error{0, ""};
         found = read_entry(&work->po, &entry, &error) == EntryStatus::kEntry &&
-                entry.has_context == (occurrence != 1) && entry.id.length == original.length &&
-                std::memcmp(entry.id.bytes, chosen, original.length) == 0 &&
+                entry.has_context == (occurrence != 1) && entry.id.length == key_length &&
+                std::memcmp(entry.id.bytes, key, key_length) == 0 &&
                 entry.context.length == context_length &&
                 std::memcmp(entry.context.bytes, context, context_length) == 0;
         if (found) slot->matched = true;
@@ -253,6 +265,20 @@ int import_po(const Request& request, Work* work) {
         ++counts.translated;
         chosen = entry.string.bytes;
         chosen_length = entry.string.length;
+        // Into the sources' code page, which must hold every character.
+        if (request.charset != nullptr) {
+          if (!platform::utf8_to_code_page(&work->code_page, entry.string.bytes,
+                                           entry.string.length, work->converted_other,
+                                           sizeof work->converted_other, &chosen_length) ||
+              chosen_length > source::kMaxLineBytes - 2) {
+            char what[160];
+            std::snprintf(what, sizeof what, "the msgstr does not convert from UTF-8 to %s",
+                          request.charset);
+            result = report(request.po_file, entry.line, what);
+            break;
+          }
+          chosen = work->converted_other;
+        }
       } else {
         ++counts.untranslated;
       }

@@ -37,6 +37,8 @@ void print_usage(std::FILE* out) {
                "            takes what its text had in the old one; new and changed strings\n"
                "            take the fallback and are listed\n"
                "\n"
+               "--charset NAME: the sources' code page (CP437, CP1251, ISO-8859-2...), converted\n"
+               "from and to the PO files' UTF-8; UTF-8 without it.\n"
                "Output goes to standard output, or with -o to FILE, which is replaced whole.\n"
                "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
                "Exit status: 0 done, 1 a fault of the input, 2 bad usage.\n",
@@ -51,7 +53,7 @@ int usage_error(const char* what, const char* argument) {
 const options::Option kOptions[] = {
     {"help", 'h', false},  {"version", 0, false}, {"output", 'o', true}, {"reference", 0, true},
     {"language", 0, true}, {"target", 0, true},   {"fallback", 0, true}, {"statistics", 0, false},
-    {"old", 0, true},      {"new", 0, true},
+    {"old", 0, true},      {"new", 0, true},      {"charset", 0, true},
 };
 
 }  // namespace
@@ -64,7 +66,8 @@ int main(int argc, char** argv) {
   static char output_buffer[256 * 1024];
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
 
-  po::Request request{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, false};
+  po::Request request{nullptr, nullptr, nullptr, nullptr, nullptr,
+                      nullptr, nullptr, nullptr, false,   false};
   const char* command = nullptr;
   const char* operands[2] = {nullptr, nullptr};
   int operand_count = 0;
@@ -104,6 +107,7 @@ int main(int argc, char** argv) {
     if (name == "target") request.target = item.value;
     if (name == "statistics") request.statistics = true;
     if (name == "old") request.old_original = item.value;
+    if (name == "charset") request.charset = item.value;
     if (name == "new") request.original = item.value;
     if (name == "fallback") {
       if (std::strcmp(item.value, "empty") != 0 && std::strcmp(item.value, "original") != 0) {
@@ -155,6 +159,7 @@ int main(int argc, char** argv) {
     return po::kUsage;
   }
   po::Work* work = new (memory) po::Work;
+  if (!po::open_charset(request, work)) return po::kUsage;
   if (is_template) return po::write_template(request, work);
   if (is_export) return po::write_export(request, work);
   if (is_sync) return po::sync_translation(request, work);

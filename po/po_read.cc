@@ -217,6 +217,7 @@ void seek_po_reading(PoReader* reader, std::uint64_t offset, long line) {
 EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
   entry->line = 0;
   entry->offset = 0;
+  entry->first_line = 0;
   entry->obsolete = false;
   entry->fuzzy = false;
   entry->has_context = false;
@@ -252,6 +253,7 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
     if (!started) {
       started = true;
       entry->offset = line.offset;
+      entry->first_line = number;
     }
     if (comment) {
       if (starts_with(p, line.end, "#,")) {

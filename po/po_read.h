@@ -30,6 +30,7 @@ struct PoString {
 struct Entry {
   long line;             // the line of its first keyword
   std::uint64_t offset;  // file offset where the entry starts, comments included
+  long first_line;       // the line at that offset
   bool obsolete;         // a #~ entry
   bool fuzzy;            // flagged fuzzy
   bool has_context;      // with a msgctxt

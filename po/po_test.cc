@@ -172,6 +172,36 @@ TEST_F(Po, SyncsATranslationToANewOriginalAsMsgmergeWould) {
   EXPECT_EQ(po({"sync", "--new", "new.txt", "de.txt"}).status, 2);
 }
 
+// Tables of older programs in legacy code pages: converted to the PO
+// file's UTF-8 and back, by the system's converter.
+TEST_F(Po, ConvertsLegacyCodePagesBothWays) {
+  write("en.txt", source_of("en.tbl", {"Hello", "Over"}));
+  // Привет and "über" in CP1251 and CP437.
+  const std::vector<std::string> russian = {"\xcf\xf0\xe8\xe2\xe5\xf2", "\xcd\xe0\xe4"};
+  write("ru.txt", source_of("ru.tbl", russian));
+  ASSERT_EQ(po({"export", "--charset", "CP1251", "--reference", "en.txt", "ru.txt", "-o", "ru.po"})
+                .status,
+            0);
+  EXPECT_NE(read("ru.po").find("msgstr \"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\""),
+            std::string::npos);
+  EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "/dev/null", "ru.po"}).status, 0);
+  EXPECT_EQ(
+      po({"import", "--charset=CP1251", "--reference", "en.txt", "ru.po", "--target", "ru.tbl"})
+          .out,
+      source_of("ru.tbl", russian));
+  // Without --charset such a source is refused, with a hint.
+  EXPECT_EQ(po({"export", "--reference", "en.txt", "ru.txt"}).status, 1);
+  // A character that the code page lacks, at its entry's line.
+  write("de.po",
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "msgid \"Hello\"\nmsgstr \"\xc3\xbc\"\n\nmsgid \"Over\"\nmsgstr \"\xe2\x82\xac\"\n");
+  const Result result =
+      po({"import", "--charset", "CP437", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "de.po:7: error: the msgstr does not convert from UTF-8 to CP437\n");
+  EXPECT_EQ(po({"template", "--charset", "NO-SUCH-PAGE", "en.txt"}).status, 2);
+}
+
 // PO files as translators' tools write them.
 TEST_F(Po, ReadsWhatTranslatorsToolsWrite) {
   write("en.txt", source_of("en.tbl", {"Hello", "A long one", "OK", "OK", "%d files", "gone"}));
@@ -258,7 +288,9 @@ TEST_F(Po, RefusesBadInputWithItsLine) {
   write("bad.txt", source_of("en.tbl", {"ok", "not \xff UTF-8", "sep \x04 byte"}));
   Result result = po({"template", "bad.txt", "-o", "bad.pot"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "bad.txt:4: error: the string is not valid UTF-8, which PO files are\n");
+  EXPECT_EQ(result.err,
+            "bad.txt:4: error: the string is not valid UTF-8, which PO files are; give --charset "
+            "with the source's code page\n");
   EXPECT_FALSE(std::filesystem::exists(path("bad.pot")));
   write("bad.txt", source_of("en.tbl", {"sep \x04 byte"}));
   EXPECT_EQ(po({"template", "bad.txt"}).err,

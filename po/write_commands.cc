@@ -55,6 +55,25 @@ bool read_string(const char* path, source::Reader* reader, const source::Head& h
   return true;
 }
 
+// A string in UTF-8, converted from the sources' code page where one is
+// given into buffer.
+bool in_utf8(const Request& request, Work* work, const char* path, long line, Line* string,
+             unsigned char* buffer, int* status) {
+  if (request.charset == nullptr) return true;
+  std::size_t written = 0;
+  if (!platform::code_page_to_utf8(&work->code_page,
+                                   reinterpret_cast<const unsigned char*>(string->bytes),
+                                   string->length, buffer, 4 * kMaxString, &written)) {
+    char what[160];
+    std::snprintf(what, sizeof what, "the string does not convert from %s to UTF-8",
+                  request.charset);
+    *status = report(path, line, what);
+    return false;
+  }
+  *string = Line{reinterpret_cast<char*>(buffer), written};
+  return true;
+}
+
 // A string that a PO file, which is UTF-8, can carry.
 bool check_carried(const char* path, long line, Line string, int* status) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(string.bytes);
@@ -65,7 +84,9 @@ bool check_carried(const char* path, long line, Line string, int* status) {
     return false;
   }
   if (format::first_invalid_utf8(bytes, string.length) < string.length) {
-    *status = report(path, line, "the string is not valid UTF-8, which PO files are");
+    *status = report(path, line,
+                     "the string is not valid UTF-8, which PO files are; give --charset with the "
+                     "source's code page");
     return false;
   }
   return true;
@@ -165,6 +186,11 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
     // An empty string needs no translation, and an entry with an empty
     // msgid would be the header.
     if (original.length == 0) continue;
+    if (!in_utf8(request, work, request.original, line, &original, work->converted, &status) ||
+        !in_utf8(request, work, request.translation, line, &translation, work->converted_other,
+                 &status)) {
+      break;
+    }
     if (!check_carried(request.original, line, original, &status)) break;
     if (translation.length > 0 && !check_carried(request.translation, line, translation, &status)) {
       break;
@@ -211,6 +237,15 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
 }
 
 }  // namespace
+
+bool open_charset(const Request& request, Work* work) {
+  work->code_page = platform::CodePage{nullptr, nullptr, 0};
+  if (request.charset == nullptr) return true;
+  if (platform::open_code_page(request.charset, &work->code_page)) return true;
+  std::fprintf(stderr, "textbale-po: the system has no converter for the code page %s\n",
+               request.charset);
+  return false;
+}
 
 int report(const char* file, long line, const char* what) {
   std::fprintf(stderr, "%s:%ld: error: %s\n", file, line, what);
