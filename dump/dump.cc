@@ -196,7 +196,36 @@ bool write_source(TableScan* scan, const TableFile& file, const char* target_nam
   return true;
 }
 
-bool write_list(TableScan* scan, const TableFile& file, Output* out, TableError* error) {
+namespace {
+
+// The current string converted whole from the code page, where recoding
+// asks for it and can: sets *converted and *length, having read the string
+// past its NUL; else leaves the string to be read from its start.
+bool recode_string(TableScan* scan, const Recoding& recoding, const unsigned char** converted,
+                   std::size_t* length, TableError* error, bool* failed) {
+  *failed = false;
+  if (recoding.page == nullptr) return false;
+  StringPiece piece;
+  bool ended = false;
+  if (!string_table::next_piece(scan, &piece, &ended, error)) {
+    *failed = true;
+    return false;
+  }
+  std::size_t written = 0;
+  if (ended && platform::code_page_to_utf8(recoding.page, piece.bytes, piece.length,
+                                           recoding.converted, kConvertedSize, &written)) {
+    *converted = recoding.converted;
+    *length = written;
+    return true;
+  }
+  string_table::restart_string(scan);
+  return false;
+}
+
+}  // namespace
+
+bool write_list(TableScan* scan, const TableFile& file, const Recoding& recoding, Output* out,
+                TableError* error) {
   if (!begin_table_scan(scan, file, error)) return false;
   // Written once the first entry is found good, so that a table bad from
   // its start gives no listing at all.
@@ -218,10 +247,18 @@ bool write_list(TableScan* scan, const TableFile& file, Output* out, TableError*
     put(out, " \"");
     ListEscape escape;
     start_list_escape(&escape);
-    for (bool ended = false; !ended;) {
-      StringPiece piece;
-      if (!string_table::next_piece(scan, &piece, &ended, error)) return false;
-      put_list_escaped(&escape, out, piece.bytes, piece.length);
+    const unsigned char* converted = nullptr;
+    std::size_t converted_length = 0;
+    bool failed = false;
+    if (recode_string(scan, recoding, &converted, &converted_length, error, &failed)) {
+      put_list_escaped(&escape, out, converted, converted_length);
+    } else {
+      if (failed) return false;
+      for (bool ended = false; !ended;) {
+        StringPiece piece;
+        if (!string_table::next_piece(scan, &piece, &ended, error)) return false;
+        put_list_escaped(&escape, out, piece.bytes, piece.length);
+      }
     }
     finish_list_escape(&escape, out);
     put(out, "\"\n");
@@ -252,7 +289,8 @@ bool put_json_pieces(TableScan* scan, bool text, Output* out, TableError* error)
 
 }  // namespace
 
-bool write_json(TableScan* scan, const TableFile& file, Output* out, TableError* error) {
+bool write_json(TableScan* scan, const TableFile& file, const Recoding& recoding, Output* out,
+                TableError* error) {
   if (!begin_table_scan(scan, file, error)) return false;
   // Written once the first entry is found good, so that a table bad from
   // its start gives no document at all.
@@ -283,8 +321,21 @@ bool write_json(TableScan* scan, const TableFile& file, Output* out, TableError*
     put_number(out, scan->string_begin);
     put(out, ", \"length\": ");
     put_number(out, begun_length(*scan));
-    put(out, text ? ", \"text\": \"" : ", \"hex\": \"");
-    if (!put_json_pieces(scan, text, out, error)) return false;
+    const unsigned char* converted = nullptr;
+    std::size_t converted_length = 0;
+    bool failed = false;
+    if (recode_string(scan, recoding, &converted, &converted_length, error, &failed)) {
+      put(out, ", \"text\": \"");
+      JsonEscape escape;
+      start_json_escape(&escape);
+      put_json_escaped(&escape, out, converted, converted_length);
+    } else {
+      if (failed) return false;
+      // In a code page, a string that does not convert is shown as hex.
+      text = text && recoding.page == nullptr;
+      put(out, text ? ", \"text\": \"" : ", \"hex\": \"");
+      if (!put_json_pieces(scan, text, out, error)) return false;
+    }
     put(out, "\"}");
   }
   if (!string_table::finish_scan(scan, error)) return false;

@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "dump/text.h"
+#include "platform/code_page.h"
 #include "string_table/table_reader.h"
 
 namespace dump {
@@ -76,12 +77,21 @@ Verdict check_source(string_table::TableScan* scan, const TableFile& file, const
 bool write_source(string_table::TableScan* scan, const TableFile& file, const char* target_name,
                   Output* out, string_table::TableError* error);
 
+// Strings of a table in a legacy code page, shown in UTF-8 (--charset). A
+// string is converted whole, from the window that holds it: one longer
+// than the window, or one that does not convert, is shown as its bytes.
+struct Recoding {
+  platform::CodePage* page;  // the code page, or nullptr for the bytes as they are
+  unsigned char* converted;  // kConvertedSize bytes for one string, converted
+};
+inline constexpr std::size_t kConvertedSize = 4 * string_table::kAreaWindowSize;
+
 // Checks the table as it writes a header line and one line per string: its
 // index, its block offset, its length and the string in double quotes,
 // escaped as ListEscape does. Returns false, having written the strings
 // before, when the table is found bad or cannot be read.
-bool write_list(string_table::TableScan* scan, const TableFile& file, Output* out,
-                string_table::TableError* error);
+bool write_list(string_table::TableScan* scan, const TableFile& file, const Recoding& recoding,
+                Output* out, string_table::TableError* error);
 
 // Checks the table as it writes it as one JSON document:
 //   {"string_count": N, "block_size": B, "trailing_bytes": T, "strings": [
@@ -91,8 +101,8 @@ bool write_list(string_table::TableScan* scan, const TableFile& file, Output* ou
 // offset counted from the start of the block; a string that is not valid
 // UTF-8 carries "hex" in place of "text"; T is null when not known.
 // Returns false, as write_list does, for a table found bad.
-bool write_json(string_table::TableScan* scan, const TableFile& file, Output* out,
-                string_table::TableError* error);
+bool write_json(string_table::TableScan* scan, const TableFile& file, const Recoding& recoding,
+                Output* out, string_table::TableError* error);
 
 // Writes a valid table as C++ source that defines it as an array:
 //   alignas(4) extern const unsigned char ID[] = {...};

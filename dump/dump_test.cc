@@ -357,6 +357,32 @@ TEST_F(Dump, ListsUpToAFaultFoundPartWay) {
   EXPECT_EQ(dump({"--statistics", "bad.tbl"}).err, fault);
 }
 
+// A table of an older program, in a legacy code page, listed in UTF-8.
+TEST_F(Dump, ShowsAStringsCodePageInUtf8) {
+  // "\x81ber" is "über" in CP437.
+  write("t.tbl", table_of({"\x81"
+                           "ber",
+                           "plain", "\xcf\xf0\xe8"}));
+  Result result = dump({"--list", "--charset", "CP437", "t.tbl"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "# index, block offset, length, string\n0 12 4 \"\xc3\xbc"
+            "ber\"\n1 17 5 \"plain\"\n"
+            "2 23 3 \"\xe2\x95\xa7\xe2\x89\xa1\xce\xa6\"\n");
+  write("r.tbl", table_of({"\xcf\xf0\xe8"}));
+  result = dump({"--json", "--charset=CP1251", "r.tbl"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\"text\": \"\xd0\x9f\xd1\x80\xd0\xb8\"}"), std::string::npos)
+      << result.out;
+  // What does not convert is shown as its bytes: here a byte that is no
+  // part of UTF-8, to every system's converter.
+  write("u.tbl", table_of({"bad \xff"}));
+  result = dump({"--json", "--charset", "UTF-8", "u.tbl"});
+  EXPECT_NE(result.out.find("\"hex\": \"62616420ff\"}"), std::string::npos) << result.out;
+  EXPECT_EQ(dump({"--charset", "CP437", "t.tbl"}).status, 2);
+  EXPECT_EQ(dump({"--list", "--charset", "NO-SUCH-PAGE", "t.tbl"}).status, 2);
+}
+
 // Standard input, as - or as a path, in every mode; what cannot be read
 // twice is copied to a temporary file as far as the table goes.
 TEST_F(Dump, ReadsStandardInput) {

@@ -29,7 +29,8 @@ enum class Mode { kSource, kList, kJson, kStatistics, kCheck, kEmbed };
 void print_usage(std::FILE* out) {
   std::fprintf(out,
                "Usage: %s [--target NAME] TABLE\n"
-               "       %s --list | --json | --check TABLE\n"
+               "       %s --list | --json [--charset NAME] TABLE\n"
+               "       %s --check TABLE\n"
                "       %s --statistics [--json] TABLE\n"
                "       %s --embed ID TABLE\n"
                "       %s --help | --version\n"
@@ -42,12 +43,14 @@ void print_usage(std::FILE* out) {
                "                bytes behind the table\n"
                "  --check       check TABLE; print nothing when it is valid\n"
                "  --embed ID    C++ source that defines TABLE as the array ID and ID_size\n"
+               "  --charset NAME  with --list or --json: strings in the code page NAME\n"
+               "                (CP437, CP1251, ISO-8859-2...), shown in UTF-8\n"
                "\n"
                "Options take their value as --name VALUE or --name=VALUE; -- ends them; -h is\n"
                "--help. TABLE - is standard input. A block offset counts from file offset 8,\n"
                "where the string block begins.\n"
                "Exit status: 0 done, 1 a bad or unreadable table, 2 bad usage.\n",
-               kProgram, kProgram, kProgram, kProgram, kProgram);
+               kProgram, kProgram, kProgram, kProgram, kProgram, kProgram);
 }
 
 int usage_error(const char* what, const char* argument) {
@@ -69,15 +72,16 @@ int bad_table(const char* name, const string_table::TableError& error) {
 
 // The fixed memory of a run, whatever the table's size.
 struct Work {
-  string_table::TableScan scan;           // the run through the table
-  dump::Output out;                       // standard output
-  dump::RepeatTable repeats;              // for --statistics
-  unsigned char chunk[dump::kChunkSize];  // to copy a pipe or embed through
+  string_table::TableScan scan;                   // the run through the table
+  dump::Output out;                               // standard output
+  dump::RepeatTable repeats;                      // for --statistics
+  unsigned char chunk[dump::kChunkSize];          // to copy a pipe or embed through
+  unsigned char converted[dump::kConvertedSize];  // a string in UTF-8, with --charset
 };
 
 // Runs mode on the opened table; returns the exit status.
 int dump_table(Mode mode, bool json, const char* name, const char* target_name,
-               const dump::TableFile& file, Work* work) {
+               const dump::TableFile& file, const dump::Recoding& recoding, Work* work) {
   string_table::TableError error;
   dump::Refusal refusal;
   dump::Verdict verdict = dump::Verdict::kValid;
@@ -110,10 +114,10 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
       read = dump::write_source(&work->scan, file, target_name, &work->out, &error);
       break;
     case Mode::kList:
-      read = dump::write_list(&work->scan, file, &work->out, &error);
+      read = dump::write_list(&work->scan, file, recoding, &work->out, &error);
       break;
     case Mode::kJson:
-      read = dump::write_json(&work->scan, file, &work->out, &error);
+      read = dump::write_json(&work->scan, file, recoding, &work->out, &error);
       break;
     case Mode::kStatistics:
       dump::write_statistics(statistics, json, &work->out);
@@ -157,10 +161,12 @@ int main(int argc, char** argv) {
   bool statistics = false;
   const char* target_name = nullptr;
   const char* embed_id = nullptr;
+  const char* charset = nullptr;
   const char* path = nullptr;
   static const options::Option kOptions[] = {
-      {"help", 'h', false}, {"version", 0, false},    {"list", 0, false}, {"check", 0, false},
-      {"json", 0, false},   {"statistics", 0, false}, {"embed", 0, true}, {"target", 0, true},
+      {"help", 'h', false}, {"version", 0, false}, {"list", 0, false},
+      {"check", 0, false},  {"json", 0, false},    {"statistics", 0, false},
+      {"embed", 0, true},   {"target", 0, true},   {"charset", 0, true},
   };
   options::Reader reader;
   options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
@@ -195,6 +201,8 @@ int main(int argc, char** argv) {
       statistics = true;
     } else if (name == "embed") {
       embed_id = item.value;
+    } else if (name == "charset") {
+      charset = item.value;
     } else {
       target_name = item.value;
     }
@@ -224,6 +232,13 @@ int main(int argc, char** argv) {
   if (target_name != nullptr && mode != Mode::kSource) {
     return usage_error("--target goes with writing a source only", "");
   }
+  if (charset != nullptr && mode != Mode::kList && mode != Mode::kJson) {
+    return usage_error("--charset goes with --list and --json", "");
+  }
+  platform::CodePage code_page{nullptr, nullptr, 0};
+  if (charset != nullptr && !platform::open_code_page(charset, &code_page)) {
+    return usage_error("the system has no converter for the code page ", charset);
+  }
   const bool standard_input = std::strcmp(path, "-") == 0;
   if (mode == Mode::kSource && target_name == nullptr && standard_input) {
     return usage_error("standard input has no name for the source's first line; give --target", "");
@@ -239,7 +254,9 @@ int main(int argc, char** argv) {
   const char* name_or_id = mode == Mode::kEmbed     ? embed_id
                            : target_name != nullptr ? target_name
                                                     : path;
-  const int status = dump_table(mode, json, name, name_or_id, file, work);
+  const dump::Recoding recoding{charset != nullptr ? &code_page : nullptr, work->converted};
+  const int status = dump_table(mode, json, name, name_or_id, file, recoding, work);
+  if (charset != nullptr) platform::close_code_page(&code_page);
   dump::close_table_input(&file);
   return status;
 }

@@ -80,9 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dump::start_output(&out, sink);
   // The writers that check as they go stop at the same fault.
   string_table::TableError list_error;
-  require(dump::write_list(&scan, table_file, &out, &list_error) == valid);
+  const dump::Recoding bytes_as_they_are{nullptr, nullptr};
+  require(dump::write_list(&scan, table_file, bytes_as_they_are, &out, &list_error) == valid);
   string_table::TableError json_error;
-  require(dump::write_json(&scan, table_file, &out, &json_error) == valid);
+  require(dump::write_json(&scan, table_file, bytes_as_they_are, &out, &json_error) == valid);
 
   if (!valid) {
     require(std::memchr(error.what, 0, sizeof error.what) != nullptr);
