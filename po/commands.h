@@ -50,8 +50,11 @@ struct Work {
   std::uint16_t string_lengths[string_table::kMaxStringCount];
   unsigned char string_bytes[source::kMaxLineBytes + 1];  // one of them, read again
   platform::CodePage code_page;                           // with --charset
+  platform::CodePage po_code_page;                        // a PO file's charset other than UTF-8
+  bool po_converted;                                      // whether its entries are converted
   unsigned char converted[4 * kMaxString];                // a string in the other encoding
   unsigned char converted_other[4 * kMaxString];
+  unsigned char converted_entry[4 * kMaxString];  // an entry's string, from its PO charset
 };
 
 // Opens request.charset into work->code_page, when it is given; reports

@@ -72,6 +72,36 @@ bool is_utf8_name(const char* charset) {
          std::strcmp(lower, "charset") == 0;
 }
 
+// Converts a string of an entry from the PO file's charset to UTF-8, in
+// place. Returns false when it does not convert.
+bool string_to_utf8(Work* work, PoString* string) {
+  std::size_t written = 0;
+  if (!platform::code_page_to_utf8(&work->po_code_page, string->bytes, string->length,
+                                   work->converted_entry, sizeof work->converted_entry, &written)) {
+    return false;
+  }
+  if (written > kMaxString) {
+    string->too_long = true;
+    written = kMaxString;
+  }
+  std::memcpy(string->bytes, work->converted_entry, written);
+  string->length = written;
+  return true;
+}
+
+// An entry of a PO file in another charset, in UTF-8. Reports and returns
+// false when it does not convert.
+bool entry_to_utf8(const Request& request, Work* work, Entry* entry, int* status) {
+  if (!work->po_converted) return true;
+  if (string_to_utf8(work, &entry->context) && string_to_utf8(work, &entry->id) &&
+      string_to_utf8(work, &entry->string)) {
+    return true;
+  }
+  *status = report(request.po_file, entry->line,
+                   "the entry does not convert from the header's charset to UTF-8");
+  return false;
+}
+
 // Reads every entry once, and notes where each is by its key.
 int index_entries(const Request& request, platform::File file, Work* work) {
   start_index(&work->index);
@@ -89,16 +119,21 @@ int index_entries(const Request& request, platform::File file, Work* work) {
     if (!entry.has_context && entry.id.length == 0) {
       char charset[64];
       header_charset(entry.string, charset, sizeof charset);
+      // Another charset: every entry is converted to UTF-8 as it is read.
       if (!is_utf8_name(charset)) {
-        char what[160];
-        std::snprintf(what, sizeof what,
-                      "the header names the charset %s; this PO file must be converted to UTF-8 "
-                      "first (msgconv --to-code=UTF-8)",
-                      charset);
-        return report(request.po_file, entry.line, what);
+        if (work->po_converted || !platform::open_code_page(charset, &work->po_code_page)) {
+          char what[160];
+          std::snprintf(what, sizeof what,
+                        "the header names the charset %s, which the system cannot convert",
+                        charset);
+          return report(request.po_file, entry.line, what);
+        }
+        work->po_converted = true;
       }
       continue;
     }
+    int converted = kDone;
+    if (!entry_to_utf8(request, work, &entry, &converted)) return converted;
     if (entry.id.too_long || entry.context.too_long) {
       return report(request.po_file, entry.line, "the msgid is longer than a source line can hold");
     }
@@ -176,6 +211,7 @@ int import_po(const Request& request, Work* work) {
     }
     po_file = copy;
   }
+  work->po_converted = false;
   int result = index_entries(request, po_file, work);
   start_po_reading(&work->po, po_file, 0, 0);
   if (result != kDone) {
@@ -252,7 +288,9 @@ int import_po(const Request& request, Work* work) {
       if (slot != nullptr) {
         seek_po_reading(&work->po, slot->offset, slot->line);
         PoError error{0, ""};
+        int converted = kDone;
         found = read_entry(&work->po, &entry, &error) == EntryStatus::kEntry &&
+                entry_to_utf8(request, work, &entry, &converted) &&
                 entry.has_context == (occurrence != 1) && entry.id.length == key_length &&
                 std::memcmp(entry.id.bytes, key, key_length) == 0 &&
                 entry.context.length == context_length &&

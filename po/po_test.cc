@@ -200,6 +200,12 @@ TEST_F(Po, ConvertsLegacyCodePagesBothWays) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "de.po:7: error: the msgstr does not convert from UTF-8 to CP437\n");
   EXPECT_EQ(po({"template", "--charset", "NO-SUCH-PAGE", "en.txt"}).status, 2);
+  // A PO file in another charset than UTF-8 is read converted.
+  write("latin.po",
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
+        "msgid \"Hello\"\nmsgstr \"Gr\xfc\xdf dich\"\n");
+  EXPECT_EQ(po({"import", "--reference", "en.txt", "latin.po", "--target", "de.tbl"}).out,
+            source_of("de.tbl", {"Gr\xc3\xbc\xc3\x9f dich", "Over"}));
 }
 
 // PO files as translators' tools write them.
@@ -280,10 +286,10 @@ TEST_F(Po, RefusesBadInputWithItsLine) {
     EXPECT_EQ(result.err, message);
     EXPECT_EQ(read("de.txt"), "de.tbl\r\n2\r\nold\r\nalt\n");
   }
-  write("de.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n");
+  write("de.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=NO-SUCH-SET\\n\"\n");
   EXPECT_EQ(po({"import", "--reference", "en.txt", "de.po", "-o", "de.txt"}).err,
-            "de.po:1: error: the header names the charset ISO-8859-1; this PO file must be "
-            "converted to UTF-8 first (msgconv --to-code=UTF-8)\n");
+            "de.po:1: error: the header names the charset NO-SUCH-SET, which the system cannot "
+            "convert\n");
   // What a PO file cannot carry.
   write("bad.txt", source_of("en.tbl", {"ok", "not \xff UTF-8", "sep \x04 byte"}));
   Result result = po({"template", "bad.txt", "-o", "bad.pot"});
