@@ -106,6 +106,8 @@ bool entry_to_utf8(const Request& request, Work* work, Entry* entry, int* status
 int index_entries(const Request& request, platform::File file, Work* work) {
   start_index(&work->index);
   start_po_reading(&work->po, file, 0, 0);
+  // The keys alone: each msgstr is read when its string takes it.
+  work->po.keys_only = true;
   PoError error{0, ""};
   Entry& entry = work->entry;
   for (;;) {
@@ -136,10 +138,6 @@ int index_entries(const Request& request, platform::File file, Work* work) {
     if (!entry_to_utf8(request, work, &entry, &converted)) return converted;
     if (entry.id.too_long || entry.context.too_long) {
       return report(request.po_file, entry.line, "the msgid is longer than a source line can hold");
-    }
-    if (!entry.fuzzy && entry.string.length > 0) {
-      const char* fault = line_fault(entry);
-      if (fault != nullptr) return report(request.po_file, entry.line, fault);
     }
     const std::uint64_t hash = key_hash(entry.has_context, entry.context.bytes,
                                         entry.context.length, entry.id.bytes, entry.id.length);
@@ -300,6 +298,11 @@ int import_po(const Request& request, Work* work) {
       if (found && entry.fuzzy) {
         ++counts.fuzzy;
       } else if (found && entry.string.length > 0) {
+        const char* fault = line_fault(entry);
+        if (fault != nullptr) {
+          result = report(request.po_file, entry.line, fault);
+          break;
+        }
         ++counts.translated;
         chosen = entry.string.bytes;
         chosen_length = entry.string.length;

@@ -107,8 +107,8 @@ const char* quote_or_backslash(const char* p, const char* end) {
 }
 
 // Reads the quoted string at p, appending its bytes to string.
-EntryStatus read_quoted(const char* p, const char* end, long line, PoString* string,
-                        PoError* error) {
+EntryStatus read_quoted(const char* p, const char* end, long line, PoString* string, PoError* error,
+                        bool keep = true) {
   p = skip_blanks(p, end);
   if (p == end || *p != '"') return fail(error, line, "a string must start with a double quote");
   ++p;
@@ -117,7 +117,8 @@ EntryStatus read_quoted(const char* p, const char* end, long line, PoString* str
     const char* run = p;
     p = quote_or_backslash(p, end);
     const std::size_t run_length = static_cast<std::size_t>(p - run);
-    if (run_length > kMaxString - string->length) {
+    if (!keep) {
+    } else if (run_length > kMaxString - string->length) {
       string->too_long = true;
     } else {
       std::memcpy(string->bytes + string->length, run, run_length);
@@ -167,18 +168,18 @@ EntryStatus read_quoted(const char* p, const char* end, long line, PoString* str
         break;
     }
     if (simple >= 0) {
-      append(string, static_cast<unsigned char>(simple));
+      if (keep) append(string, static_cast<unsigned char>(simple));
     } else if (octal_digit(e) >= 0) {
       int value = octal_digit(e);
       for (int i = 0; i < 2 && p != end && octal_digit(*p) >= 0; ++i) {
         value = value * 8 + octal_digit(*p++);
       }
-      append(string, static_cast<unsigned char>(value));
+      if (keep) append(string, static_cast<unsigned char>(value));
     } else if (e == 'x' && p != end && hex_digit(*p) >= 0) {
       int value = 0;
       for (int i = 0; i < 2 && p != end && hex_digit(*p) >= 0; ++i)
         value = value * 16 + hex_digit(*p++);
-      append(string, static_cast<unsigned char>(value));
+      if (keep) append(string, static_cast<unsigned char>(value));
     } else {
       char what[64];
       std::snprintf(what, sizeof what, "unknown escape \\%c in a string", e);
@@ -188,6 +189,12 @@ EntryStatus read_quoted(const char* p, const char* end, long line, PoString* str
   p = skip_blanks(p, end);
   if (p != end) return fail(error, line, "text behind the string's closing double quote");
   return EntryStatus::kEntry;
+}
+
+// Whether an entry's msgstr is kept: always but in a reading of keys,
+// which keeps the header's alone.
+bool keep_string(const PoReader& reader, const Entry& entry) {
+  return !reader.keys_only || (!entry.has_context && entry.id.length == 0);
 }
 
 // Where an entry is in its reading.
@@ -202,6 +209,7 @@ void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offse
   reader->end = 0;
   reader->at_end = false;
   reader->line = line;
+  reader->keys_only = false;
   platform::seek_to(file, offset);
 }
 
@@ -272,7 +280,8 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
     EntryStatus read = EntryStatus::kEntry;
     if (*p == '"') {
       if (target == nullptr) return fail(error, number, "a string outside any keyword");
-      read = read_quoted(p, line.end, number, target, error);
+      const bool keep = target != &entry->string || keep_string(*reader, *entry);
+      read = read_quoted(p, line.end, number, target, error, keep);
     } else if (starts_with(p, line.end, "msgctxt")) {
       if (part != Part::kComments) return fail(error, number, "msgctxt after the entry's msgid");
       entry->line = number;
@@ -308,13 +317,13 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
       if (q == line.end) return fail(error, number, "msgstr[ without its ]");
       ignored.length = 0;
       target = first ? &entry->string : &ignored;
-      read = read_quoted(q + 1, line.end, number, target, error);
+      read = read_quoted(q + 1, line.end, number, target, error, keep_string(*reader, *entry));
     } else if (starts_with(p, line.end, "msgstr")) {
       if (part != Part::kId) return fail(error, number, "msgstr without msgid");
       part = Part::kString;
       entry->has_string = true;
       target = &entry->string;
-      read = read_quoted(p + 6, line.end, number, target, error);
+      read = read_quoted(p + 6, line.end, number, target, error, keep_string(*reader, *entry));
     } else {
       return fail(error, number, "a line that is no keyword, string or comment");
     }

@@ -51,6 +51,7 @@ struct PoReader {
   std::size_t end;         // one past the last byte in buffer
   bool at_end;             // the file has given its last byte
   long line;               // lines read so far
+  bool keys_only;          // msgstr strings are checked, not kept, but the header's
   char buffer[kReadSize];  // bytes read ahead
 };
 
