@@ -15,10 +15,28 @@ bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <
 // writes: what follows a % that is text.
 bool is_word_letter(char c) { return is_ascii_letter(c) || static_cast<unsigned char>(c) >= 0x80; }
 
+// The classes of bytes a directive is read by, looked up rather than
+// searched for, as every % of a long text goes through them.
+struct ByteClasses {
+  bool flag[256];        // - + space # 0 '
+  bool length[256];      // h l L q j z t
+  bool conversion[256];  // the conversions printf has
+  ByteClasses() : flag(), length(), conversion() {
+    for (const char* c = "-+ #0'"; *c != 0; ++c) flag[static_cast<unsigned char>(*c)] = true;
+    for (const char* c = "hlLqjzt"; *c != 0; ++c) length[static_cast<unsigned char>(*c)] = true;
+    for (const char* c = "diouxXeEfFgGaAcspnm"; *c != 0; ++c) {
+      conversion[static_cast<unsigned char>(*c)] = true;
+    }
+  }
+};
+const ByteClasses kClasses;
+
+bool in(const bool (&table)[256], char c) { return table[static_cast<unsigned char>(c)]; }
+
 // The conversions printf has; m takes no argument (glibc's strerror). The
 // old wide forms %C and %S are left out: in translated strings they are
 // nearly always a time format's hour and seconds.
-bool is_conversion(char c) { return c != 0 && std::strchr("diouxXeEfFgGaAcspnm", c) != nullptr; }
+bool is_conversion(char c) { return in(kClasses.conversion, c); }
 
 // Notes the argument at position (counted from 1) as of kind.
 void take(Directives* directives, std::size_t position, const char* kind) {
@@ -74,7 +92,7 @@ const char* read_directive(const char* start, const char* end, std::size_t* next
   if (*p == '%') return p + 1;
   const std::size_t position = take_position(&p, end);
   bool space_or_minus = false;
-  for (; p != end && std::strchr("-+ #0'", *p) != nullptr; ++p) {
+  for (; p != end && in(kClasses.flag, *p); ++p) {
     space_or_minus = space_or_minus || *p == ' ' || *p == '-';
   }
   // A width or precision of * takes an int argument of its own; it is
@@ -102,7 +120,7 @@ const char* read_directive(const char* start, const char* end, std::size_t* next
   char kind[4] = {0, 0, 0, 0};
   std::size_t used = 0;
   const char* length_start = p;
-  while (p != end && used < 2 && std::strchr("hlLqjzt", *p) != nullptr) kind[used++] = *p++;
+  while (p != end && used < 2 && in(kClasses.length, *p)) kind[used++] = *p++;
   const char conversion = p != end ? *p : 0;
   // A length letter with no conversion behind it: a time format's %h, %l,
   // %j or %z.

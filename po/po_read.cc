@@ -38,6 +38,8 @@ LineStatus peek_line(PoReader* reader, Line* line) {
       line->begin = start;
       line->end = stop > start && stop[-1] == '\r' ? stop - 1 : stop;
       line->offset = reader->position + reader->begin;
+      reader->peeked_next =
+          static_cast<std::size_t>(stop - reader->buffer) + (lf != nullptr ? 1 : 0);
       return LineStatus::kLine;
     }
     if (reader->at_end) return LineStatus::kEnd;
@@ -54,12 +56,9 @@ LineStatus peek_line(PoReader* reader, Line* line) {
   }
 }
 
+// Passes the line peeked last.
 void consume_line(PoReader* reader) {
-  const char* start = reader->buffer + reader->begin;
-  const void* lf = std::memchr(start, '\n', reader->end - reader->begin);
-  reader->begin = lf != nullptr
-                      ? static_cast<std::size_t>(static_cast<const char*>(lf) - reader->buffer) + 1
-                      : reader->end;
+  reader->begin = reader->peeked_next;
   ++reader->line;
 }
 
@@ -210,6 +209,7 @@ void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offse
   reader->at_end = false;
   reader->line = line;
   reader->keys_only = false;
+  reader->peeked_next = 0;
   platform::seek_to(file, offset);
 }
 

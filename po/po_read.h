@@ -45,14 +45,15 @@ struct Entry {
 inline constexpr std::size_t kReadSize = 256 * 1024;
 
 struct PoReader {
-  platform::File file;     // the PO file, which can be read again
-  std::uint64_t position;  // file offset of buffer[0]
-  std::size_t begin;       // first byte of buffer not yet read
-  std::size_t end;         // one past the last byte in buffer
-  bool at_end;             // the file has given its last byte
-  long line;               // lines read so far
-  bool keys_only;          // msgstr strings are checked, not kept, but the header's
-  char buffer[kReadSize];  // bytes read ahead
+  platform::File file;      // the PO file, which can be read again
+  std::uint64_t position;   // file offset of buffer[0]
+  std::size_t begin;        // first byte of buffer not yet read
+  std::size_t end;          // one past the last byte in buffer
+  bool at_end;              // the file has given its last byte
+  long line;                // lines read so far
+  bool keys_only;           // msgstr strings are checked, not kept, but the header's
+  std::size_t peeked_next;  // where the line peeked last ends, its LF passed
+  char buffer[kReadSize];   // bytes read ahead
 };
 
 // Why a PO file is refused.

@@ -179,56 +179,71 @@ void write_po_string(std::FILE* out, const char* keyword, const unsigned char* b
     std::fwrite(written.bytes, 1, written.used, out);
     return;
   }
-  add(&written, " \"\"\n", 4);
+  add(&written, " \"\"\n\"", 5);
   // Lines filled greedily: a line ends after a \n, or after the last space
   // that keeps it within the page; a word wider than the page stands alone.
+  // Written straight into the buffer, which holds the longest string a
+  // source line carries with every byte escaped.
   const std::size_t room = kPageWidth - 2;
-  std::size_t line_start = written.used + 1;  // behind the line's opening quote
-  add(&written, "\"", 1);
+  char* w = written.bytes + written.used;
+  char* const limit = written.bytes + sizeof written.bytes - 16;
+  char* line_start = w;      // behind the line's opening quote
+  char* break_at = nullptr;  // where the line may end, nullptr for nowhere yet
   std::size_t line_width = 0;
-  std::size_t break_at = 0;  // where in written the line may end, 0 for nowhere yet
   std::size_t width_at_break = 0;
+  // Ends the line at the break; its rest moves behind a new quote.
   const auto break_line = [&]() {
-    // The line ends at the break: its rest moves behind a new quote.
-    static char moved[kMaxWritten];
-    const std::size_t rest = written.used - break_at;
-    std::memcpy(moved, written.bytes + break_at, rest);
-    written.used = break_at;
-    add(&written, "\"\n\"", 3);
-    line_start = written.used;
-    add(&written, moved, rest);
+    std::memmove(break_at + 3, break_at, static_cast<std::size_t>(w - break_at));
+    std::memcpy(break_at, "\"\n\"", 3);
+    w += 3;
+    line_start = break_at + 3;
     line_width -= width_at_break;
-    break_at = 0;
+    break_at = nullptr;
   };
   for (std::size_t at = 0; at < length;) {
     // A run of plain bytes holds no break; the line may end before it.
     const std::size_t run_end = plain_run_end(bytes, length, at);
     if (run_end > at) {
       const std::size_t run = run_end - at;
-      if (line_width + run > room && break_at > line_start) break_line();
-      add(&written, reinterpret_cast<const char*>(bytes + at), run);
+      if (line_width + run > room && break_at != nullptr && break_at > line_start) break_line();
+      if (static_cast<std::size_t>(limit - w) < run) break;
+      std::memcpy(w, bytes + at, run);
+      w += run;
       line_width += run;
       at = run_end;
       continue;
     }
-    const Character c = character_at(bytes, length, at);
-    const bool space = bytes[at] == ' ';
-    const bool newline = bytes[at] == '\n';
-    at += bytes[at] < 0x80 ? 1 : c.length;
-    if (line_width + c.width > room && break_at > line_start) break_line();
-    add(&written, c.text, c.length);
-    line_width += c.width;
-    if (space) {
-      break_at = written.used;
-      width_at_break = line_width;
+    if (limit - w < 8) break;
+    const unsigned char byte = bytes[at];
+    if (byte == ' ' || byte == '"' || byte == '\\') {
+      const std::size_t columns = byte == ' ' ? 1 : 2;
+      if (line_width + columns > room && break_at != nullptr && break_at > line_start) break_line();
+      if (byte != ' ') *w++ = '\\';
+      *w++ = static_cast<char>(byte);
+      line_width += columns;
+      if (byte == ' ') {
+        break_at = w;
+        width_at_break = line_width;
+      }
+      ++at;
+      continue;
     }
+    const Character c = character_at(bytes, length, at);
+    const bool newline = byte == '\n';
+    at += byte < 0x80 ? 1 : c.length;
+    if (line_width + c.width > room && break_at != nullptr && break_at > line_start) break_line();
+    std::memcpy(w, c.text, c.length);
+    w += c.length;
+    line_width += c.width;
     if (newline && at < length) {
-      add(&written, "\"\n\"", 3);
-      line_start = written.used;
+      std::memcpy(w, "\"\n\"", 3);
+      w += 3;
+      line_start = w;
       line_width = 0;
-      break_at = 0;
+      break_at = nullptr;
     }
   }
+  written.used = static_cast<std::size_t>(w - written.bytes);
   add(&written, "\"\n", 2);
   std::fwrite(written.bytes, 1, written.used, out);
 }
