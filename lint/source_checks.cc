@@ -45,7 +45,6 @@ bool in_a_folder(const char* path, const Opened& opened) {
          std::strncmp(path, "/proc/", 6) != 0;
 }
 
-
 }  // namespace
 
 // The bytes of a line before its first NUL.
@@ -230,8 +229,8 @@ void check_string_line(const char* path, long line_number, Line line, const Line
     add_finding(report, finding);
   }
   if (options.utf8) {
-    const std::size_t bad =
-        format::first_invalid_utf8(reinterpret_cast<const unsigned char*>(string.bytes), string.length);
+    const std::size_t bad = format::first_invalid_utf8(
+        reinterpret_cast<const unsigned char*>(string.bytes), string.length);
     if (bad < string.length) {
       Finding finding = finding_at(path, line_number, Severity::kWarning, "utf8");
       say(&finding, "the string is not valid UTF-8: byte 0x%02x at column %zu",

@@ -69,8 +69,8 @@ std::FILE* open_temporary_stream() {
 }
 
 std::FILE* create_new_stream(const char* path) {
-  const File file = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                          _S_IREAD | _S_IWRITE);
+  const File file =
+      _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
   if (file < 0) return nullptr;
   std::FILE* stream = _fdopen(file, "wb");
   if (stream == nullptr) _close(file);
