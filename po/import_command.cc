@@ -166,6 +166,9 @@ bool read_first_line(const char* path, char* name, std::size_t size, std::size_t
   return n > 0 && name[n - 1] == '\n';
 }
 
+int import_entries(const Request& request, platform::File po_file, const char* first_line,
+                   std::size_t first_length, Work* work);
+
 }  // namespace
 
 int import_po(const Request& request, Work* work) {
@@ -210,6 +213,18 @@ int import_po(const Request& request, Work* work) {
     po_file = copy;
   }
   work->po_converted = false;
+  work->po_code_page = platform::CodePage{nullptr, nullptr, 0};
+  int result = import_entries(request, po_file, first_line, first_length, work);
+  platform::close_code_page(&work->po_code_page);
+  return result;
+}
+
+namespace {
+
+// import, once the PO file is open: its entries indexed, then the
+// translation written in the original's order.
+int import_entries(const Request& request, platform::File po_file, const char* first_line,
+                   std::size_t first_length, Work* work) {
   int result = index_entries(request, po_file, work);
   start_po_reading(&work->po, po_file, 0, 0);
   if (result != kDone) {
@@ -356,5 +371,7 @@ int import_po(const Request& request, Work* work) {
   }
   return kDone;
 }
+
+}  // namespace
 
 }  // namespace po

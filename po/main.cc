@@ -160,8 +160,16 @@ int main(int argc, char** argv) {
   }
   po::Work* work = new (memory) po::Work;
   if (!po::open_charset(request, work)) return po::kUsage;
-  if (is_template) return po::write_template(request, work);
-  if (is_export) return po::write_export(request, work);
-  if (is_sync) return po::sync_translation(request, work);
-  return po::import_po(request, work);
+  int status = po::kDone;
+  if (is_template) {
+    status = po::write_template(request, work);
+  } else if (is_export) {
+    status = po::write_export(request, work);
+  } else if (is_sync) {
+    status = po::sync_translation(request, work);
+  } else {
+    status = po::import_po(request, work);
+  }
+  platform::close_code_page(&work->code_page);
+  return status;
 }
