@@ -172,13 +172,9 @@ int main(int argc, char** argv) {
   options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
   options::Item item;
   for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
-    if (read == options::Read::kUnknown) return usage_error("unknown option: ", item.value);
-    if (read == options::Read::kMissingValue) {
-      return usage_error(item.option->name, " needs a value");
-    }
-    if (read == options::Read::kUnwantedValue) {
-      return usage_error(item.option->name, " takes no value");
-    }
+    const char* what = nullptr;
+    const char* argument = nullptr;
+    if (options::usage_problem(read, item, &what, &argument)) return usage_error(what, argument);
     if (read == options::Read::kOperand) {
       if (path != nullptr) return usage_error("one table at a time; extra argument: ", item.value);
       path = item.value;

@@ -92,7 +92,8 @@ int read_command_line(int argc, char** argv, Request* request) {
   options::Item item;
   int styles = 0;
   for (;;) {
-    switch (options::read_next(&reader, &item)) {
+    const options::Read read = options::read_next(&reader, &item);
+    switch (read) {
       case options::Read::kEnd:
         if (request->source_count == 0) return usage_error("no source given", "");
         if (styles > 1) return usage_error("--json, --sarif and --github exclude each other", "");
@@ -104,11 +105,13 @@ int read_command_line(int argc, char** argv, Request* request) {
         ++request->source_count;
         break;
       case options::Read::kUnknown:
-        return usage_error("unknown option: ", item.value);
       case options::Read::kMissingValue:
-        return usage_error(item.option->name, " needs a value");
-      case options::Read::kUnwantedValue:
-        return usage_error(item.option->name, " takes no value");
+      case options::Read::kUnwantedValue: {
+        const char* what = nullptr;
+        const char* argument = nullptr;
+        options::usage_problem(read, item, &what, &argument);
+        return usage_error(what, argument);
+      }
       case options::Read::kOption:
         if (is(item, "help")) {
           print_usage(stdout);

@@ -46,4 +46,26 @@ Read read_next(Reader* reader, Item* item) {
   return Read::kUnknown;
 }
 
+bool usage_problem(Read read, const Item& item, const char** what, const char** argument) {
+  switch (read) {
+    case Read::kUnknown:
+      *what = "unknown option: ";
+      *argument = item.value;
+      return true;
+    case Read::kMissingValue:
+      *what = item.option->name;
+      *argument = " needs a value";
+      return true;
+    case Read::kUnwantedValue:
+      *what = item.option->name;
+      *argument = " takes no value";
+      return true;
+    case Read::kOption:
+    case Read::kOperand:
+    case Read::kEnd:
+      break;
+  }
+  return false;
+}
+
 }  // namespace options

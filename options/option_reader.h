@@ -48,6 +48,10 @@ void start_reading(Reader* reader, int argc, char** argv, const Option* options,
 // Reads the next option or operand.
 Read read_next(Reader* reader, Item* item);
 
+// For a read that is a usage error, sets its message as two parts to print
+// one behind the other ("unknown option: ", "--bogus") and returns true.
+bool usage_problem(Read read, const Item& item, const char** what, const char** argument);
+
 }  // namespace options
 
 #endif  // TEXTBALE_OPTIONS_OPTION_READER_H_

@@ -75,13 +75,9 @@ int main(int argc, char** argv) {
   options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
   options::Item item;
   for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
-    if (read == options::Read::kUnknown) return usage_error("unknown option: ", item.value);
-    if (read == options::Read::kMissingValue) {
-      return usage_error(item.option->name, " needs a value");
-    }
-    if (read == options::Read::kUnwantedValue) {
-      return usage_error(item.option->name, " takes no value");
-    }
+    const char* what = nullptr;
+    const char* argument = nullptr;
+    if (options::usage_problem(read, item, &what, &argument)) return usage_error(what, argument);
     if (read == options::Read::kOperand) {
       if (command == nullptr) {
         command = item.value;

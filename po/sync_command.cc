@@ -8,51 +8,13 @@
 
 #include "po/commands.h"
 #include "po/output_file.h"
+#include "po/source_files.h"
 
 namespace po {
 
 namespace {
 
 using source::Line;
-
-// Opens a source and reads its head; reports a fault and returns false.
-bool open_source(const char* path, platform::File* file, source::Reader* reader, source::Head* head,
-                 int* status) {
-  *file = platform::open_for_reading(path);
-  platform::FileStatus file_status;
-  if (*file == platform::kNoFile || !platform::file_status(*file, &file_status) ||
-      file_status.directory) {
-    std::fprintf(stderr, "textbale-po: %s: cannot be opened\n", path);
-    *status = kFault;
-    return false;
-  }
-  source::start_reading(reader, *file, platform::kNoFile);
-  source::Failure failure{source::Fault::kNone, 0, 0};
-  if (!source::read_head(reader, head, &failure)) {
-    source::FaultMessage message;
-    source::describe_fault(failure, path, *head, &message);
-    *status = report(path, failure.line, message.text);
-    return false;
-  }
-  return true;
-}
-
-// Reads string index of a source; reports a fault and returns false.
-bool next_string(const char* path, source::Reader* reader, const source::Head& head,
-                 std::int32_t index, Line* string, int* status) {
-  Line line;
-  const source::ReadStatus read = source::read_line(reader, &line);
-  if (read == source::ReadStatus::kLine) {
-    *string = source::take_string(line);
-    return true;
-  }
-  source::Failure failure{source::Fault::kNone, 0, index};
-  source::fail_read(&failure, read, 3 + static_cast<long>(index), source::Fault::kFileEndsEarly);
-  source::FaultMessage message;
-  source::describe_fault(failure, path, head, &message);
-  *status = report(path, failure.line, message.text);
-  return false;
-}
 
 // The key of a string as template gives it: its text, and from its second
 // occurrence on the context that tells it apart.
@@ -80,7 +42,7 @@ int sync_translation(const Request& request, Work* work) {
   start_occurrences(&work->occurrences);
   for (std::int32_t i = 0; status == kDone && i < old_head.string_count; ++i) {
     Line string;
-    if (!next_string(request.old_original, &work->original, old_head, i, &string, &status)) break;
+    if (!read_string(request.old_original, &work->original, old_head, i, &string, &status)) break;
     if (string.length == 0) continue;
     add_entry(&work->index, string_key(&work->occurrences, string), static_cast<std::uint64_t>(i),
               0, 3 + static_cast<long>(i));
@@ -107,7 +69,7 @@ int sync_translation(const Request& request, Work* work) {
   for (std::int32_t i = 0; status == kDone && i < translation_head.string_count; ++i) {
     const std::uint64_t offset = work->translation.consumed;
     Line string;
-    if (!next_string(request.translation, &work->translation, translation_head, i, &string,
+    if (!read_string(request.translation, &work->translation, translation_head, i, &string,
                      &status)) {
       break;
     }
@@ -156,7 +118,7 @@ int sync_translation(const Request& request, Work* work) {
   long needed = 0;
   for (std::int32_t j = 0; status == kDone && j < new_head.string_count; ++j) {
     Line string;
-    if (!next_string(request.original, &work->original, new_head, j, &string, &status)) break;
+    if (!read_string(request.original, &work->original, new_head, j, &string, &status)) break;
     const unsigned char* chosen = reinterpret_cast<const unsigned char*>(string.bytes);
     std::size_t chosen_length = string.length;
     if (string.length > 0) {

@@ -11,49 +11,13 @@
 #include "po/commands.h"
 #include "po/output_file.h"
 #include "po/po_write.h"
+#include "po/source_files.h"
 
 namespace po {
 
 namespace {
 
 using source::Line;
-
-// A source opened and its head read; reports a fault and returns false.
-bool open_source(const char* path, platform::File* file, source::Reader* reader, source::Head* head,
-                 int* status) {
-  *file = platform::open_for_reading(path);
-  if (*file == platform::kNoFile) {
-    std::fprintf(stderr, "textbale-po: %s: cannot be opened\n", path);
-    *status = kFault;
-    return false;
-  }
-  source::start_reading(reader, *file, platform::kNoFile);
-  source::Failure failure{source::Fault::kNone, 0, 0};
-  if (!source::read_head(reader, head, &failure)) {
-    source::FaultMessage message;
-    source::describe_fault(failure, path, *head, &message);
-    *status = report(path, failure.line, message.text);
-    return false;
-  }
-  return true;
-}
-
-// Reads string line line_number of a source into *string.
-bool read_string(const char* path, source::Reader* reader, const source::Head& head,
-                 std::int32_t index, Line* string, int* status) {
-  Line line;
-  const source::ReadStatus read = source::read_line(reader, &line);
-  if (read != source::ReadStatus::kLine) {
-    source::Failure failure{source::Fault::kNone, 0, index};
-    source::fail_read(&failure, read, 3 + static_cast<long>(index), source::Fault::kFileEndsEarly);
-    source::FaultMessage message;
-    source::describe_fault(failure, path, head, &message);
-    *status = report(path, failure.line, message.text);
-    return false;
-  }
-  *string = source::take_string(line);
-  return true;
-}
 
 // A string in UTF-8, converted from the sources' code page where one is
 // given into buffer.
