@@ -8,15 +8,16 @@
 # existing file, over alternating runs, their ratio, and textbale's peak
 # resident memory (median of five runs). Last, it times each mode of
 # textbale-dump on the largest table against `cat TABLE > /dev/null`, with
-# the peak resident memory of each, and textbale-lint on the largest source
-# against textbale building it.
+# the peak resident memory of each, textbale-lint on the largest source
+# against textbale building it, and each command of textbale-po on the
+# largest source against textbale building it.
 #
 #   bench/run.sh                  builds textbale if needed, then measures
 #   RUNS=11 bench/run.sh          more runs per input (default 7)
 #   TEXTBALE=path bench/run.sh    measures another build
 #
 # Needs bash, awk, dd, GNU time (/usr/bin/time, Debian package time) and
-# about 1 GB of free disk in bench/work.
+# about 2 GB of free disk in bench/work.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
