@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "format/string_hash.h"
+
 namespace dump {
 
 using string_table::StringPiece;
@@ -62,15 +64,15 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* 
   while (!string_table::scan_done(*scan)) {
     const std::int32_t index = scan->index;
     if (!string_table::begin_string(scan, error)) return Verdict::kBadTable;
-    StringHash hash;
-    start_hash(&hash);
+    format::StringHash hash;
+    format::start_hash(&hash);
     // The string's start, shown should it repeat.
     unsigned char start[kShownBytes];
     std::size_t kept = 0;
     for (bool ended = false; !ended;) {
       StringPiece piece;
       if (!string_table::next_piece(scan, &piece, &ended, error)) return Verdict::kBadTable;
-      add_to_hash(&hash, piece.bytes, piece.length);
+      format::add_to_hash(&hash, piece.bytes, piece.length);
       const std::size_t more =
           piece.length < kShownBytes - kept ? piece.length : kShownBytes - kept;
       std::memcpy(start + kept, piece.bytes, more);
@@ -83,7 +85,7 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* 
       counted.longest_length = length;
     }
     if (counted.repeats_counted) {
-      std::uint64_t value = finish_hash(&hash);
+      std::uint64_t value = format::finish_hash(&hash);
       if (value == 0) value = 1;
       // Open addressing: at most half the slots are ever in use.
       std::size_t slot = static_cast<std::size_t>(value) & kSlotMask;

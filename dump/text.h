@@ -83,17 +83,6 @@ void put_json_escaped(JsonEscape* escape, Output* out, const unsigned char* byte
 // Writes bytes as two lowercase hexadecimal digits each.
 void put_hex(Output* out, const unsigned char* bytes, std::size_t length);
 
-// A 64-bit hash of a string given in pieces, the same in any split.
-struct StringHash {
-  std::uint64_t lanes[4];      // the blocks of 32 bytes mixed in so far
-  unsigned char partial[32];   // bytes of a block not yet complete
-  std::size_t partial_length;  // how many
-  std::uint64_t length;        // bytes so far
-};
-void start_hash(StringHash* hash);
-void add_to_hash(StringHash* hash, const unsigned char* bytes, std::size_t length);
-std::uint64_t finish_hash(StringHash* hash);
-
 }  // namespace dump
 
 #endif  // TEXTBALE_DUMP_TEXT_H_

@@ -144,28 +144,6 @@ TEST(TextForms, WritesHexAndHashesInAnySplit) {
                       dump::put_hex(out, bytes_of(pieces[0]), pieces[0].size());
                     }),
             "007fff61");
-  const std::string bytes = "a string of some length, longer than a word or two";
-  const auto hash = [&](std::vector<std::size_t> cuts) {
-    dump::StringHash state;
-    dump::start_hash(&state);
-    std::size_t from = 0;
-    cuts.push_back(bytes.size());
-    for (std::size_t end : cuts) {
-      dump::add_to_hash(&state, bytes_of(bytes) + from, end - from);
-      from = end;
-    }
-    return dump::finish_hash(&state);
-  };
-  const std::uint64_t whole = hash({});
-  for (std::size_t a = 0; a <= bytes.size(); ++a) {
-    for (std::size_t b = a; b <= bytes.size(); b += 7) ASSERT_EQ(hash({a, b}), whole);
-  }
-  EXPECT_NE(hash({}), [&] {
-    dump::StringHash state;
-    dump::start_hash(&state);
-    dump::add_to_hash(&state, bytes_of(bytes), bytes.size() - 1);
-    return dump::finish_hash(&state);
-  }());
 }
 
 }  // namespace

@@ -3,44 +3,27 @@
 #include <cstdio>
 #include <cstring>
 
+#include "format/string_hash.h"
+
 namespace po {
 
 namespace {
 
 constexpr std::size_t kSlotMask = 2 * kMaxKeys - 1;
 
-// Mixes bytes into hash eight at a time, the same whatever their address.
-std::uint64_t mix(std::uint64_t hash, const unsigned char* bytes, std::size_t length) {
-  constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ull;
-  std::size_t i = 0;
-  // Long strings in four lanes, which the processor mixes side by side.
-  if (length >= 64) {
-    std::uint64_t lanes[4] = {hash, hash ^ 1, hash ^ 2, hash ^ 3};
-    for (; i + 32 <= length; i += 32) {
-      for (int k = 0; k < 4; ++k) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i + 8 * k, 8);
-        lanes[k] = (lanes[k] ^ word) * kPrime;
-        lanes[k] ^= lanes[k] >> 29;
-      }
-    }
-    hash = lanes[0];
-    for (int k = 1; k < 4; ++k) hash = ((hash ^ lanes[k]) * kPrime) ^ (hash >> 31);
-  }
-  for (; i + 8 <= length; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    hash = (hash ^ word) * kPrime;
-    hash ^= hash >> 29;
-  }
-  std::uint64_t tail = 0;
-  for (std::size_t k = 0; i + k < length; ++k)
-    tail |= static_cast<std::uint64_t>(bytes[i + k]) << (8 * k);
-  hash = (hash ^ tail ^ (static_cast<std::uint64_t>(length) << 56)) * kPrime;
-  return hash ^ (hash >> 31);
+// The hash of what hash has taken, never 0, which marks a free slot.
+std::uint64_t finished(format::StringHash* hash) {
+  const std::uint64_t value = format::finish_hash(hash);
+  return value != 0 ? value : 1;
 }
 
-std::uint64_t nonzero(std::uint64_t hash) { return hash != 0 ? hash : 1; }
+// The hash of a text, never 0.
+std::uint64_t hash_of(const unsigned char* bytes, std::size_t length) {
+  format::StringHash hash;
+  format::start_hash(&hash);
+  format::add_to_hash(&hash, bytes, length);
+  return finished(&hash);
+}
 
 }  // namespace
 
@@ -51,7 +34,7 @@ void start_occurrences(Occurrences* occurrences) {
 
 std::uint32_t count_occurrence(Occurrences* occurrences, const unsigned char* bytes,
                                std::size_t length) {
-  const std::uint64_t hash = nonzero(mix(14695981039346656037ull, bytes, length));
+  const std::uint64_t hash = hash_of(bytes, length);
   std::size_t slot = static_cast<std::size_t>(hash) & kSlotMask;
   while (occurrences->slots[slot].hash != 0 && occurrences->slots[slot].hash != hash) {
     slot = (slot + 1) & kSlotMask;
@@ -73,13 +56,14 @@ std::uint64_t key_hash(bool has_context, const unsigned char* context, std::size
                        const unsigned char* id, std::size_t id_length) {
   // 0x04 separates a context from its msgid in gettext's catalogs, and is
   // in neither.
+  if (!has_context) return hash_of(id, id_length);
+  format::StringHash hash;
+  format::start_hash(&hash);
   const unsigned char separator = 0x04;
-  std::uint64_t hash = 14695981039346656037ull;
-  if (has_context) {
-    hash = mix(hash, context, context_length);
-    hash = mix(hash, &separator, 1);
-  }
-  return nonzero(mix(hash, id, id_length));
+  format::add_to_hash(&hash, context, context_length);
+  format::add_to_hash(&hash, &separator, 1);
+  format::add_to_hash(&hash, id, id_length);
+  return finished(&hash);
 }
 
 void start_index(EntryIndex* index) {
