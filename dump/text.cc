@@ -196,15 +196,6 @@ void split(Utf8Carry* carry, const unsigned char* bytes, std::size_t length, Mar
   if (length > run_start) run(bytes + run_start, length - run_start);
 }
 
-// Writes out what is buffered.
-void flush_buffer(Output* out) {
-  if (!out->failed && out->used > 0 &&
-      std::fwrite(out->buffer, 1, out->used, out->stream) != out->used) {
-    out->failed = true;
-  }
-  out->used = 0;
-}
-
 void put_char(Output* out, char c) {
   if (out->used == sizeof out->buffer) flush_buffer(out);
   out->buffer[out->used++] = c;
@@ -328,39 +319,6 @@ void put_escaped(Utf8Carry* carry, Output* out, const unsigned char* bytes, std:
 }
 
 }  // namespace
-
-void start_output(Output* out, std::FILE* stream) {
-  out->stream = stream;
-  out->used = 0;
-  out->failed = false;
-}
-
-void put_past_buffer(Output* out, const void* bytes, std::size_t length) {
-  flush_buffer(out);
-  if (length > sizeof out->buffer) {
-    if (!out->failed && std::fwrite(bytes, 1, length, out->stream) != length) out->failed = true;
-    return;
-  }
-  std::memcpy(out->buffer, bytes, length);
-  out->used = length;
-}
-
-void put(Output* out, const char* text) { put(out, text, std::strlen(text)); }
-
-void put_number(Output* out, unsigned long long value) {
-  char text[24];
-  char* first = text + sizeof text;
-  do {
-    *--first = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  put(out, first, static_cast<std::size_t>(text + sizeof text - first));
-}
-
-bool finish_output(Output* out) {
-  flush_buffer(out);
-  return std::fflush(out->stream) == 0 && !out->failed && std::ferror(out->stream) == 0;
-}
 
 void start_utf8_check(Utf8Check* check) {
   check->carry.length = 0;
