@@ -249,15 +249,13 @@ int import_entries(const Request& request, platform::File po_file, const char* f
     return report(request.original, failure.line, message.text);
   }
   OutputFile output;
-  if (!open_output(&output, request.output)) {
+  if (!start_source_output(&output, request.output, first_line, first_length,
+                           static_cast<long>(head.string_count))) {
     platform::close_file(original_file);
     platform::close_file(po_file);
-    std::fprintf(stderr, "textbale-po: %s: cannot be written\n", request.output);
     return kFault;
   }
   std::FILE* out = output.stream;
-  std::fwrite(first_line, 1, first_length, out);
-  std::fprintf(out, "%ld\r\n", static_cast<long>(head.string_count));
   start_occurrences(&work->occurrences);
   Counts counts{0, 0, 0};
   Entry& entry = work->entry;

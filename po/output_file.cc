@@ -21,6 +21,17 @@ bool open_output(OutputFile* output, const char* path) {
   return false;
 }
 
+bool start_source_output(OutputFile* output, const char* path, const char* first_line,
+                         std::size_t first_length, long string_count) {
+  if (!open_output(output, path)) {
+    std::fprintf(stderr, "textbale-po: %s: cannot be written\n", path);
+    return false;
+  }
+  std::fwrite(first_line, 1, first_length, output->stream);
+  std::fprintf(output->stream, "%ld\r\n", string_count);
+  return true;
+}
+
 bool close_output(OutputFile* output, bool written) {
   if (output->path == nullptr) return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
   const bool good = std::ferror(output->stream) == 0;

@@ -105,15 +105,13 @@ int sync_translation(const Request& request, Work* work) {
     }
   }
   OutputFile output;
-  if (!open_output(&output, request.output)) {
+  if (!start_source_output(&output, request.output, first_line, first_length,
+                           static_cast<long>(new_head.string_count))) {
     platform::close_file(new_file);
     platform::close_file(translation_file);
-    std::fprintf(stderr, "textbale-po: %s: cannot be written\n", request.output);
     return kFault;
   }
   std::FILE* out = output.stream;
-  std::fwrite(first_line, 1, first_length, out);
-  std::fprintf(out, "%ld\r\n", static_cast<long>(new_head.string_count));
   start_occurrences(&work->occurrences);
   long needed = 0;
   for (std::int32_t j = 0; status == kDone && j < new_head.string_count; ++j) {
