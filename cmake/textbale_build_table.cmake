@@ -81,15 +81,19 @@ macro(_fail)
   message(FATAL_ERROR "textbale could not build ${TABLE}")
 endmacro()
 
-if(NOT EXISTS "${TABLE}")
-  # A file that did not exist is not the source: made, and removed again
-  # when the build fails.
+# Builds into a new, empty table file, which cannot be the source, and
+# removes it again when the build fails.
+macro(_build_new)
   file(TOUCH "${TABLE}")
   _build()
   if(NOT status EQUAL 0)
     file(REMOVE "${TABLE}")
     _fail()
   endif()
+endmacro()
+
+if(NOT EXISTS "${TABLE}")
+  _build_new()
 else()
   _build()
   if(NOT status EQUAL 0)
@@ -107,12 +111,7 @@ else()
   math(EXPR table_size "${block_size} + 8")
   if(NOT size EQUAL table_size)
     file(REMOVE "${TABLE}")
-    file(TOUCH "${TABLE}")
-    _build()
-    if(NOT status EQUAL 0)
-      file(REMOVE "${TABLE}")
-      _fail()
-    endif()
+    _build_new()
   endif()
 endif()
 
