@@ -16,19 +16,29 @@ bool queue(Writer* writer, const void* bytes, std::size_t length) {
 }
 
 // Copies a short string and its NUL behind what is staged; consecutive
-// staged strings make one piece.
+// staged strings make one piece. Whatever must be flushed to make room, a
+// full stage or a full list of pieces, is flushed before the copy: a flush
+// empties the stage, and a string copied before it would be overwritten by
+// the next ones while its piece still waits.
 bool stage(Writer* writer, const char* bytes, std::size_t length) {
-  if (length + 1 > kStageSize - writer->staged && !flush_strings(writer)) return false;
+  bool joins_last = false;
+  if (writer->piece_count > 0) {
+    const platform::Piece& last = writer->pieces[writer->piece_count - 1];
+    joins_last = static_cast<const unsigned char*>(last.bytes) + last.length ==
+                 writer->stage + writer->staged;
+  }
+  const bool stage_full = length + 1 > kStageSize - writer->staged;
+  if (stage_full || (!joins_last && writer->piece_count == platform::kMaxPieces)) {
+    if (!flush_strings(writer)) return false;
+    joins_last = false;
+  }
   unsigned char* to = writer->stage + writer->staged;
   std::memcpy(to, bytes, length);
   to[length] = 0;
   writer->staged += length + 1;
-  if (writer->piece_count > 0) {
-    platform::Piece& last = writer->pieces[writer->piece_count - 1];
-    if (static_cast<const unsigned char*>(last.bytes) + last.length == to) {
-      last.length += length + 1;
-      return true;
-    }
+  if (joins_last) {
+    writer->pieces[writer->piece_count - 1].length += length + 1;
+    return true;
   }
   return queue(writer, to, length + 1);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/shapes.h"
 #include "test_support/tables.h"
 
 namespace {
@@ -103,6 +104,56 @@ TEST(TableWriter, FullTableOfManyStringsMatchesItsLayout) {
   TemporaryFile file;
   write_table(file.file, strings);
   EXPECT_EQ(file.contents(), expected_table(strings));
+}
+
+// How a caller hands the writer its strings.
+enum class Spare { kNone, kEvery, kAlternate };
+
+// Writes strings as the build driver does: each string sits in a caller's
+// buffer of the reader's size, with or without a spare byte behind it; when
+// the buffer is full the caller flushes and overwrites the buffer, so a
+// piece left pointing into it writes the wrong bytes.
+void write_from_buffer(platform::File file, const std::vector<std::string>& strings, Spare spare) {
+  constexpr std::size_t kBufferSize = 256 * 1024;
+  auto writer = std::make_unique<string_table::Writer>();
+  auto buffer = std::make_unique<char[]>(kBufferSize);
+  const std::vector<std::uint16_t> lengths = lengths_of(strings);
+  ASSERT_TRUE(string_table::begin_table(writer.get(), file,
+                                        static_cast<std::int32_t>(strings.size()), lengths.data()));
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < strings.size(); ++i) {
+    const std::size_t length = strings[i].size();
+    const bool spare_byte = spare == Spare::kEvery || (spare == Spare::kAlternate && i % 3 != 0);
+    if (used + length + 2 > kBufferSize) {
+      ASSERT_TRUE(string_table::flush_strings(writer.get()));
+      std::fill(buffer.get(), buffer.get() + kBufferSize, '\xEE');
+      used = 0;
+    }
+    char* at = buffer.get() + used;
+    strings[i].copy(at, length);
+    at[length] = spare_byte ? '\r' : '\n';
+    used += length + 2;
+    ASSERT_TRUE(string_table::add_string(writer.get(), at, length, spare_byte));
+  }
+  ASSERT_TRUE(string_table::finish_table(writer.get()));
+}
+
+// Tables whose strings change shape as they go cross the list of pieces,
+// the stage and the caller's buffer at every kind of string.
+TEST(TableWriter, CrossesItsLimitsWithStringsThatChangeShape) {
+  std::vector<std::vector<std::string>> tables = {test_support::pieces_fill_while_staging()};
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    tables.push_back(test_support::shaped_strings(seed, 300 + seed * 200, 16381));
+  }
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    for (Spare spare : {Spare::kNone, Spare::kEvery, Spare::kAlternate}) {
+      SCOPED_TRACE(testing::Message() << "table " << t << ", spare " << static_cast<int>(spare));
+      TemporaryFile file;
+      write_from_buffer(file.file, tables[t], spare);
+      const Bytes contents = file.contents();
+      ASSERT_EQ(contents, expected_table(tables[t]));
+    }
+  }
 }
 
 // Until its last write the file holds a header no reader accepts.

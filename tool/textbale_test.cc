@@ -12,6 +12,7 @@
 
 #include "string_table/string_table.h"
 #include "test_support/process.h"
+#include "test_support/shapes.h"
 #include "test_support/tables.h"
 
 namespace fs = std::filesystem;
@@ -138,6 +139,43 @@ TEST_F(Textbale, BuildsTheLargestTable) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(strings_of(read("big.tbl")), strings);
   EXPECT_EQ(read("big.tbl"), table_of(strings));
+}
+
+// Sources of the sizes users reach, whose strings change shape as they go,
+// built by the program and compared with the table laid out field by field.
+// Some have LF-alone line ends, which stay in their strings, and some end
+// without a line end.
+TEST_F(Textbale, BuildsLargeSourcesOfChangingShapesAsTheModelLaysThemOut) {
+  std::vector<std::vector<std::string>> sources = {test_support::pieces_fill_while_staging()};
+  for (unsigned seed = 100; seed < 124; ++seed) {
+    sources.push_back(test_support::shaped_strings(seed, 300 + (seed % 12) * 400, 16381));
+  }
+  for (std::size_t s = 0; s < sources.size(); ++s) {
+    SCOPED_TRACE(testing::Message() << "source " << s);
+    std::vector<std::string> strings = sources[s];
+    const bool lf_alone = s % 3 == 1;
+    const bool open_end = s % 2 == 1;
+    std::string source = "out.tbl\r\n" + std::to_string(strings.size()) + "\r\n";
+    for (std::size_t i = 0; i < strings.size(); ++i) {
+      source += strings[i];
+      if (open_end && i + 1 == strings.size()) break;
+      // A string of 16,381 bytes holds no more than its line end.
+      if (lf_alone && i % 5 != 0 && strings[i].size() < 16382) {
+        source += '\n';
+        strings[i] += '\n';
+      } else {
+        source += "\r\n";
+      }
+    }
+    write("src.txt", source);
+    write("out.tbl", "");
+    const Result result = run({"src.txt"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    const std::string table = read("out.tbl");
+    ASSERT_TRUE(table == table_of(strings)) << "the table differs from the model";
+    ASSERT_EQ(strings_of(table), strings);
+  }
 }
 
 // Every source fault stops the run with its message before the table file
