@@ -125,8 +125,11 @@ bool open_standard_descriptors();
 void set_binary_mode(std::FILE* stream);
 
 // Creates a new file at path, failing when one exists, and opens it as a
-// stream for writing. Returns nullptr on failure.
-std::FILE* create_new_stream(const char* path);
+// stream for writing. The file takes the mode of the regular file at
+// mode_of when there is one (the file it will replace), else the mode
+// every new file gets: 0666 masked by the umask. Returns nullptr on
+// failure.
+std::FILE* create_new_stream(const char* path, const char* mode_of);
 
 // Puts the file at from in the place of the one at to, in one step where
 // the system can. Returns false on failure.

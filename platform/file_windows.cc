@@ -68,7 +68,10 @@ std::FILE* open_temporary_stream() {
   return stream;
 }
 
-std::FILE* create_new_stream(const char* path) {
+std::FILE* create_new_stream(const char* path, const char* mode_of) {
+  // Windows keeps no mode bits beyond the read-only attribute, which a
+  // file that is replaced cannot have.
+  (void)mode_of;
   const File file =
       _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
   if (file < 0) return nullptr;

@@ -13,7 +13,7 @@ bool open_output(OutputFile* output, const char* path) {
   // system; another run's leftover is passed by.
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::snprintf(output->temporary, sizeof output->temporary, "%s.part%d", path, attempt);
-    output->stream = platform::create_new_stream(output->temporary);
+    output->stream = platform::create_new_stream(output->temporary, path);
     if (output->stream != nullptr) return true;
     if (!platform::path_exists(output->temporary)) break;
   }

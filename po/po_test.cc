@@ -3,7 +3,9 @@
 // gettext's own msgmerge.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,40 @@ TEST_F(Po, SyncsATranslationToANewOriginalAsMsgmergeWould) {
   EXPECT_EQ(result.out, source_of("de.tbl  the German table",
                                   {"eins", "", "drei", "sechs", "vier", "", "Ja", "", ""}));
   EXPECT_EQ(po({"sync", "--new", "new.txt", "de.txt"}).status, 2);
+}
+
+// Every file a command writes is one its user can read: a new one gets
+// 0666 masked by the umask, and one that -o replaces keeps its mode.
+TEST_F(Po, WritesFilesWithTheModeTheUmaskGivesOrTheModeTheyHad) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "POSIX modes";
+  namespace fs = std::filesystem;
+  write("en.txt", source_of("en.tbl", {"one", "two"}));
+  write("de.txt", source_of("de.tbl", {"eins", "zwei"}));
+  write("new.txt", source_of("en.tbl", {"one", "two", "three"}));
+  const std::vector<std::vector<std::string>> commands = {
+      {"template", "en.txt", "-o", "out"},
+      {"export", "--reference", "en.txt", "de.txt", "-o", "out"},
+      {"sync", "--old", "en.txt", "--new", "new.txt", "de.txt", "-o", "out"},
+      {"import", "--reference", "en.txt", "de.po", "-o", "out", "--target", "de.tbl"},
+  };
+  ASSERT_EQ(po({"export", "--reference", "en.txt", "de.txt", "-o", "de.po"}).status, 0);
+  const mode_t umask_before = ::umask(027);
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0]);
+    fs::remove(path("out"));
+    const Result created = po(command);
+    EXPECT_EQ(created.status, 0) << created.err;
+    EXPECT_EQ(fs::status(path("out")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::permissions(path("out"), fs::perms::owner_read | fs::perms::owner_write |
+                                     fs::perms::others_read | fs::perms::others_write);
+    const Result replaced = po(command);
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(fs::status(path("out")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
+                  fs::perms::others_write);
+  }
+  ::umask(umask_before);
 }
 
 // Tables of older programs in legacy code pages: converted to the PO
