@@ -32,6 +32,13 @@ foreach(page textbale textbale-dump textbale-lint textbale-po)
   endif()
 endforeach()
 
+# A shared library carries the interface's version in its name, and the
+# programs built against it below find it in the prefix.
+if(EXISTS "${prefix}/${LIBDIR}/libtextbale.so" AND NOT EXISTS "${prefix}/${LIBDIR}/libtextbale.so.1")
+  message(FATAL_ERROR "the shared library has no libtextbale.so.1")
+endif()
+set(ENV{LD_LIBRARY_PATH} "${prefix}/${LIBDIR}")
+
 run(${CMAKE_COMMAND} -S "${SOURCE_DIR}/examples/consumer" -B "${WORK_DIR}/consumer"
     -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_COMPILER=${CXX}"
     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}")
