@@ -133,6 +133,7 @@ function(textbale_add_tables name)
   endif()
 
   set(tables "")
+  set(built_marks "")
   set(arrays "")
   set(declarations "")
   set(identifiers "")
@@ -221,10 +222,15 @@ function(textbale_add_tables name)
       endif()
       set(lint_depends "${reference}" textbale::textbale-lint)
     endif()
-    add_custom_command(OUTPUT "${table}"
+    # The step's first output is a mark it writes last, once the table is
+    # built and checked: a step stopped part-way (a killed build) leaves the
+    # mark older than the source, or none, so every generator runs it
+    # again, whatever the table file's own time says.
+    set(built "${stamps}/${source_key}.built")
+    add_custom_command(OUTPUT "${built}" "${table}"
       COMMAND "${CMAKE_COMMAND}" "-DTEXTBALE=$<TARGET_FILE:textbale::textbale>"
         "-DSOURCE=${source_path}" "-DTABLE=${table}" "-DDIRECTORY=${directory}"
-        "-DSTAMP=${stamp}" ${lint_arguments} ${po_arguments}
+        "-DSTAMP=${stamp}" "-DBUILT=${built}" ${lint_arguments} ${po_arguments}
         -P "${_textbale_tables_dir}/textbale_build_table.cmake"
       # The name's record too: newer than a table file of another build
       # that shares the source's time, as a hard link of the source does.
@@ -234,6 +240,7 @@ function(textbale_add_tables name)
       COMMENT "Building string table ${table_name}"
       VERBATIM)
     list(APPEND tables "${table}")
+    list(APPEND built_marks "${built}")
 
     if(arg_EMBED)
       string(REGEX REPLACE "[^A-Za-z0-9]" "_" id "${table_name}")
@@ -272,7 +279,7 @@ function(textbale_add_tables name)
   if(arg_ALL)
     set(all ALL)
   endif()
-  add_custom_target(${name} ${all} DEPENDS ${tables})
+  add_custom_target(${name} ${all} DEPENDS ${built_marks} ${tables})
   if(arg_EMBED)
     set(header_directory "${CMAKE_CURRENT_BINARY_DIR}/${name}_embedded/include")
     set(header "${header_directory}/${name}.h")

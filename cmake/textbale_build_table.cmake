@@ -1,5 +1,5 @@
 # Run at build time by textbale_add_tables(): builds one table file.
-#   cmake -DTEXTBALE=... -DSOURCE=... -DTABLE=... -DDIRECTORY=... -DSTAMP=...
+#   cmake -DTEXTBALE=... -DSOURCE=... -DTABLE=... -DDIRECTORY=... -DSTAMP=... -DBUILT=...
 #         [-DLINT=... -DREFERENCE=... [-DSTRICT=ON]]
 #         [-DPO_TOOL=... -DPO=... -DORIGINAL=... -DTABLE_NAME=...] -P textbale_build_table.cmake
 # With PO, SOURCE is first written by textbale-po import from the PO file.
@@ -25,6 +25,10 @@ if(DEFINED DUMP)
 endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/textbale_table_name.cmake")
+
+# BUILT marks a table built and checked; it goes first and is written
+# again last, so a step that stops anywhere in between leaves none.
+file(REMOVE "${BUILT}")
 
 # A PO file's translation: its source is written by textbale-po import, in
 # the original's order, and built as any other.
@@ -140,3 +144,4 @@ if(DEFINED LINT)
   endif()
 endif()
 
+file(TOUCH "${BUILT}")
