@@ -133,6 +133,7 @@ function(try_sources expectation)
     string(REPLACE "@DIR@" "${dir}/src" expectation "${expectation}")
     string(REGEX REPLACE "[ \n]+" " " flat "${output}")
     expect_in("${flat}" "${expectation}")
+    set(flat "${flat}" PARENT_SCOPE)
   endif()
   foreach(file text IN ZIP_LISTS sources written)
     file(READ "${dir}/src/${file}" now HEX)
@@ -147,8 +148,33 @@ string(ASCII 239 187 191 byte_order_mark)
 string(REPEAT " " 2000 blanks)
 try_sources("@DIR@/a.txt:1: the table name holds a ';', which a CMake build cannot carry"
   a.txt "a@SEMICOLON@b.tbl")
-try_sources("@DIR@/a.txt:1: the table name holds '$<', which a CMake build cannot carry"
+try_sources("@DIR@/a.txt:1: the table name holds a '$', which a CMake build cannot carry"
   a.txt "$<CONFIG>.tbl")
+# Names the generators cannot spell.
+foreach(character "$" "#" "=" "%" "<" ">" "|" ":" "\\")
+  try_sources("@DIR@/a.txt:1: the table name holds a '${character}', which a CMake build cannot \
+carry" a.txt "a${character}(shell).tbl")
+endforeach()
+# Files that CMake, the generators and textbale_add_tables() keep.
+foreach(owned CMakeCache.txt cmake_install.cmake CTestTestfile.cmake build.ninja Makefile
+    .ninja_log CMakeFiles/x.tbl sub/Makefile cmakecache.TXT/x)
+  if(owned STREQUAL "cmakecache.TXT/x" AND NOT (WIN32 OR APPLE))
+    continue()
+  endif()
+  try_sources("@DIR@/a.txt:1: the table" a.txt "${owned}")
+  expect_in("${flat}" "which CMake or the build tool keeps")
+endforeach()
+foreach(generated t_embedded/include/t.h t_tables/x.tbl t_embedded/a.cc libt_embedded.a)
+  try_sources("which textbale_add_tables() makes" a.txt "${generated}")
+endforeach()
+# Folders, and a name too long for the array's source made beside it.
+foreach(folder . .. sub/ sub/. sub/..)
+  try_sources("@DIR@/a.txt:1: the table name ${folder} names a folder, not a file" a.txt
+    "${folder}")
+endforeach()
+string(REPEAT "n" 251 long_name)
+try_sources("@DIR@/a.txt:1: the table name ${long_name}.tbl is too long: the build makes a file \
+name of 263 bytes from it, where a file system takes 255" a.txt "${long_name}.tbl")
 try_sources("@DIR@/b.txt:1: names the table" a.txt same.tbl b.txt same.tbl)
 try_sources("which @DIR@/a.txt:1 names too" a.txt same.tbl b.txt same.tbl)
 try_sources("@DIR@/b.txt:1: the array name a_tbl_size of a_tbl_size is a name that \
@@ -171,7 +197,7 @@ if(NOT WIN32)
 endif()
 # Names the build carries: an array name that starts with a digit, as
 # xxd -i gives it, and a name behind many blanks.
-try_sources("builds" a.txt 1.tbl b.txt "${blanks}far.tbl")
+try_sources("builds" a.txt 1.tbl b.txt "${blanks}far.tbl" c.txt "sub/folder/c.tbl")
 file(READ "${cases_dir}/${case_number}/build/t_embedded/include/t.h" header)
 expect_in("${header}" "extern const unsigned char __1_tbl[];")
 expect_in("${header}" "extern const unsigned char far_tbl[];")

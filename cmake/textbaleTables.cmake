@@ -72,6 +72,82 @@ function(_textbale_write_if_changed path content)
   endif()
 endfunction()
 
+# The files that CMake and the generators keep in every binary folder.
+set(_textbale_build_system_files CMakeCache.txt CMakeFiles cmake_install.cmake
+  CTestTestfile.cmake install_manifest.txt CPackConfig.cmake CPackSourceConfig.cmake Makefile
+  build.ninja .ninja_deps .ninja_log)
+
+# The longest name of one file a file system takes.
+set(_textbale_name_limit 255)
+
+# The name of a table's embedded array, as xxd -i names arrays: each
+# character that is no letter or digit replaced by _, and __ before a
+# leading digit.
+function(_textbale_array_name table_name out)
+  string(REGEX REPLACE "[^A-Za-z0-9]" "_" id "${table_name}")
+  if(id MATCHES "^[0-9]")
+    set(id "__${id}")
+  endif()
+  set(${out} "${id}" PARENT_SCOPE)
+endfunction()
+
+# Sets <error-var> to why the table at <table> would be written over a
+# folder that textbale_add_tables() makes, or over a file inside one, or to
+# "".
+#
+#   _textbale_generated_fault(<table> <folders> <error-var>)
+function(_textbale_generated_fault table folders error_var)
+  set(${error_var} "" PARENT_SCOPE)
+  _textbale_comparable("${table}" table)
+  foreach(folder IN LISTS folders)
+    _textbale_comparable("${folder}" folder)
+    cmake_path(IS_PREFIX folder "${table}" NORMALIZE inside)
+    if(inside)
+      set(${error_var} "the table ${table} would be written over ${folder}, which \
+textbale_add_tables() makes" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+# Sets <error-var> to why the table at <table>, named <table-name> on line
+# 1, may not be written by a build, or to "": a folder, a name too long for
+# the longest file name the build makes from it (<longest> bytes), a file
+# of CMake's or of the generator's in any folder of the build tree, any of
+# which may be a binary folder, or one inside the <generated> folders.
+#
+#   _textbale_table_path_fault(<table> <table-name> <longest> <generated> <error-var>)
+function(_textbale_table_path_fault table table_name longest generated error_var)
+  set(${error_var} "" PARENT_SCOPE)
+  get_filename_component(file_name "${table}" NAME)
+  if(table_name MATCHES "(^|/)(\\.|\\.\\.)?$" OR IS_DIRECTORY "${table}")
+    set(${error_var} "the table name ${table_name} names a folder, not a file" PARENT_SCOPE)
+    return()
+  endif()
+  if(longest GREATER _textbale_name_limit)
+    set(${error_var} "the table name ${file_name} is too long: the build makes a file name of \
+${longest} bytes from it, where a file system takes ${_textbale_name_limit}" PARENT_SCOPE)
+    return()
+  endif()
+  cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${table}" NORMALIZE in_build_tree)
+  if(NOT in_build_tree)
+    return()
+  endif()
+  cmake_path(RELATIVE_PATH table BASE_DIRECTORY "${CMAKE_BINARY_DIR}" OUTPUT_VARIABLE relative)
+  string(REPLACE "/" ";" parts "${relative}")
+  _textbale_comparable("${_textbale_build_system_files}" owned)
+  foreach(part IN LISTS parts)
+    _textbale_comparable("${part}" comparable_part)
+    if(comparable_part IN_LIST owned)
+      set(${error_var} "the table ${table} would be written over ${part}, which CMake or the \
+build tool keeps" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  _textbale_generated_fault("${table}" "${generated}" fault)
+  set(${error_var} "${fault}" PARENT_SCOPE)
+endfunction()
+
 function(textbale_add_tables name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "EMBED;ALL;STRICT;OUTSIDE_BUILD_TREE"
     "OUTPUT_DIRECTORY;OUTPUT_VARIABLE;REFERENCE" "SOURCES;TRANSLATIONS")
@@ -102,6 +178,20 @@ function(textbale_add_tables name)
       BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   set(stamps "${CMAKE_CURRENT_BINARY_DIR}/${name}_tables")
+  # What this call makes besides the tables, which no table may be; a table
+  # of an earlier call may not be either.
+  set(generated "${stamps}" "${CMAKE_CURRENT_BINARY_DIR}/${name}_embedded"
+    "${CMAKE_CURRENT_BINARY_DIR}/${CMAKE_STATIC_LIBRARY_PREFIX}${name}_embedded${CMAKE_STATIC_LIBRARY_SUFFIX}")
+  get_property(earlier_tables GLOBAL PROPERTY _textbale_tables)
+  get_property(earlier_origins GLOBAL PROPERTY _textbale_table_origins)
+  foreach(earlier origin IN ZIP_LISTS earlier_tables earlier_origins)
+    _textbale_generated_fault("${earlier}" "${generated}" fault)
+    if(fault)
+      message(FATAL_ERROR "${origin}: ${fault}")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY _textbale_generated ${generated})
+  get_property(generated GLOBAL PROPERTY _textbale_generated)
 
   # The original that PO files translate: the REFERENCE, or the first
   # source. Each PO file's table is named as the original's, with the PO
@@ -168,6 +258,32 @@ function(textbale_add_tables name)
       set(table "${directory}/${table_name}")
     endif()
     cmake_path(NORMAL_PATH table)
+    _textbale_name_fault("${table_name}" error)
+    if(error)
+      message(FATAL_ERROR "${source_path}:1: ${error}")
+    endif()
+    # The longest file name the build makes from the table's name: the
+    # table, its embedded array's source while it is written, a PO file's
+    # source while textbale-po writes it.
+    get_filename_component(file_name "${table}" NAME)
+    string(LENGTH "${file_name}" longest)
+    if(arg_EMBED)
+      _textbale_array_name("${table_name}" id)
+      string(LENGTH "${id}.cc.part" length)
+      if(length GREATER longest)
+        set(longest ${length})
+      endif()
+    endif()
+    if(po_file)
+      string(LENGTH "${po_stem}.txt.part99" length)
+      if(length GREATER longest)
+        set(longest ${length})
+      endif()
+    endif()
+    _textbale_table_path_fault("${table}" "${table_name}" ${longest} "${generated}" error)
+    if(error)
+      message(FATAL_ERROR "${source_path}:1: ${error}")
+    endif()
 
     # Whether the table is the source by any name, and where it may be.
     set(identity_source "${source_path}")
@@ -194,6 +310,8 @@ function(textbale_add_tables name)
       message(FATAL_ERROR "${source_path}:1: names the table ${table}, which ${owner} names too")
     endif()
     set_property(GLOBAL PROPERTY _textbale_table_${key} "${source_path}:1")
+    set_property(GLOBAL APPEND PROPERTY _textbale_tables "${table}")
+    set_property(GLOBAL APPEND PROPERTY _textbale_table_origins "${source_path}:1")
 
     # The name line 1 gave at configure time: the build step compares, and
     # a change to it configures again.
@@ -243,10 +361,7 @@ function(textbale_add_tables name)
     list(APPEND built_marks "${built}")
 
     if(arg_EMBED)
-      string(REGEX REPLACE "[^A-Za-z0-9]" "_" id "${table_name}")
-      if(id MATCHES "^[0-9]")
-        set(id "__${id}")
-      endif()
+      _textbale_array_name("${table_name}" id)
       if(id IN_LIST _textbale_keywords)
         message(FATAL_ERROR "${source_path}:1: the array name ${id} of ${table_name} is a C++ "
           "keyword; name the table otherwise")

@@ -67,10 +67,32 @@ of the table file's name; save the source without it" PARENT_SCOPE)
     set(${error_var} "target name longer than 255 characters" PARENT_SCOPE)
     return()
   endif()
-  if(name MATCHES "\\$<")
-    set(${error_var} "the table name holds '$<', which a CMake build cannot carry" PARENT_SCOPE)
+  _textbale_name_fault("${name}" fault)
+  if(fault)
+    set(${error_var} "${fault}" PARENT_SCOPE)
     return()
   endif()
   set(${name_var} "${name}" PARENT_SCOPE)
   set(${error_var} "" PARENT_SCOPE)
+endfunction()
+
+# Sets <error-var> to what in a table name the generators cannot spell, or
+# to "": '$' (Ninja's escape, and Make's), '#', '=', '%', '<', '>', '|', a
+# backslash where it is no folder separator, and a ':' other than a Windows
+# drive's. The name holds no ';' or control byte, which are refused before
+# it is a CMake string.
+#
+#   _textbale_name_fault(<name> <error-var>)
+function(_textbale_name_fault name error_var)
+  set(fault "")
+  set(rest "${name}")
+  if(CMAKE_HOST_WIN32)
+    string(REGEX REPLACE "^[A-Za-z]:" "" rest "${rest}")
+  endif()
+  if(rest MATCHES "([$#=%<>|:])")
+    set(fault "the table name holds a '${CMAKE_MATCH_1}', which a CMake build cannot carry")
+  elseif(NOT CMAKE_HOST_WIN32 AND rest MATCHES "\\\\")
+    set(fault "the table name holds a '\\', which a CMake build cannot carry")
+  endif()
+  set(${error_var} "${fault}" PARENT_SCOPE)
 endfunction()
