@@ -5,8 +5,9 @@
 # of 20 and of 4,000 bytes, and the largest source a table allows (every
 # string 16,381 bytes, about 268 MB). For each it prints the median wall
 # time of textbale and of `dd bs=1M conv=notrunc` copying the source into an
-# existing file, over alternating runs, their ratio, and textbale's peak
-# resident memory (median of five runs). Last, it times each mode of
+# existing file, over alternating runs, their ratio, the two-pass floor
+# (`cat SOURCE > /dev/null`, then that dd) and textbale's ratio to it, and
+# textbale's peak resident memory (median of five runs). Last, it times each mode of
 # textbale-dump on the largest table against `cat TABLE > /dev/null`, with
 # the peak resident memory of each, textbale-lint on the largest source
 # against textbale building it, and each command of textbale-po on the
@@ -77,24 +78,34 @@ measure() {
   # their full size.
   "$tool" "$name.txt"
   dd if="$name.txt" of="$name.dd" bs=1M conv=notrunc status=none
-  local tool_times=() dd_times=() i t0 t1
+  local tool_times=() dd_times=() floor_times=() i t0 t1
   for ((i = 0; i < runs; i++)); do
     now t0; "$tool" "$name.txt"; now t1
     tool_times+=($((t1 - t0)))
     now t0; dd if="$name.txt" of="$name.dd" bs=1M conv=notrunc status=none; now t1
     dd_times+=($((t1 - t0)))
+    # The two-pass floor: the source read once to check it, then read
+    # again and written over the table.
+    now t0
+    cat "$name.txt" >/dev/null
+    dd if="$name.txt" of="$name.dd" bs=1M conv=notrunc status=none
+    now t1
+    floor_times+=($((t1 - t0)))
   done
-  local tool_ns dd_ns peak_kib size
+  local tool_ns dd_ns floor_ns peak_kib size
   tool_ns=$(printf '%s\n' "${tool_times[@]}" | median)
   dd_ns=$(printf '%s\n' "${dd_times[@]}" | median)
+  floor_ns=$(printf '%s\n' "${floor_times[@]}" | median)
   # Peak memory varies a little from run to run whatever the input: the
   # median of five runs.
   peak_kib=$(for ((i = 0; i < 5; i++)); do
     /usr/bin/time -f %M "$tool" "$name.txt" 2>&1 >/dev/null | tail -n 1
   done | median)
   size=$(wc -c <"$name.txt")
-  awk -v name="$name" -v size="$size" -v t="$tool_ns" -v d="$dd_ns" -v m="$peak_kib" 'BEGIN {
-    printf "%-10s %12d %11.2f %11.2f %7.2f %13d\n", name, size, t / 1e6, d / 1e6, t / d, m
+  awk -v name="$name" -v size="$size" -v t="$tool_ns" -v d="$dd_ns" -v f="$floor_ns" \
+    -v m="$peak_kib" 'BEGIN {
+    printf "%-10s %12d %11.2f %11.2f %7.2f %11.2f %7.2f %13d\n", name, size, t / 1e6, d / 1e6,
+      t / d, f / 1e6, t / f, m
   }'
 }
 
@@ -102,7 +113,8 @@ generate mean20 20 0
 generate mean4000 4000 0
 generate largest 16381 1
 
-printf "%-10s %12s %11s %11s %7s %13s\n" input bytes textbale_ms dd_ms ratio peak_rss_kib
+printf "%-10s %12s %11s %11s %7s %11s %7s %13s\n" input bytes textbale_ms dd_ms ratio floor_ms \
+  vs_floor peak_rss_kib
 for name in mean20 mean4000 largest; do measure "$name"; done
 
 # Each mode of textbale-dump against cat, alternating, on the largest table;

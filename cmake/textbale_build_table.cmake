@@ -97,6 +97,9 @@ macro(_build_new)
 endmacro()
 
 if(NOT EXISTS "${TABLE}")
+  # A name in a subfolder: its folder, which not every generator makes.
+  get_filename_component(table_directory "${TABLE}" DIRECTORY)
+  file(MAKE_DIRECTORY "${table_directory}")
   _build_new()
 else()
   _build()

@@ -48,8 +48,13 @@ File open_temporary() {
   const char* directory = std::getenv("TMPDIR");
   if (directory == nullptr || *directory == 0) directory = "/tmp";
 #ifdef O_TMPFILE
-  const File unnamed = open_with(directory, O_RDWR | O_TMPFILE | O_EXCL);
-  if (unnamed != kNoFile) return unnamed;
+  // The owner may open it again by its descriptor's name, as any file
+  // of theirs.
+  File unnamed;
+  do {
+    unnamed = ::open(directory, O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600);
+  } while (unnamed < 0 && errno == EINTR);
+  if (unnamed >= 0) return unnamed;
 #endif
   // Where the system has no unnamed files: a named one, removed at once.
   char path[PATH_MAX];
