@@ -30,6 +30,7 @@ struct Request {
   const char* language;      // export: --language, or nullptr
   const char* target;        // import: --target, or nullptr
   const char* old_original;  // sync: --old, the original the translation follows
+  const char* new_original;  // sync: --new, the original it is carried over to
   const char* charset;       // the code page of the sources, or nullptr for UTF-8
   bool fallback_empty;       // import, sync: strings with no translation stay empty
   bool statistics;           // import: counts on standard error

@@ -177,8 +177,11 @@ int import_po(const Request& request, Work* work) {
   char first_line[1024];
   std::size_t first_length = 0;
   if (request.target != nullptr) {
-    first_length = static_cast<std::size_t>(
-        std::snprintf(first_line, sizeof first_line, "%s\r\n", request.target));
+    // The name was checked to be at most 255 bytes: it fits with its line end.
+    first_length = std::strlen(request.target);
+    std::memcpy(first_line, request.target, first_length);
+    std::memcpy(first_line + first_length, "\r\n", 2);
+    first_length += 2;
   } else if (request.output == nullptr ||
              !read_first_line(request.output, first_line, sizeof first_line, &first_length)) {
     std::fprintf(stderr,

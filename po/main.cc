@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "po/commands.h"
+#include "source/source_reader.h"
 
 namespace {
 
@@ -50,10 +51,55 @@ int usage_error(const char* what, const char* argument) {
   return po::kUsage;
 }
 
+// A table name as textbale takes it from line 1, which import writes it
+// into: one run of characters that are not white space, at most as long as
+// textbale's name buffer holds.
+bool valid_target(const char* target) {
+  const std::size_t length = std::strlen(target);
+  if (length == 0 || length > source::kMaxTargetNameLength) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (source::is_white_space(target[i])) return false;
+  }
+  return true;
+}
+
 const options::Option kOptions[] = {
     {"help", 'h', false},  {"version", 0, false}, {"output", 'o', true}, {"reference", 0, true},
     {"language", 0, true}, {"target", 0, true},   {"fallback", 0, true}, {"statistics", 0, false},
     {"old", 0, true},      {"new", 0, true},      {"charset", 0, true},
+};
+
+// The options by their place in kOptions.
+enum Option : unsigned {
+  kOptionHelp,
+  kOptionVersion,
+  kOptionOutput,
+  kOptionReference,
+  kOptionLanguage,
+  kOptionTarget,
+  kOptionFallback,
+  kOptionStatistics,
+  kOptionOld,
+  kOptionNew,
+  kOptionCharset,
+};
+static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionCharset + 1);
+
+constexpr unsigned bit(Option option) { return 1u << option; }
+
+// The commands, and the options each takes.
+struct Command {
+  const char* name;  // as typed
+  unsigned options;  // the bits of the options it takes
+};
+const Command kCommands[] = {
+    {"template", bit(kOptionOutput) | bit(kOptionCharset)},
+    {"export",
+     bit(kOptionReference) | bit(kOptionOutput) | bit(kOptionLanguage) | bit(kOptionCharset)},
+    {"import", bit(kOptionReference) | bit(kOptionOutput) | bit(kOptionTarget) |
+                   bit(kOptionFallback) | bit(kOptionStatistics) | bit(kOptionCharset)},
+    {"sync", bit(kOptionOld) | bit(kOptionNew) | bit(kOptionOutput) | bit(kOptionFallback) |
+                 bit(kOptionCharset)},
 };
 
 }  // namespace
@@ -66,7 +112,7 @@ int main(int argc, char** argv) {
   static char output_buffer[256 * 1024];
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
 
-  po::Request request{nullptr, nullptr, nullptr, nullptr, nullptr,
+  po::Request request{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                       nullptr, nullptr, nullptr, false,   false};
   const char* command = nullptr;
   const char* operands[2] = {nullptr, nullptr};
@@ -74,6 +120,7 @@ int main(int argc, char** argv) {
   options::Reader reader;
   options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
   options::Item item;
+  unsigned given = 0;
   for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
     const char* what = nullptr;
     const char* argument = nullptr;
@@ -88,50 +135,74 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    const std::string_view name = item.option->name;
-    if (name == "help") {
-      print_usage(stdout);
-      return std::fflush(stdout) == 0 ? 0 : po::kFault;
-    }
-    if (name == "version") {
-      std::printf("%s %s\n", kProgram, kVersion);
-      return std::fflush(stdout) == 0 ? 0 : po::kFault;
-    }
-    if (name == "output") request.output = item.value;
-    if (name == "reference") request.original = item.value;
-    if (name == "language") request.language = item.value;
-    if (name == "target") request.target = item.value;
-    if (name == "statistics") request.statistics = true;
-    if (name == "old") request.old_original = item.value;
-    if (name == "charset") request.charset = item.value;
-    if (name == "new") request.original = item.value;
-    if (name == "fallback") {
-      if (std::strcmp(item.value, "empty") != 0 && std::strcmp(item.value, "original") != 0) {
-        return usage_error("--fallback takes original or empty, not ", item.value);
-      }
-      request.fallback_empty = std::strcmp(item.value, "empty") == 0;
+    const Option option = static_cast<Option>(item.option - kOptions);
+    given |= bit(option);
+    switch (option) {
+      case kOptionHelp:
+        print_usage(stdout);
+        return std::fflush(stdout) == 0 ? 0 : po::kFault;
+      case kOptionVersion:
+        std::printf("%s %s\n", kProgram, kVersion);
+        return std::fflush(stdout) == 0 ? 0 : po::kFault;
+      case kOptionOutput:
+        request.output = item.value;
+        break;
+      case kOptionReference:
+        request.original = item.value;
+        break;
+      case kOptionLanguage:
+        request.language = item.value;
+        break;
+      case kOptionTarget:
+        request.target = item.value;
+        break;
+      case kOptionFallback:
+        if (std::strcmp(item.value, "empty") != 0 && std::strcmp(item.value, "original") != 0) {
+          return usage_error("--fallback takes original or empty, not ", item.value);
+        }
+        request.fallback_empty = std::strcmp(item.value, "empty") == 0;
+        break;
+      case kOptionStatistics:
+        request.statistics = true;
+        break;
+      case kOptionOld:
+        request.old_original = item.value;
+        break;
+      case kOptionNew:
+        request.new_original = item.value;
+        break;
+      case kOptionCharset:
+        request.charset = item.value;
+        break;
     }
   }
   if (command == nullptr) return usage_error("no command given", "");
+  const Command* chosen = nullptr;
+  for (const Command& known : kCommands) {
+    if (std::strcmp(known.name, command) == 0) chosen = &known;
+  }
+  if (chosen == nullptr) return usage_error("unknown command: ", command);
+  // An option of another command is a mistake, never a second name for one
+  // of this command's.
+  for (unsigned option = 0; option <= kOptionCharset; ++option) {
+    if ((given & ~chosen->options & (1u << option)) != 0) {
+      static char what[64];
+      std::snprintf(what, sizeof what, "%s takes no option --", chosen->name);
+      return usage_error(what, kOptions[option].name);
+    }
+  }
   const std::string_view which = command;
   const bool is_template = which == "template";
   const bool is_export = which == "export";
-  const bool is_import = which == "import";
   const bool is_sync = which == "sync";
-  if (!is_template && !is_export && !is_import && !is_sync) {
-    return usage_error("unknown command: ", command);
-  }
   if (is_sync) {
-    if (request.old_original == nullptr || request.original == nullptr || operand_count != 1) {
+    if (request.old_original == nullptr || request.new_original == nullptr || operand_count != 1) {
       return usage_error("sync takes --old OLD_ORIGINAL --new NEW_ORIGINAL TRANSLATION", "");
     }
+    request.original = request.new_original;
     request.translation = operands[0];
-  } else if (request.old_original != nullptr) {
-    return usage_error("--old and --new go with sync", "");
   } else if (is_template) {
-    if (operand_count != 1 || request.original != nullptr) {
-      return usage_error("template takes one ORIGINAL", "");
-    }
+    if (operand_count != 1) return usage_error("template takes one ORIGINAL", "");
     request.original = operands[0];
   } else {
     if (request.original == nullptr) return usage_error(command, " needs --reference ORIGINAL");
@@ -140,13 +211,11 @@ int main(int argc, char** argv) {
     }
     (is_export ? request.translation : request.po_file) = operands[0];
   }
-  if (!is_export && request.language != nullptr)
-    return usage_error("--language goes with export", "");
-  if (!is_import && (request.target != nullptr || request.statistics)) {
-    return usage_error("--target and --statistics go with import", "");
-  }
-  if (!is_import && !is_sync && request.fallback_empty) {
-    return usage_error("--fallback goes with import and sync", "");
+  if (request.target != nullptr && !valid_target(request.target)) {
+    return usage_error(
+        "--target takes a table name as textbale reads line 1: one run of at most "
+        "255 characters that are not white space, not ",
+        request.target);
   }
 
   void* memory = platform::take_work_memory(sizeof(po::Work));

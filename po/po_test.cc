@@ -289,6 +289,45 @@ TEST_F(Po, ReadsWhatTranslatorsToolsWrite) {
             "template\n");
 }
 
+// A command line that asks for something the command does not do is a
+// usage error, exit 2, with nothing written: an option of another command,
+// and a --target that textbale could not read back from line 1.
+TEST_F(Po, RefusesOptionsOfOtherCommandsAndTargetsLine1CannotHold) {
+  write("en.txt", source_of("en.tbl", {"Hello"}));
+  write("de.po", "msgid \"Hello\"\nmsgstr \"Hallo\"\n");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"sync", "--old", "en.txt", "--reference", "en.txt", "de.txt"},
+       "sync takes no option --reference"},
+      {{"template", "en.txt", "--reference", "en.txt"}, "template takes no option --reference"},
+      {{"template", "en.txt", "--target", "x.tbl"}, "template takes no option --target"},
+      {{"export", "--reference", "en.txt", "de.txt", "--fallback", "empty"},
+       "export takes no option --fallback"},
+      {{"import", "--reference", "en.txt", "de.po", "--new", "en.txt", "--target", "x.tbl"},
+       "import takes no option --new"},
+      {{"import", "--reference", "en.txt", "de.po", "--target", ""}, "--target takes a table name"},
+      {{"import", "--reference", "en.txt", "de.po", "--target", "x.tbl\r\n2"},
+       "--target takes a table name"},
+      {{"import", "--reference", "en.txt", "de.po", "--target", "a b.tbl"},
+       "--target takes a table name"},
+      {{"import", "--reference", "en.txt", "de.po", "--target", std::string(256, 'x')},
+       "at most 255 characters"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(args[0] + " " + args[args.size() - 1]);
+    std::vector<std::string> with_output = args;
+    with_output.insert(with_output.end(), {"-o", "out.txt"});
+    const Result result = po(with_output);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(path("out.txt")));
+  }
+  // The longest name line 1 holds is written whole.
+  const std::string longest(255, 'n');
+  const Result result = po({"import", "--reference", "en.txt", "de.po", "--target", longest});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, source_of(longest, {"Hallo"}));
+}
+
 // Bad input: a clear error at its line, and nothing written.
 TEST_F(Po, RefusesBadInputWithItsLine) {
   write("en.txt", source_of("en.tbl", {"Hello", "line\n"}));
