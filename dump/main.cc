@@ -232,6 +232,9 @@ int main(int argc, char** argv) {
     return usage_error("--charset goes with --list and --json", "");
   }
   platform::CodePage code_page{nullptr, nullptr, 0};
+  if (charset != nullptr && !platform::is_code_page_name(charset)) {
+    return usage_error(platform::kCodePageNameRule, charset);
+  }
   if (charset != nullptr && !platform::open_code_page(charset, &code_page)) {
     return usage_error("the system has no converter for the code page ", charset);
   }

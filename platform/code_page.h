@@ -17,8 +17,24 @@ struct CodePage {
   unsigned number;  // the code page's number, where the system names them so
 };
 
-// Opens the code page that name names. Returns false when the system has
-// no converter for it.
+// Whether name can name a code page: not empty (which iconv takes for the
+// locale's), and no suffix such as //TRANSLIT or //IGNORE, with which iconv
+// converts what has no form in the other code page into something else.
+inline bool is_code_page_name(const char* name) {
+  if (*name == 0) return false;
+  for (const char* p = name; *p != 0; ++p) {
+    if (*p == '/' || static_cast<unsigned char>(*p) <= ' ') return false;
+  }
+  return true;
+}
+
+// The words of a usage error for a name that is no code page's.
+inline constexpr const char kCodePageNameRule[] =
+    "--charset takes the name of a code page, such as CP850, with no //TRANSLIT or //IGNORE, "
+    "not ";
+
+// Opens the code page that name names. Returns false when name is no code
+// page's name or the system has no converter for it.
 bool open_code_page(const char* name, CodePage* page);
 
 void close_code_page(CodePage* page);

@@ -30,6 +30,7 @@ bool convert(void* handle, const unsigned char* in, std::size_t length, unsigned
 
 bool open_code_page(const char* name, CodePage* page) {
   *page = CodePage{nullptr, nullptr, 0};
+  if (!is_code_page_name(name)) return false;
   const iconv_t to_utf8 = iconv_open("UTF-8", name);
   if (to_utf8 == kNoConverter) return false;
   const iconv_t from_utf8 = iconv_open(name, "UTF-8");

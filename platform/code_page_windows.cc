@@ -43,7 +43,9 @@ wchar_t wide[1 << 15];
 }  // namespace
 
 bool open_code_page(const char* name, CodePage* page) {
-  *page = CodePage{nullptr, nullptr, number_of(name)};
+  *page = CodePage{nullptr, nullptr, 0};
+  if (!is_code_page_name(name)) return false;
+  page->number = number_of(name);
   CPINFO information;
   return page->number != 0 && GetCPInfo(page->number, &information) != 0;
 }

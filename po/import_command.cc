@@ -43,6 +43,16 @@ const char* line_fault(const Entry& entry) {
   return nullptr;
 }
 
+// Whether length bytes can stand as a source line's string: no CR or NUL,
+// no LF but a last one where ends_in_lf allows it, and a line's length.
+bool stands_as_string(const unsigned char* bytes, std::size_t length, bool ends_in_lf) {
+  const bool lf = ends_in_lf && length > 0 && bytes[length - 1] == '\n';
+  const std::size_t body = lf ? length - 1 : length;
+  return std::memchr(bytes, '\r', length) == nullptr && std::memchr(bytes, 0, length) == nullptr &&
+         std::memchr(bytes, '\n', body) == nullptr &&
+         length <= (lf ? source::kMaxLineBytes : source::kMaxLineBytes - 2);
+}
+
 // The charset a header's Content-Type names, or "" when it names none.
 void header_charset(const PoString& header, char* charset, std::size_t size) {
   charset[0] = 0;
@@ -322,15 +332,24 @@ int import_entries(const Request& request, platform::File po_file, const char* f
         ++counts.translated;
         chosen = entry.string.bytes;
         chosen_length = entry.string.length;
-        // Into the sources' code page, which must hold every character.
+        // Into the sources' code page, which must hold every character,
+        // and where the string must still be one line's string: a code page
+        // may give a character the byte of a CR, an LF or a NUL.
         if (request.charset != nullptr) {
-          if (!platform::utf8_to_code_page(&work->code_page, entry.string.bytes,
-                                           entry.string.length, work->converted_other,
-                                           sizeof work->converted_other, &chosen_length) ||
-              chosen_length > source::kMaxLineBytes - 2) {
-            char what[160];
-            std::snprintf(what, sizeof what, "the msgstr does not convert from UTF-8 to %s",
-                          request.charset);
+          const bool original_lf =
+              original.length > 0 && original.bytes[original.length - 1] == '\n';
+          const bool converted = platform::utf8_to_code_page(
+              &work->code_page, entry.string.bytes, entry.string.length, work->converted_other,
+              sizeof work->converted_other, &chosen_length);
+          const char* how = !converted ? "the msgstr does not convert from UTF-8 to %s" : nullptr;
+          if (converted && !stands_as_string(work->converted_other, chosen_length, original_lf)) {
+            how =
+                "the msgstr, converted from UTF-8 to %s, holds a CR, an LF or a NUL, which end "
+                "a source line's string";
+          }
+          if (how != nullptr) {
+            char what[200];
+            std::snprintf(what, sizeof what, how, request.charset);
             result = report(request.po_file, entry.line, what);
             break;
           }

@@ -236,6 +236,38 @@ TEST_F(Po, ConvertsLegacyCodePagesBothWays) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "de.po:7: error: the msgstr does not convert from UTF-8 to CP437\n");
   EXPECT_EQ(po({"template", "--charset", "NO-SUCH-PAGE", "en.txt"}).status, 2);
+  // A character that becomes a byte ending a source line in the code page:
+  // U+008E is 0x0A, an LF, in CP037; "ab" there is 0x81 0x82.
+  // (iconv's table of CP037.)
+  if (!test_support::windows_programs()) {
+    write("ebcdic.txt", "en.tbl\r\n1\r\n\x81\x82\r\n");
+    write("ebcdic.po",
+          "msgid \"ab\"\nmsgstr \"a\xc2\x8e"
+          "b\"\n");
+    const Result lf = po({"import", "--charset", "CP037", "--reference", "ebcdic.txt", "ebcdic.po",
+                          "--target", "de.tbl", "-o", "ebcdic-de.txt"});
+    EXPECT_EQ(lf.status, 1);
+    EXPECT_EQ(lf.err,
+              "ebcdic.po:1: error: the msgstr, converted from UTF-8 to CP037, holds a CR, an LF or "
+              "a NUL, which end a source line's string\n");
+    EXPECT_FALSE(std::filesystem::exists(path("ebcdic-de.txt")));
+  }
+  // Names that iconv would take for a lossy conversion or the locale's code
+  // page are no code pages, for textbale-po and textbale-dump alike.
+  write("en.tbl", "");
+  ASSERT_EQ(test_support::run_program(test_support::textbale_program(), {"en.txt"}, dir_).status,
+            0);
+  for (const char* name : {"ASCII//TRANSLIT", "UTF-8//IGNORE", ""}) {
+    SCOPED_TRACE(name);
+    const Result refused = po({"template", "--charset", name, "en.txt", "-o", "en.pot"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--charset takes the name of a code page"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path("en.pot")));
+    EXPECT_EQ(test_support::run_program(test_support::dump_program(),
+                                        {"--list", "--charset", name, "en.tbl"}, dir_)
+                  .status,
+              2);
+  }
   // A PO file in another charset than UTF-8 is read converted.
   write("latin.po",
         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"

@@ -205,6 +205,11 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
 bool open_charset(const Request& request, Work* work) {
   work->code_page = platform::CodePage{nullptr, nullptr, 0};
   if (request.charset == nullptr) return true;
+  if (!platform::is_code_page_name(request.charset)) {
+    std::fprintf(stderr, "textbale-po: %s'%s'\nTry 'textbale-po --help'.\n",
+                 platform::kCodePageNameRule, request.charset);
+    return false;
+  }
   if (platform::open_code_page(request.charset, &work->code_page)) return true;
   std::fprintf(stderr, "textbale-po: the system has no converter for the code page %s\n",
                request.charset);
