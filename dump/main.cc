@@ -145,6 +145,8 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
   if (!platform::open_standard_descriptors()) return kBadTable;
+  // A file that outgrows the size limit is a write that fails, reported.
+  platform::report_file_size_limit();
   platform::set_binary_mode(stdout);
   platform::set_binary_mode(stderr);
   std::setvbuf(stdout, nullptr, _IONBF, 0);

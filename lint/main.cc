@@ -155,6 +155,8 @@ int read_command_line(int argc, char** argv, Request* request) {
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
   if (!platform::open_standard_descriptors()) return kBadUsage;
+  // A file that outgrows the size limit is a write that fails, reported.
+  platform::report_file_size_limit();
   platform::set_binary_mode(stdout);
   platform::set_binary_mode(stderr);
   static lint::Report report;

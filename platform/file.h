@@ -124,17 +124,6 @@ bool open_standard_descriptors();
 // first read or write, so that every system passes CR and LF unchanged.
 void set_binary_mode(std::FILE* stream);
 
-// Creates a new file at path, failing when one exists, and opens it as a
-// stream for writing. The file takes the mode of the regular file at
-// mode_of when there is one (the file it will replace), else the mode
-// every new file gets: 0666 masked by the umask. Returns nullptr on
-// failure.
-std::FILE* create_new_stream(const char* path, const char* mode_of);
-
-// Puts the file at from in the place of the one at to, in one step where
-// the system can. Returns false on failure.
-bool replace_file(const char* from, const char* to);
-
 // Opens a new unnamed file as a stream for reading and writing, removed
 // when it is closed. Returns nullptr on failure.
 std::FILE* open_temporary_stream();

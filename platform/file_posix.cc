@@ -77,27 +77,6 @@ std::FILE* open_temporary_stream() {
 
 const char* empty_file_command() { return ": > "; }
 
-std::FILE* create_new_stream(const char* path, const char* mode_of) {
-  File file;
-  do {
-    file = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  } while (file < 0 && errno == EINTR);
-  if (file < 0) return nullptr;
-  // fchmod() ignores the umask, so a replaced file keeps exactly its mode.
-  struct stat replaced;
-  if (::stat(mode_of, &replaced) == 0 && S_ISREG(replaced.st_mode) &&
-      ::fchmod(file, replaced.st_mode & 07777) != 0) {
-    close_file(file);
-    ::unlink(path);
-    return nullptr;
-  }
-  std::FILE* stream = fdopen(file, "wb");
-  if (stream == nullptr) close_file(file);
-  return stream;
-}
-
-bool replace_file(const char* from, const char* to) { return ::rename(from, to) == 0; }
-
 bool path_exists(const char* path) {
   struct stat st;
   return ::stat(path, &st) == 0;

@@ -68,22 +68,6 @@ std::FILE* open_temporary_stream() {
   return stream;
 }
 
-std::FILE* create_new_stream(const char* path, const char* mode_of) {
-  // Windows keeps no mode bits beyond the read-only attribute, which a
-  // file that is replaced cannot have.
-  (void)mode_of;
-  const File file =
-      _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-  if (file < 0) return nullptr;
-  std::FILE* stream = _fdopen(file, "wb");
-  if (stream == nullptr) _close(file);
-  return stream;
-}
-
-bool replace_file(const char* from, const char* to) {
-  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
 const char* empty_file_command() { return "type nul > "; }
 
 bool path_exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }

@@ -112,10 +112,19 @@ bool entry_to_utf8(const Request& request, Work* work, Entry* entry, int* status
   return false;
 }
 
+// Where the PO file's first byte lies in the file that is read again.
+std::uint64_t first_offset(const platform::Input& input) {
+  return input.copy != platform::kNoFile ? 0 : input.start;
+}
+
 // Reads every entry once, and notes where each is by its key.
-int index_entries(const Request& request, platform::File file, Work* work) {
+int index_entries(const Request& request, platform::Input* input, Work* work) {
   start_index(&work->index);
-  start_po_reading(&work->po, file, 0, 0);
+  if (input->copy != platform::kNoFile) {
+    start_po_input(&work->po, input);
+  } else {
+    start_po_reading(&work->po, platform::reread_input(input), first_offset(*input), 0);
+  }
   // The keys alone: each msgstr is read when its string takes it.
   work->po.keys_only = true;
   PoError error{0, ""};
@@ -176,7 +185,7 @@ bool read_first_line(const char* path, char* name, std::size_t size, std::size_t
   return n > 0 && name[n - 1] == '\n';
 }
 
-int import_entries(const Request& request, platform::File po_file, const char* first_line,
+int import_entries(const Request& request, platform::Input* input, const char* first_line,
                    std::size_t first_length, Work* work);
 
 }  // namespace
@@ -192,7 +201,7 @@ int import_po(const Request& request, Work* work) {
     std::memcpy(first_line, request.target, first_length);
     std::memcpy(first_line + first_length, "\r\n", 2);
     first_length += 2;
-  } else if (request.output == nullptr ||
+  } else if (request.output == nullptr || !names_regular_file(request.output) ||
              !read_first_line(request.output, first_line, sizeof first_line, &first_length)) {
     std::fprintf(stderr,
                  "textbale-po: import needs the table's name for line 1: give --target NAME, or "
@@ -200,8 +209,9 @@ int import_po(const Request& request, Work* work) {
     return kUsage;
   }
 
-  // The PO file is read twice, so one that cannot be is copied first.
-  platform::File po_file = platform::open_for_reading(request.po_file);
+  // The PO file is read twice; one that cannot be is copied as the first
+  // reading reads it, so its first fault ends the copy too.
+  const platform::File po_file = platform::open_for_reading(request.po_file);
   platform::FileStatus status;
   if (po_file == platform::kNoFile || !platform::file_status(po_file, &status) ||
       status.directory) {
@@ -209,26 +219,19 @@ int import_po(const Request& request, Work* work) {
     std::fprintf(stderr, "textbale-po: %s: cannot be opened\n", request.po_file);
     return kFault;
   }
-  if (!status.regular || platform::position_of(po_file) != 0) {
-    const platform::File copy = platform::open_temporary();
-    bool copied = copy != platform::kNoFile;
-    for (std::int64_t got; copied && (got = platform::read_some(po_file, work->po.buffer,
-                                                                sizeof work->po.buffer)) != 0;) {
-      copied = got > 0 && platform::write_all(copy, work->po.buffer, static_cast<std::size_t>(got));
-    }
+  platform::Input input;
+  if (!platform::start_input(&input, po_file, kMaxCopiedPo)) {
     platform::close_file(po_file);
-    if (!copied) {
-      if (copy != platform::kNoFile) platform::close_file(copy);
-      std::fprintf(stderr, "textbale-po: %s: cannot be copied to a temporary file\n",
-                   request.po_file);
-      return kFault;
-    }
-    po_file = copy;
+    std::fprintf(stderr, "textbale-po: %s: cannot be copied to a temporary file\n",
+                 request.po_file);
+    return kFault;
   }
   work->po_converted = false;
   work->po_code_page = platform::CodePage{nullptr, nullptr, 0};
-  int result = import_entries(request, po_file, first_line, first_length, work);
+  int result = import_entries(request, &input, first_line, first_length, work);
   platform::close_code_page(&work->po_code_page);
+  platform::close_input(&input);
+  platform::close_file(po_file);
   return result;
 }
 
@@ -236,18 +239,19 @@ namespace {
 
 // import, once the PO file is open: its entries indexed, then the
 // translation written in the original's order.
-int import_entries(const Request& request, platform::File po_file, const char* first_line,
+int import_entries(const Request& request, platform::Input* input, const char* first_line,
                    std::size_t first_length, Work* work) {
-  int result = index_entries(request, po_file, work);
-  start_po_reading(&work->po, po_file, 0, 0);
-  if (result != kDone) {
-    platform::close_file(po_file);
-    return result;
+  int result = index_entries(request, input, work);
+  if (result != kDone) return result;
+  const platform::File po_file = platform::reread_input(input);
+  if (po_file == platform::kNoFile) {
+    std::fprintf(stderr, "textbale-po: %s: cannot be read again\n", request.po_file);
+    return kFault;
   }
+  start_po_reading(&work->po, po_file, first_offset(*input), 0);
 
   const platform::File original_file = platform::open_for_reading(request.original);
   if (original_file == platform::kNoFile) {
-    platform::close_file(po_file);
     std::fprintf(stderr, "textbale-po: %s: cannot be opened\n", request.original);
     return kFault;
   }
@@ -258,14 +262,12 @@ int import_entries(const Request& request, platform::File po_file, const char* f
     source::FaultMessage message;
     source::describe_fault(failure, request.original, head, &message);
     platform::close_file(original_file);
-    platform::close_file(po_file);
     return report(request.original, failure.line, message.text);
   }
   OutputFile output;
   if (!start_source_output(&output, request.output, first_line, first_length,
                            static_cast<long>(head.string_count))) {
     platform::close_file(original_file);
-    platform::close_file(po_file);
     return kFault;
   }
   std::FILE* out = output.stream;
@@ -367,12 +369,7 @@ int import_entries(const Request& request, platform::File po_file, const char* f
     if (chosen_length == 0 || chosen[chosen_length - 1] != '\n') std::fputs("\r\n", out);
   }
   platform::close_file(original_file);
-  platform::close_file(po_file);
-  if (!close_output(&output, result == kDone) && result == kDone) {
-    std::fprintf(stderr, "textbale-po: %s: cannot be written\n",
-                 request.output != nullptr ? request.output : "standard output");
-    return kFault;
-  }
+  if (!close_output(&output, result == kDone) && result == kDone) return kFault;
   if (result != kDone) return result;
   long unmatched = 0;
   for (const EntryIndex::Slot& slot : work->index.slots) {

@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "po/commands.h"
+#include "po/output_file.h"
 #include "source/source_reader.h"
 
 namespace {
@@ -107,6 +108,8 @@ const Command kCommands[] = {
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
   if (!platform::open_standard_descriptors()) return po::kUsage;
+  // A file that outgrows the size limit is a write that fails, reported.
+  platform::report_file_size_limit();
   platform::set_binary_mode(stdout);
   platform::set_binary_mode(stderr);
   static char output_buffer[256 * 1024];
@@ -210,6 +213,18 @@ int main(int argc, char** argv) {
       return usage_error(command, is_export ? " takes one TRANSLATION" : " takes one PO file");
     }
     (is_export ? request.translation : request.po_file) = operands[0];
+  }
+  if (request.output != nullptr) {
+    // Replacing a FIFO, a socket or a block device by a file would take it
+    // away from whatever uses it; a folder is no output.
+    const char* refused = po::refused_output(request.output);
+    if (refused != nullptr) {
+      std::fprintf(stderr,
+                   "%s: -o takes a regular file, a new name or a character device, and %s is %s\n"
+                   "Try '%s --help'.\n",
+                   kProgram, request.output, refused, kProgram);
+      return po::kUsage;
+    }
   }
   if (request.target != nullptr && !valid_target(request.target)) {
     return usage_error(

@@ -1,47 +1,115 @@
 #include "po/output_file.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/file.h"
 
 namespace po {
 
+namespace {
+
+const char* name_of(const OutputFile& output) {
+  return output.path != nullptr ? output.path : "standard output";
+}
+
+bool fail(const OutputFile& output, int system_error) {
+  std::fprintf(stderr, "textbale-po: %s: cannot be written: %s\n", name_of(output),
+               std::strerror(system_error));
+  return false;
+}
+
+// Copies what was held to standard output.
+bool pass_on(std::FILE* held) {
+  char chunk[64 * 1024];
+  if (std::fflush(held) != 0 || std::fseek(held, 0, SEEK_SET) != 0) return false;
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, held)) > 0;) {
+    if (std::fwrite(chunk, 1, got, stdout) != got) return false;
+  }
+  return std::ferror(held) == 0;
+}
+
+}  // namespace
+
+const char* refused_output(const char* path) {
+  return platform::refused_output(platform::output_kind(path));
+}
+
+bool names_regular_file(const char* path) {
+  return platform::output_kind(path) == platform::OutputKind::kRegular;
+}
+
 bool open_output(OutputFile* output, const char* path) {
   output->path = path;
-  output->temporary[0] = 0;
-  output->stream = stdout;
-  if (path == nullptr) return true;
-  // A name of its own beside the file, so that renaming stays on one file
-  // system; another run's leftover is passed by.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::snprintf(output->temporary, sizeof output->temporary, "%s.part%d", path, attempt);
-    output->stream = platform::create_new_stream(output->temporary, path);
-    if (output->stream != nullptr) return true;
-    if (!platform::path_exists(output->temporary)) break;
-  }
+  output->kind =
+      path == nullptr ? platform::OutputKind::kStandardOutput : platform::output_kind(path);
+  output->replacement.file = platform::kNoFile;
+  output->held = false;
   output->stream = nullptr;
-  return false;
+  int system_error = 0;
+  switch (output->kind) {
+    case platform::OutputKind::kStandardOutput:
+      if (platform::is_character_device(1)) {
+        output->stream = stdout;
+        return true;
+      }
+      output->held = true;
+      output->stream = platform::open_temporary_stream();
+      return output->stream != nullptr || fail(*output, errno);
+    case platform::OutputKind::kDevice:
+      output->stream = std::fopen(path, "wb");
+      return output->stream != nullptr || fail(*output, errno);
+    case platform::OutputKind::kNew:
+    case platform::OutputKind::kRegular:
+      if (!platform::begin_replacement(path, &output->replacement, &system_error)) {
+        return fail(*output, system_error);
+      }
+      output->stream = platform::open_replacement_stream(&output->replacement);
+      if (output->stream == nullptr) {
+        system_error = errno;
+        platform::abandon_replacement(&output->replacement);
+        return fail(*output, system_error);
+      }
+      return true;
+    default:
+      return fail(*output, EINVAL);
+  }
 }
 
 bool start_source_output(OutputFile* output, const char* path, const char* first_line,
                          std::size_t first_length, long string_count) {
-  if (!open_output(output, path)) {
-    std::fprintf(stderr, "textbale-po: %s: cannot be written\n", path);
-    return false;
-  }
+  if (!open_output(output, path)) return false;
   std::fwrite(first_line, 1, first_length, output->stream);
   std::fprintf(output->stream, "%ld\r\n", string_count);
   return true;
 }
 
 bool close_output(OutputFile* output, bool written) {
-  if (output->path == nullptr) return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-  const bool good = std::ferror(output->stream) == 0;
-  const bool closed = std::fclose(output->stream) == 0;
+  std::FILE* stream = output->stream;
   output->stream = nullptr;
-  if (written && good && closed && platform::replace_file(output->temporary, output->path)) {
-    return true;
+  if (stream == stdout) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
+    return !written || fail(*output, errno);
   }
-  std::remove(output->temporary);
-  return !written;
+  if (output->held) {
+    const bool passed = written && pass_on(stream) && std::fflush(stdout) == 0;
+    const int system_error = errno;
+    std::fclose(stream);
+    return !written || passed || fail(*output, system_error);
+  }
+  const bool good = std::fflush(stream) == 0 && std::ferror(stream) == 0;
+  const int system_error = errno;
+  const bool closed = std::fclose(stream) == 0;
+  if (output->kind == platform::OutputKind::kDevice) {
+    return !written || (good && closed) || fail(*output, system_error);
+  }
+  if (!written || !good || !closed) {
+    platform::abandon_replacement(&output->replacement);
+    return !written || fail(*output, system_error);
+  }
+  int finish_error = 0;
+  return platform::finish_replacement(&output->replacement, &finish_error) ||
+         fail(*output, finish_error);
 }
 
 }  // namespace po

@@ -1,6 +1,8 @@
-// Where a command writes: standard output, or a file written whole under a
-// temporary name beside it and renamed into place, so that a failed run
-// leaves the file that was there as it was.
+// Where a command writes, so that a failed run leaves nothing half written:
+// a file given with -o is written whole under another name and put in the
+// place of the one it replaces; standard output, unless it is a terminal
+// or the null device, receives the output only once it is whole; a
+// character device given with -o is written in place.
 
 #ifndef TEXTBALE_PO_OUTPUT_FILE_H_
 #define TEXTBALE_PO_OUTPUT_FILE_H_
@@ -8,16 +10,29 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "platform/output.h"
+
 namespace po {
 
 struct OutputFile {
-  const char* path;      // the file, or nullptr for standard output
-  char temporary[4200];  // the name it is written under
-  std::FILE* stream;     // where the bytes go
+  const char* path;                   // -o FILE, or nullptr for standard output
+  platform::OutputKind kind;          // what path names
+  platform::Replacement replacement;  // the new file, for a file made or replaced
+  bool held;                          // stream holds the output until it goes to standard output
+  std::FILE* stream;                  // where the bytes go
 };
 
-// Opens path for writing, or standard output for nullptr. Returns false
-// when the temporary file cannot be made.
+// What -o names, and whether output may go there: a usage error for a
+// FIFO, a socket, a block device or a folder, which the caller reports
+// with the words returned; nullptr when it may.
+const char* refused_output(const char* path);
+
+// Whether path names a file that a translation written before may be
+// read from: a regular file, never a device, a FIFO or standard output.
+bool names_regular_file(const char* path);
+
+// Opens path for writing, or standard output for nullptr. Reports and
+// returns false when the file cannot be made.
 bool open_output(OutputFile* output, const char* path);
 
 // Opens path as open_output does for a string source file, and writes its
@@ -26,8 +41,9 @@ bool open_output(OutputFile* output, const char* path);
 bool start_source_output(OutputFile* output, const char* path, const char* first_line,
                          std::size_t first_length, long string_count);
 
-// Closes the output and, for a file, renames it into place when written is
-// set, or removes it. Returns false when writing or renaming failed.
+// Closes the output: when written is set, puts the file in its place or
+// passes what was held to standard output; otherwise removes the new file
+// and drops what was held. Reports and returns false when writing fails.
 bool close_output(OutputFile* output, bool written);
 
 }  // namespace po

@@ -24,7 +24,7 @@ struct Line {
   std::uint64_t offset;  // file offset of its first byte
 };
 
-enum class LineStatus { kLine, kEnd, kTooLong, kReadFailed };
+enum class LineStatus { kLine, kEnd, kTooLong, kReadFailed, kInputTooLong };
 
 // The next line, left in the buffer until consume_line; its bytes stay
 // valid until then.
@@ -48,8 +48,12 @@ LineStatus peek_line(PoReader* reader, Line* line) {
     reader->position += reader->begin;
     reader->begin = 0;
     reader->end = available;
-    const std::int64_t got = platform::read_some(reader->file, reader->buffer + reader->end,
-                                                 sizeof reader->buffer - reader->end);
+    char* to = reader->buffer + reader->end;
+    const std::size_t room = sizeof reader->buffer - reader->end;
+    const std::int64_t got = reader->input != nullptr
+                                 ? platform::read_input(reader->input, to, room)
+                                 : platform::read_some(reader->file, to, room);
+    if (got == platform::kInputTooLong) return LineStatus::kInputTooLong;
     if (got < 0) return LineStatus::kReadFailed;
     if (got == 0) reader->at_end = true;
     reader->end += static_cast<std::size_t>(got);
@@ -203,6 +207,7 @@ enum class Part { kComments, kContext, kId, kPlural, kString };
 
 void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offset, long line) {
   reader->file = file;
+  reader->input = nullptr;
   reader->position = offset;
   reader->begin = 0;
   reader->end = 0;
@@ -211,6 +216,11 @@ void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offse
   reader->keys_only = false;
   reader->peeked_next = 0;
   platform::seek_to(file, offset);
+}
+
+void start_po_input(PoReader* reader, platform::Input* input) {
+  start_po_reading(reader, input->file, 0, 0);
+  reader->input = input;
 }
 
 void seek_po_reading(PoReader* reader, std::uint64_t offset, long line) {
@@ -243,6 +253,9 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
     const long number = reader->line + 1;
     if (status == LineStatus::kTooLong) return fail(error, number, "a line longer than 256 KiB");
     if (status == LineStatus::kReadFailed) return fail(error, number, "the file cannot be read");
+    if (status == LineStatus::kInputTooLong) {
+      return fail(error, number, "the file is longer than 4 GiB, the most read from a pipe");
+    }
     if (status == LineStatus::kEnd) {
       if (part == Part::kString) return EntryStatus::kEntry;
       if (part == Part::kComments) return EntryStatus::kEnd;

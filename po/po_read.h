@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/file.h"
+#include "platform/input.h"
 
 namespace po {
 
@@ -41,11 +42,15 @@ struct Entry {
   PoString string;       // msgstr, or msgstr[0]
 };
 
+// The most bytes of a PO file copied from a pipe, a FIFO or a device.
+inline constexpr std::uint64_t kMaxCopiedPo = std::uint64_t{4} << 30;
+
 // Bytes of a PO file read ahead; a line longer than this is refused.
 inline constexpr std::size_t kReadSize = 256 * 1024;
 
 struct PoReader {
   platform::File file;      // the PO file, which can be read again
+  platform::Input* input;   // or, for a first reading, the input that copies it
   std::uint64_t position;   // file offset of buffer[0]
   std::size_t begin;        // first byte of buffer not yet read
   std::size_t end;          // one past the last byte in buffer
@@ -64,6 +69,10 @@ struct PoError {
 
 // Starts reading file from offset, which is at line line + 1.
 void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offset, long line);
+
+// Starts reading input from its start, for a first reading that copies a
+// PO file which cannot be read again; it cannot seek.
+void start_po_input(PoReader* reader, platform::Input* input);
 
 // Goes on reading from offset, at line line + 1, of the file being read:
 // within the bytes read ahead where it lies there, so that entries read in

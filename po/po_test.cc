@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -206,6 +208,100 @@ TEST_F(Po, WritesFilesWithTheModeTheUmaskGivesOrTheModeTheyHad) {
                   fs::perms::others_write);
   }
   ::umask(umask_before);
+}
+
+// Every command leaves its output as it was or writes it whole: a file
+// given with -o is put in place once written, through a link to it, and a
+// failed run leaves no file of its own behind; standard output receives
+// nothing from a run that fails; a character device is written in place and
+// a FIFO refused, never replaced.
+TEST_F(Po, WritesItsOutputWholeOrLeavesItAsItWas) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "POSIX files";
+  namespace fs = std::filesystem;
+  write("en.txt", source_of("en.tbl", {"Hello", "World"}));
+  write("bad.txt", source_of("en.tbl", {"Hello", "not \xff UTF-8"}));
+  const std::string late_fault =
+      "msgid \"Hello\"\nmsgstr \"Hallo\"\n\nmsgid \"World\"\nmsgstr \"a\\qb\"\n";
+  write("late.po", late_fault);
+  // Standard output, a file the shell opened: nothing from a failed run.
+  const std::string to_file = path("out.txt").string();
+  Result result = test_support::run_program(po_program(), {"template", "bad.txt"}, dir_, nullptr,
+                                            to_file.c_str());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(read("out.txt"), "");
+  result = test_support::run_program(
+      po_program(), {"import", "--reference", "en.txt", "late.po", "--target", "de.tbl"}, dir_,
+      nullptr, to_file.c_str());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(read("out.txt"), "");
+  // A file given with -o, through a link: the link stays, the file it
+  // leads to is replaced whole; failed runs leave no file of their own.
+  write("real.po", "old");
+  fs::create_symlink("real.po", path("link.po"));
+  for (int run = 0; run < 5; ++run) {
+    EXPECT_EQ(
+        po({"import", "--reference", "en.txt", "late.po", "--target", "de.tbl", "-o", "link.po"})
+            .status,
+        1);
+  }
+  EXPECT_EQ(read("real.po"), "old");
+  ASSERT_EQ(po({"template", "en.txt", "-o", "link.po"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(path("link.po")));
+  EXPECT_NE(read("real.po").find("msgid \"World\""), std::string::npos);
+  // A file that outgrows the size limit: a message, not a signal. (The
+  // limit, in blocks of 512 bytes, holds the message on standard error.)
+  std::vector<std::string> many;
+  for (int i = 0; i < 100; ++i) many.push_back("string number " + std::to_string(i));
+  write("many.txt", source_of("en.tbl", many));
+  result = test_support::run_host_program(
+      "sh", {"-c", "ulimit -f 1; exec \"$0\" template many.txt -o big.pot", po_program()}, dir_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("big.pot: cannot be written: File too large"), std::string::npos)
+      << result.err;
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"bad.txt", "en.txt", "late.po", "link.po", "many.txt",
+                                             "out.txt", "real.po"}));
+  // The null device is written in place; a FIFO is refused, even where
+  // import would read line 1 from it, and stays.
+  EXPECT_EQ(po({"template", "en.txt", "-o", "/dev/null"}).status, 0);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"template", "en.txt", "-o", "fifo"},
+        std::vector<std::string>{"import", "--reference", "en.txt", "late.po", "-o", "fifo"}}) {
+    result = po(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("fifo is a FIFO"), std::string::npos) << result.err;
+  }
+  EXPECT_TRUE(fs::is_fifo(path("fifo")));
+}
+
+// A PO file that is no regular file is read as it is copied, so that its
+// first fault ends the copy: endless input ends at once, in bounded space.
+TEST_F(Po, ReadsEndlessPoInputToItsFirstFault) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "POSIX devices and pipes";
+  write("en.txt", source_of("en.tbl", {"Hello"}));
+  Result result = po({"import", "--reference", "en.txt", "/dev/zero", "--target", "x.tbl"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "/dev/zero:1: error: a line longer than 256 KiB\n");
+  result = test_support::run_host_program(
+      "sh",
+      {"-c", "yes | timeout 60 \"$0\" import --reference en.txt /dev/stdin --target x.tbl",
+       po_program()},
+      dir_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "/dev/stdin:1: error: a line that is no keyword, string or comment\n");
+  // A whole PO file from a pipe imports as from a file.
+  const std::string po_text = "msgid \"Hello\"\nmsgstr \"Hallo\"\n";
+  result = test_support::run_program(
+      po_program(), {"import", "--reference", "en.txt", "/dev/stdin", "--target", "x.tbl"}, dir_,
+      &po_text);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, source_of("x.tbl", {"Hallo"}));
 }
 
 // Tables of older programs in legacy code pages: converted to the PO

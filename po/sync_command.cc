@@ -153,11 +153,7 @@ int sync_translation(const Request& request, Work* work) {
   if (needed > 0) std::fputc('\n', stderr);
   platform::close_file(new_file);
   platform::close_file(translation_file);
-  if (!close_output(&output, status == kDone) && status == kDone) {
-    std::fprintf(stderr, "textbale-po: %s: cannot be written\n",
-                 request.output != nullptr ? request.output : "standard output");
-    return kFault;
-  }
+  if (!close_output(&output, status == kDone) && status == kDone) return kFault;
   return status;
 }
 

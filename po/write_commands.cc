@@ -125,7 +125,6 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
   }
   OutputFile output;
   if (!open_output(&output, request.output)) {
-    std::fprintf(stderr, "textbale-po: %s: cannot be written\n", request.output);
     platform::close_file(original_file);
     if (translation_file != platform::kNoFile) platform::close_file(translation_file);
     return kFault;
@@ -192,11 +191,7 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
   }
   platform::close_file(original_file);
   if (translation_file != platform::kNoFile) platform::close_file(translation_file);
-  if (!close_output(&output, status == kDone) && status == kDone) {
-    std::fprintf(stderr, "textbale-po: %s: cannot be written\n",
-                 request.output != nullptr ? request.output : "standard output");
-    return kFault;
-  }
+  if (!close_output(&output, status == kDone) && status == kDone) return kFault;
   return status;
 }
 
