@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/collisions.h"
 #include "test_support/process.h"
 #include "test_support/tables.h"
 
@@ -320,6 +321,23 @@ TEST_F(Dump, CountsWhatATableHolds) {
             "\"first_repeats\": [{\"index\": 0, \"again\": 3, \"length\": 1, \"text\": \"a\"}, "
             "{\"index\": 1, \"again\": 5, \"length\": 0, \"text\": \"\"}, {\"index\": 2, "
             "\"again\": 7, \"length\": 2, \"text\": \"bb\"}], \"trailing_bytes\": 3}\n");
+  // Strings that hash alike are no repeats unless their bytes agree, read
+  // from a file or from a pipe.
+  const auto [x, y] = test_support::colliding_strings();
+  write("alike.tbl", table_of({x, y, x}));
+  const std::string alike = read("alike.tbl");
+  result = dump({"--statistics", "alike.tbl"});
+  EXPECT_NE(result.out.find("strings that occur more than once: 1\n"
+                            "entries that repeat an earlier string: 1\n"
+                            "first repeated strings: 0 and 2 "),
+            std::string::npos)
+      << result.out;
+  if (!test_support::windows_programs()) {
+    const Result piped = test_support::run_program(test_support::dump_program(),
+                                                   {"--statistics", "-"}, dir_, &alike);
+    EXPECT_EQ(piped.out.substr(0, piped.out.find("bytes behind")),
+              result.out.substr(0, result.out.find("bytes behind")));
+  }
   // A long string is shown by its start, escaped as in a listing.
   std::string long_string(46, 'x');
   long_string[0] = '\t';

@@ -1,8 +1,10 @@
 #include "dump/statistics.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "format/string_hash.h"
+#include "platform/file.h"
 
 namespace dump {
 
@@ -48,6 +50,42 @@ void put_named_json(const Statistics& statistics, Output* out) {
   put(out, "]");
 }
 
+// A search among the strings counted so far for the current one, whose
+// bytes lie at offset: those whose hash it has are read back and compared.
+struct RepeatSearch {
+  RepeatTable* repeats;
+  platform::File file;   // the table file, read again
+  std::uint64_t offset;  // file offset of the current string's bytes
+  std::uint64_t length;  // its length
+  bool failed;           // the file could not be read again
+};
+
+// Whether the length bytes at two offsets of file are the same.
+bool same_bytes(RepeatSearch* search, std::uint64_t first, std::uint64_t second,
+                std::uint64_t length) {
+  unsigned char* a = search->repeats->compared[0];
+  unsigned char* b = search->repeats->compared[1];
+  const std::size_t chunk = sizeof search->repeats->compared[0];
+  for (std::uint64_t done = 0; done < length;) {
+    const std::size_t take =
+        length - done < chunk ? static_cast<std::size_t>(length - done) : chunk;
+    if (platform::read_at(search->file, first + done, a, take) != static_cast<std::int64_t>(take) ||
+        platform::read_at(search->file, second + done, b, take) !=
+            static_cast<std::int64_t>(take)) {
+      search->failed = true;
+      return false;
+    }
+    if (std::memcmp(a, b, take) != 0) return false;
+    done += take;
+  }
+  return true;
+}
+
+bool same_string(void* caller, std::size_t slot) {
+  RepeatSearch* search = static_cast<RepeatSearch*>(caller);
+  return same_bytes(search, search->repeats->offsets[slot], search->offset, search->length);
+}
+
 }  // namespace
 
 Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* repeats,
@@ -59,8 +97,7 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* 
   counted.longest_index = -1;
   counted.trailing_bytes = trailing_bytes(file, *scan);
   counted.repeats_counted = scan->header.string_count <= kMaxCountedStrings;
-  if (counted.repeats_counted) std::memset(repeats->slots, 0, sizeof repeats->slots);
-  constexpr std::size_t kSlotMask = 2 * kMaxCountedStrings - 1;
+  if (counted.repeats_counted) format::start_text_index(&repeats->index);
   while (!string_table::scan_done(*scan)) {
     const std::int32_t index = scan->index;
     if (!string_table::begin_string(scan, error)) return Verdict::kBadTable;
@@ -87,26 +124,32 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* 
     if (counted.repeats_counted) {
       std::uint64_t value = format::finish_hash(&hash);
       if (value == 0) value = 1;
-      // Open addressing: at most half the slots are ever in use.
-      std::size_t slot = static_cast<std::size_t>(value) & kSlotMask;
-      while (repeats->slots[slot].hash != 0 && repeats->slots[slot].hash != value) {
-        slot = (slot + 1) & kSlotMask;
+      const std::uint64_t offset = string_table::kBlockOffset + scan->string_begin;
+      RepeatSearch search{repeats, platform::file_of(file.stream), offset, length, false};
+      const format::Found found = format::find_text(repeats->index, value, same_string, &search);
+      if (search.failed) {
+        std::snprintf(error->what, sizeof error->what, "the table file cannot be read again");
+        error->offset = offset;
+        return Verdict::kBadTable;
       }
-      RepeatTable::Slot& found = repeats->slots[slot];
-      if (found.hash == 0) found.first = index;
-      found.hash = value;
-      if (++found.count == 2) {
+      if (!found.found) {
+        format::take_slot(&repeats->index, found.slot, value);
+        repeats->counts[found.slot] = 0;
+        repeats->firsts[found.slot] = index;
+        repeats->offsets[found.slot] = offset;
+      }
+      if (++repeats->counts[found.slot] == 2) {
         ++counted.repeated_strings;
         if (counted.named_count < kNamedRepeats) {
           NamedRepeat& named = counted.named[counted.named_count++];
-          named.first = found.first;
+          named.first = repeats->firsts[found.slot];
           named.again = index;
           named.length = length;
           named.shown = kept;
           std::memcpy(named.text, start, kept);
         }
       }
-      if (found.count >= 2) ++counted.repeated_entries;
+      if (repeats->counts[found.slot] >= 2) ++counted.repeated_entries;
     }
   }
   if (!string_table::finish_scan(scan, error)) return Verdict::kBadTable;

@@ -10,6 +10,7 @@
 
 #include "dump/dump.h"
 #include "dump/text.h"
+#include "format/text_index.h"
 #include "string_table/table_reader.h"
 
 namespace dump {
@@ -44,22 +45,23 @@ struct Statistics {
   NamedRepeat named[kNamedRepeats];
 };
 
-// Strings whose repeats are counted: the fixed table of string hashes
-// holds twice as many slots.
-inline constexpr std::int64_t kMaxCountedStrings = 32768;
+// Strings whose repeats are counted.
+inline constexpr std::int64_t kMaxCountedStrings = format::kMaxIndexedTexts;
 
-// The fixed memory that counting repeats takes.
+// The fixed memory that counting repeats takes: the strings by their hash,
+// and for each the first entry with it and where its bytes lie, to be
+// compared with a string of the same hash.
 struct RepeatTable {
-  struct Slot {
-    std::uint64_t hash;   // the string's hash, never 0 in a slot in use
-    std::uint32_t count;  // entries with that string so far
-    std::int32_t first;   // the first entry with it
-  };
-  Slot slots[2 * kMaxCountedStrings];
+  format::TextIndex index;
+  std::uint32_t counts[format::kTextIndexSlots];   // entries with that string so far
+  std::int32_t firsts[format::kTextIndexSlots];    // the first entry with it
+  std::uint64_t offsets[format::kTextIndexSlots];  // file offset of its bytes
+  unsigned char compared[2][64 * 1024];            // two strings' bytes, read back
 };
 
 // Checks the table and counts what it holds, in one run through it.
-// Repeats are found by a 64-bit hash of each string.
+// Repeats are found by a 64-bit hash of each string, and strings that hash
+// alike are read back and compared byte for byte.
 Verdict collect_statistics(string_table::TableScan* scan, const TableFile& file,
                            RepeatTable* repeats, Statistics* statistics,
                            string_table::TableError* error);

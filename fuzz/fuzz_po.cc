@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     require(entry.id.length <= po::kMaxString && entry.string.length <= po::kMaxString);
     // Read again from where it starts.
-    po::start_po_reading(&again, file, entry.offset, entry.first_line - 1);
+    po::start_po_reading_at(&again, file, entry.offset, entry.first_line - 1);
     require(po::read_entry(&again, &reread, &error) == po::EntryStatus::kEntry);
     require(same(entry.id, reread.id) && same(entry.string, reread.string));
     require(entry.fuzzy == reread.fuzzy && entry.has_context == reread.has_context);

@@ -79,6 +79,14 @@ inline bool same_file(const FileStatus& a, const FileStatus& b) {
 // and -1 when reading fails.
 std::int64_t read_some(File file, void* buffer, std::size_t size);
 
+// The file beneath a stream.
+File file_of(std::FILE* stream);
+
+// Reads up to size bytes from offset, as many as the file holds there,
+// without moving the file's position, so that a reader going through the
+// file front to back is not disturbed. Returns the bytes read, or -1.
+std::int64_t read_at(File file, std::uint64_t offset, void* buffer, std::size_t size);
+
 // Writes all size bytes. Returns false when writing fails.
 bool write_all(File file, const void* bytes, std::size_t size);
 

@@ -124,6 +124,21 @@ std::int64_t read_some(File file, void* buffer, std::size_t size) {
   return got;
 }
 
+File file_of(std::FILE* stream) { return ::fileno(stream); }
+
+std::int64_t read_at(File file, std::uint64_t offset, void* buffer, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t more = ::pread(file, static_cast<char*>(buffer) + got, size - got,
+                                 static_cast<off_t>(offset + got));
+    if (more < 0 && errno == EINTR) continue;
+    if (more < 0) return -1;
+    if (more == 0) break;
+    got += static_cast<std::size_t>(more);
+  }
+  return static_cast<std::int64_t>(got);
+}
+
 bool write_all(File file, const void* bytes, std::size_t size) {
   const char* next = static_cast<const char*>(bytes);
   while (size > 0) {

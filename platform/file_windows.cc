@@ -130,6 +130,25 @@ std::int64_t read_some(File file, void* buffer, std::size_t size) {
   return _read(file, buffer, wanted);
 }
 
+File file_of(std::FILE* stream) { return _fileno(stream); }
+
+std::int64_t read_at(File file, std::uint64_t offset, void* buffer, std::size_t size) {
+  // The position goes back where it was, for the reader going through.
+  const __int64 position = _lseeki64(file, 0, SEEK_CUR);
+  if (position < 0 || _lseeki64(file, static_cast<__int64>(offset), SEEK_SET) < 0) return -1;
+  std::size_t got = 0;
+  bool failed = false;
+  while (got < size) {
+    const unsigned chunk = size - got > 1u << 30 ? 1u << 30 : static_cast<unsigned>(size - got);
+    const int more = _read(file, static_cast<char*>(buffer) + got, chunk);
+    if (more < 0) failed = true;
+    if (more <= 0) break;
+    got += static_cast<std::size_t>(more);
+  }
+  if (_lseeki64(file, position, SEEK_SET) < 0) failed = true;
+  return failed ? -1 : static_cast<std::int64_t>(got);
+}
+
 bool write_all(File file, const void* bytes, std::size_t size) {
   const char* next = static_cast<const char*>(bytes);
   while (size > 0) {

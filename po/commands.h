@@ -44,8 +44,15 @@ struct Work {
   source::Head translation_head;
   PoReader po;              // the PO file
   Entry entry;              // the entry read last
+  PoReader po_again;        // the PO file, where an entry is read again to compare keys
+  Entry entry_again;        // the entry read again
   Occurrences occurrences;  // each text of the original, counted
   EntryIndex index;         // each entry of the PO file, by its key
+  // sync: where each string of the old original lies, and which occurrence
+  // of its text it is
+  std::uint64_t old_offsets[string_table::kMaxStringCount];
+  std::uint16_t old_lengths[string_table::kMaxStringCount];
+  std::uint32_t old_occurrences[string_table::kMaxStringCount];
   // sync: where each string of the translation lies in its file
   std::uint64_t string_offsets[string_table::kMaxStringCount];
   std::uint16_t string_lengths[string_table::kMaxStringCount];

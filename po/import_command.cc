@@ -7,6 +7,7 @@
 
 #include "po/commands.h"
 #include "po/output_file.h"
+#include "po/source_files.h"
 
 namespace po {
 
@@ -117,6 +118,76 @@ std::uint64_t first_offset(const platform::Input& input) {
   return input.copy != platform::kNoFile ? 0 : input.start;
 }
 
+// A key looked for among the PO file's entries: a context, or none, and
+// a msgid, in UTF-8.
+struct Key {
+  bool has_context;
+  const unsigned char* context;
+  std::size_t context_length;
+  const unsigned char* id;
+  std::size_t id_length;
+};
+
+bool has_key(const Entry& entry, const Key& key) {
+  return entry.has_context == key.has_context && entry.context.length == key.context_length &&
+         entry.id.length == key.id_length &&
+         std::memcmp(entry.context.bytes, key.context, key.context_length) == 0 &&
+         std::memcmp(entry.id.bytes, key.id, key.id_length) == 0;
+}
+
+std::uint64_t hash_of(const Key& key) {
+  return key_hash(key.has_context, key.context, key.context_length, key.id, key.id_length);
+}
+
+// A search of the index for a key: the entries whose keys hash alike are
+// read again, by reader into entry, and compared whole.
+struct KeySearch {
+  const Request* request;
+  Work* work;
+  PoReader* reader;  // reads the entries again
+  Entry* entry;      // receives each entry read again; the one found stays
+  Key key;           // what is looked for
+  bool failed;       // an entry could not be read again
+};
+
+bool entry_has_key(void* caller, std::size_t slot) {
+  KeySearch* search = static_cast<KeySearch*>(caller);
+  const EntryIndex& index = search->work->index;
+  seek_po_reading(search->reader, index.offsets[slot], index.lines[slot]);
+  PoError error{0, ""};
+  int converted = kDone;
+  if (read_entry(search->reader, search->entry, &error) != EntryStatus::kEntry ||
+      !entry_to_utf8(*search->request, search->work, search->entry, &converted)) {
+    search->failed = true;
+    return false;
+  }
+  return has_key(*search->entry, search->key);
+}
+
+// Adds the entry just read to the index, or reports a duplicate of an
+// earlier one: another entry of the same key, its bytes compared.
+int add_to_index(const Request& request, Work* work, const Entry& entry) {
+  const Key key{entry.has_context, entry.context.bytes, entry.context.length, entry.id.bytes,
+                entry.id.length};
+  KeySearch search{&request, work, &work->po_again, &work->entry_again, key, false};
+  const std::uint64_t hash = hash_of(key);
+  const format::Found found = format::find_text(work->index.index, hash, entry_has_key, &search);
+  if (search.failed) return report(request.po_file, entry.line, "an entry cannot be read again");
+  if (found.found) {
+    char what[96];
+    std::snprintf(what, sizeof what, "a duplicate of the entry at line %ld",
+                  work->index.keyword_lines[found.slot]);
+    return report(request.po_file, entry.line, what);
+  }
+  if (found.full) return report(request.po_file, entry.line, "more entries than 32768");
+  format::take_slot(&work->index.index, found.slot, hash);
+  work->index.offsets[found.slot] = entry.offset;
+  work->index.lines[found.slot] = entry.first_line - 1;
+  work->index.keyword_lines[found.slot] = entry.line;
+  work->index.matched[found.slot] = false;
+  return kDone;
+}
+
 // Reads every entry once, and notes where each is by its key.
 int index_entries(const Request& request, platform::Input* input, Work* work) {
   start_index(&work->index);
@@ -127,6 +198,10 @@ int index_entries(const Request& request, platform::Input* input, Work* work) {
   }
   // The keys alone: each msgstr is read when its string takes it.
   work->po.keys_only = true;
+  // Entries read again to compare keys, without moving the first reading.
+  start_po_reading_at(&work->po_again, input->copy != platform::kNoFile ? input->copy : input->file,
+                      0, 0);
+  work->po_again.keys_only = true;
   PoError error{0, ""};
   Entry& entry = work->entry;
   for (;;) {
@@ -158,16 +233,8 @@ int index_entries(const Request& request, platform::Input* input, Work* work) {
     if (entry.id.too_long || entry.context.too_long) {
       return report(request.po_file, entry.line, "the msgid is longer than a source line can hold");
     }
-    const std::uint64_t hash = key_hash(entry.has_context, entry.context.bytes,
-                                        entry.context.length, entry.id.bytes, entry.id.length);
-    EntryIndex::Slot* slot =
-        add_entry(&work->index, hash, entry.offset, entry.first_line - 1, entry.line);
-    if (slot == nullptr) return report(request.po_file, entry.line, "more entries than 32768");
-    if (slot->offset != entry.offset) {
-      char what[96];
-      std::snprintf(what, sizeof what, "a duplicate of the entry at line %ld", slot->keyword_line);
-      return report(request.po_file, entry.line, what);
-    }
+    const int added = add_to_index(request, work, entry);
+    if (added != kDone) return added;
   }
 }
 
@@ -250,42 +317,31 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   }
   start_po_reading(&work->po, po_file, first_offset(*input), 0);
 
-  const platform::File original_file = platform::open_for_reading(request.original);
-  if (original_file == platform::kNoFile) {
-    std::fprintf(stderr, "textbale-po: %s: cannot be opened\n", request.original);
-    return kFault;
-  }
-  source::start_reading(&work->original, original_file, platform::kNoFile);
-  source::Failure failure{source::Fault::kNone, 0, 0};
+  SourceFile original_file{platform::kNoFile, platform::kNoFile, 0};
   source::Head& head = work->original_head;
-  if (!source::read_head(&work->original, &head, &failure)) {
-    source::FaultMessage message;
-    source::describe_fault(failure, request.original, head, &message);
-    platform::close_file(original_file);
-    return report(request.original, failure.line, message.text);
+  if (!open_source(request.original, &original_file, &work->original, &head, &result)) {
+    close_source(&original_file);
+    return result;
   }
   OutputFile output;
   if (!start_source_output(&output, request.output, first_line, first_length,
                            static_cast<long>(head.string_count))) {
-    platform::close_file(original_file);
+    close_source(&original_file);
     return kFault;
   }
   std::FILE* out = output.stream;
-  start_occurrences(&work->occurrences);
+  // Texts are counted as the PO file holds them, in UTF-8.
+  start_occurrences(&work->occurrences, reread_file(original_file),
+                    request.charset != nullptr ? &work->code_page : nullptr);
   Counts counts{0, 0, 0};
   Entry& entry = work->entry;
   for (std::int32_t i = 0; result == kDone && i < head.string_count; ++i) {
-    Line line;
-    const source::ReadStatus read = source::read_line(&work->original, &line);
-    if (read != source::ReadStatus::kLine) {
-      failure.strings_read = i;
-      source::fail_read(&failure, read, 3 + static_cast<long>(i), source::Fault::kFileEndsEarly);
-      source::FaultMessage message;
-      source::describe_fault(failure, request.original, head, &message);
-      result = report(request.original, failure.line, message.text);
+    Line original;
+    std::uint64_t offset = 0;
+    if (!read_string(request.original, &work->original, head, i, &original, &offset, &result)) {
       break;
     }
-    const Line original = source::take_string(line);
+    const std::uint64_t line_offset = reread_offset(original_file, offset);
     const unsigned char* chosen = reinterpret_cast<const unsigned char*>(original.bytes);
     std::size_t chosen_length = original.length;
     // The key is the string's text in UTF-8, as the PO file holds it.
@@ -303,26 +359,31 @@ int import_entries(const Request& request, platform::Input* input, const char* f
       key = work->converted;
     }
     if (original.length > 0) {
-      const std::uint32_t occurrence = count_occurrence(&work->occurrences, key, key_length);
+      const std::uint32_t occurrence =
+          count_occurrence(&work->occurrences, key, key_length, line_offset, original.length);
+      if (occurrence == 0) {
+        result = report(request.original, 3 + static_cast<long>(i),
+                        work->occurrences.failed ? "the string cannot be read again"
+                                                 : "more distinct strings than 32768");
+        break;
+      }
       char context[32] = "";
       if (occurrence != 1) occurrence_context(occurrence, context, sizeof context);
-      const std::size_t context_length = std::strlen(context);
-      const auto* context_bytes = reinterpret_cast<const unsigned char*>(context);
-      EntryIndex::Slot* slot = find_entry(
-          &work->index, key_hash(occurrence != 1, context_bytes, context_length, key, key_length));
-      bool found = false;
-      if (slot != nullptr) {
-        seek_po_reading(&work->po, slot->offset, slot->line);
-        PoError error{0, ""};
-        int converted = kDone;
-        found = read_entry(&work->po, &entry, &error) == EntryStatus::kEntry &&
-                entry_to_utf8(request, work, &entry, &converted) &&
-                entry.has_context == (occurrence != 1) && entry.id.length == key_length &&
-                std::memcmp(entry.id.bytes, key, key_length) == 0 &&
-                entry.context.length == context_length &&
-                std::memcmp(entry.context.bytes, context, context_length) == 0;
-        if (found) slot->matched = true;
+      KeySearch search{&request,
+                       work,
+                       &work->po,
+                       &entry,
+                       Key{occurrence != 1, reinterpret_cast<const unsigned char*>(context),
+                           std::strlen(context), key, key_length},
+                       false};
+      const format::Found slot =
+          format::find_text(work->index.index, hash_of(search.key), entry_has_key, &search);
+      if (search.failed) {
+        result = report(request.po_file, 0, "an entry cannot be read again");
+        break;
       }
+      const bool found = slot.found;
+      if (found) work->index.matched[slot.slot] = true;
       if (found && entry.fuzzy) {
         ++counts.fuzzy;
       } else if (found && entry.string.length > 0) {
@@ -368,12 +429,12 @@ int import_entries(const Request& request, platform::Input* input, const char* f
     std::fwrite(chosen, 1, chosen_length, out);
     if (chosen_length == 0 || chosen[chosen_length - 1] != '\n') std::fputs("\r\n", out);
   }
-  platform::close_file(original_file);
+  close_source(&original_file);
   if (!close_output(&output, result == kDone) && result == kDone) return kFault;
   if (result != kDone) return result;
   long unmatched = 0;
-  for (const EntryIndex::Slot& slot : work->index.slots) {
-    if (slot.hash != 0 && !slot.matched) ++unmatched;
+  for (std::size_t slot = 0; slot < format::kTextIndexSlots; ++slot) {
+    if (work->index.index.hashes[slot] != 0 && !work->index.matched[slot]) ++unmatched;
   }
   if (unmatched > 0) {
     std::fprintf(stderr,

@@ -9,43 +9,56 @@ namespace po {
 
 namespace {
 
-constexpr std::size_t kSlotMask = 2 * kMaxKeys - 1;
-
-// The hash of what hash has taken, never 0, which marks a free slot.
-std::uint64_t finished(format::StringHash* hash) {
-  const std::uint64_t value = format::finish_hash(hash);
-  return value != 0 ? value : 1;
-}
-
-// The hash of a text, never 0.
-std::uint64_t hash_of(const unsigned char* bytes, std::size_t length) {
-  format::StringHash hash;
-  format::start_hash(&hash);
-  format::add_to_hash(&hash, bytes, length);
-  return finished(&hash);
+// Whether the first occurrence in slot is the text being counted: its
+// bytes read back from the file, converted as the text was.
+bool same_occurrence(void* caller, std::size_t slot) {
+  Occurrences* occurrences = static_cast<Occurrences*>(caller);
+  const std::size_t file_length = occurrences->lengths[slot];
+  if (occurrences->code_page == nullptr && file_length != occurrences->text_length) return false;
+  if (platform::read_at(occurrences->file, occurrences->offsets[slot], occurrences->read_back,
+                        file_length) != static_cast<std::int64_t>(file_length)) {
+    occurrences->failed = true;
+    return false;
+  }
+  const unsigned char* back = occurrences->read_back;
+  std::size_t back_length = file_length;
+  if (occurrences->code_page != nullptr && file_length > 0) {
+    if (!platform::code_page_to_utf8(occurrences->code_page, back, file_length,
+                                     occurrences->converted, sizeof occurrences->converted,
+                                     &back_length)) {
+      occurrences->failed = true;
+      return false;
+    }
+    back = occurrences->converted;
+  }
+  return back_length == occurrences->text_length &&
+         std::memcmp(back, occurrences->text, back_length) == 0;
 }
 
 }  // namespace
 
-void start_occurrences(Occurrences* occurrences) {
-  occurrences->used = 0;
-  std::memset(occurrences->slots, 0, sizeof occurrences->slots);
+void start_occurrences(Occurrences* occurrences, platform::File file,
+                       platform::CodePage* code_page) {
+  occurrences->file = file;
+  occurrences->code_page = code_page;
+  occurrences->failed = false;
+  format::start_text_index(&occurrences->index);
 }
 
-std::uint32_t count_occurrence(Occurrences* occurrences, const unsigned char* bytes,
-                               std::size_t length) {
-  const std::uint64_t hash = hash_of(bytes, length);
-  std::size_t slot = static_cast<std::size_t>(hash) & kSlotMask;
-  while (occurrences->slots[slot].hash != 0 && occurrences->slots[slot].hash != hash) {
-    slot = (slot + 1) & kSlotMask;
-  }
-  Occurrences::Slot& found = occurrences->slots[slot];
-  if (found.hash == 0) {
-    if (occurrences->used == kMaxKeys) return 0;
-    ++occurrences->used;
-    found.hash = hash;
-  }
-  return ++found.count;
+std::uint32_t count_occurrence(Occurrences* occurrences, const unsigned char* text,
+                               std::size_t length, std::uint64_t offset, std::size_t file_length) {
+  occurrences->text = text;
+  occurrences->text_length = length;
+  const std::uint64_t hash = format::text_hash(text, length);
+  const format::Found found =
+      format::find_text(occurrences->index, hash, same_occurrence, occurrences);
+  if (occurrences->failed || found.full) return 0;
+  if (found.found) return ++occurrences->counts[found.slot];
+  format::take_slot(&occurrences->index, found.slot, hash);
+  occurrences->counts[found.slot] = 1;
+  occurrences->offsets[found.slot] = offset;
+  occurrences->lengths[found.slot] = static_cast<std::uint16_t>(file_length);
+  return 1;
 }
 
 void occurrence_context(std::uint32_t n, char* context, std::size_t size) {
@@ -54,45 +67,20 @@ void occurrence_context(std::uint32_t n, char* context, std::size_t size) {
 
 std::uint64_t key_hash(bool has_context, const unsigned char* context, std::size_t context_length,
                        const unsigned char* id, std::size_t id_length) {
-  // 0x04 separates a context from its msgid in gettext's catalogs, and is
-  // in neither.
-  if (!has_context) return hash_of(id, id_length);
+  // 0x04 separates a context from its msgid in gettext's catalogs. A key
+  // with no context may hash as one with a context does; the keys are
+  // compared whole wherever their hashes agree.
+  if (!has_context) return format::text_hash(id, id_length);
   format::StringHash hash;
   format::start_hash(&hash);
   const unsigned char separator = 0x04;
   format::add_to_hash(&hash, context, context_length);
   format::add_to_hash(&hash, &separator, 1);
   format::add_to_hash(&hash, id, id_length);
-  return finished(&hash);
+  const std::uint64_t value = format::finish_hash(&hash);
+  return value != 0 ? value : 1;
 }
 
-void start_index(EntryIndex* index) {
-  index->used = 0;
-  std::memset(index->slots, 0, sizeof index->slots);
-}
-
-EntryIndex::Slot* add_entry(EntryIndex* index, std::uint64_t hash, std::uint64_t offset, long line,
-                            long keyword_line) {
-  std::size_t slot = static_cast<std::size_t>(hash) & kSlotMask;
-  while (index->slots[slot].hash != 0 && index->slots[slot].hash != hash) {
-    slot = (slot + 1) & kSlotMask;
-  }
-  EntryIndex::Slot& found = index->slots[slot];
-  if (found.hash == 0) {
-    if (index->used == kMaxKeys) return nullptr;
-    ++index->used;
-    found = EntryIndex::Slot{hash, offset, line, keyword_line, false};
-  }
-  return &found;
-}
-
-EntryIndex::Slot* find_entry(EntryIndex* index, std::uint64_t hash) {
-  std::size_t slot = static_cast<std::size_t>(hash) & kSlotMask;
-  while (index->slots[slot].hash != 0) {
-    if (index->slots[slot].hash == hash) return &index->slots[slot];
-    slot = (slot + 1) & kSlotMask;
-  }
-  return nullptr;
-}
+void start_index(EntryIndex* index) { format::start_text_index(&index->index); }
 
 }  // namespace po

@@ -1,7 +1,9 @@
 // Matching strings of a source with entries of a PO file by their text:
 // a string's key is its text and, for the second and later occurrences of
-// one text, a context that tells them apart ("occurrence 2"). Each table
-// holds hashes and places, never the strings, in fixed memory.
+// one text, a context that tells them apart ("occurrence 2"). The tables
+// hold hashes and places, never the texts, in fixed memory; where two keys
+// hash alike, their texts are read back from their files and compared, so
+// that no two texts are ever taken for one.
 
 #ifndef TEXTBALE_PO_MATCHING_H_
 #define TEXTBALE_PO_MATCHING_H_
@@ -9,28 +11,45 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format/text_index.h"
+#include "platform/code_page.h"
+#include "platform/file.h"
+#include "source/source_reader.h"
+
 namespace po {
 
 // The most strings or entries a table keeps: twice the most strings a
 // source holds, so that PO files with old entries fit too.
-inline constexpr std::size_t kMaxKeys = 32768;
+inline constexpr std::size_t kMaxKeys = format::kMaxIndexedTexts;
 
-// How often each text has occurred so far.
+// How often each text of a source has occurred so far, and where its first
+// occurrence lies in the source, to be read back.
 struct Occurrences {
-  struct Slot {
-    std::uint64_t hash;   // the text's hash, never 0 in a slot in use
-    std::uint32_t count;  // occurrences so far
-  };
-  std::size_t used;  // slots in use
-  Slot slots[2 * kMaxKeys];
+  platform::File file;            // the source, read again where texts hash alike
+  platform::CodePage* code_page;  // the source's code page, when texts are counted in UTF-8
+  bool failed;                    // a text could not be read back
+  format::TextIndex index;
+  std::uint32_t counts[format::kTextIndexSlots];   // occurrences so far
+  std::uint64_t offsets[format::kTextIndexSlots];  // file offset of the first one
+  std::uint16_t lengths[format::kTextIndexSlots];  // its length in the file
+  // The text being counted, while it is compared.
+  const unsigned char* text;
+  std::size_t text_length;
+  unsigned char read_back[source::kMaxLineBytes];  // a first occurrence, read again
+  unsigned char converted[4 * source::kMaxLineBytes];
 };
 
-void start_occurrences(Occurrences* occurrences);
+// Starts counting the texts of the source open in file. With code_page,
+// texts are counted as they read in UTF-8, converted from the file's.
+void start_occurrences(Occurrences* occurrences, platform::File file,
+                       platform::CodePage* code_page);
 
-// Counts one more occurrence of the text; returns which it is, from 1, or
-// 0 when the table is full.
-std::uint32_t count_occurrence(Occurrences* occurrences, const unsigned char* bytes,
-                               std::size_t length);
+// Counts one more occurrence of the text, length bytes (in UTF-8 with a
+// code page), whose bytes in the file are file_length bytes at offset.
+// Returns which occurrence it is, from 1; 0 when the table is full or a
+// text cannot be read back, which sets failed.
+std::uint32_t count_occurrence(Occurrences* occurrences, const unsigned char* text,
+                               std::size_t length, std::uint64_t offset, std::size_t file_length);
 
 // The context of occurrence n, n at least 2: "occurrence n".
 void occurrence_context(std::uint32_t n, char* context, std::size_t size);
@@ -39,29 +58,17 @@ void occurrence_context(std::uint32_t n, char* context, std::size_t size);
 std::uint64_t key_hash(bool has_context, const unsigned char* context, std::size_t context_length,
                        const unsigned char* id, std::size_t id_length);
 
-// Where each entry of a PO file is, by the hash of its key.
+// Where each entry of a PO file is, by the hash of its key. The caller
+// tells keys that hash alike apart, by reading the entries again.
 struct EntryIndex {
-  struct Slot {
-    std::uint64_t hash;    // the key's hash, never 0 in a slot in use
-    std::uint64_t offset;  // file offset where the entry starts
-    long line;             // the line before the entry starts, for reading it again
-    long keyword_line;     // the line of its first keyword
-    bool matched;          // a string of the original took it
-  };
-  std::size_t used;  // slots in use
-  Slot slots[2 * kMaxKeys];
+  format::TextIndex index;
+  std::uint64_t offsets[format::kTextIndexSlots];  // file offset where the entry starts
+  long lines[format::kTextIndexSlots];             // the line before it, to read it again
+  long keyword_lines[format::kTextIndexSlots];     // the line of its first keyword
+  bool matched[format::kTextIndexSlots];           // a string of the original took it
 };
 
 void start_index(EntryIndex* index);
-
-// Adds an entry. Returns the slot, which holds another entry already when
-// its offset differs (a duplicate key, or a hash that two keys share), or
-// nullptr when the index is full.
-EntryIndex::Slot* add_entry(EntryIndex* index, std::uint64_t hash, std::uint64_t offset, long line,
-                            long keyword_line);
-
-// The slot of the entry with hash, or nullptr.
-EntryIndex::Slot* find_entry(EntryIndex* index, std::uint64_t hash);
 
 }  // namespace po
 

@@ -50,9 +50,11 @@ LineStatus peek_line(PoReader* reader, Line* line) {
     reader->end = available;
     char* to = reader->buffer + reader->end;
     const std::size_t room = sizeof reader->buffer - reader->end;
-    const std::int64_t got = reader->input != nullptr
-                                 ? platform::read_input(reader->input, to, room)
-                                 : platform::read_some(reader->file, to, room);
+    const std::int64_t got =
+        reader->input != nullptr ? platform::read_input(reader->input, to, room)
+        : reader->positioned
+            ? platform::read_at(reader->file, reader->position + reader->end, to, room)
+            : platform::read_some(reader->file, to, room);
     if (got == platform::kInputTooLong) return LineStatus::kInputTooLong;
     if (got < 0) return LineStatus::kReadFailed;
     if (got == 0) reader->at_end = true;
@@ -205,22 +207,43 @@ enum class Part { kComments, kContext, kId, kPlural, kString };
 
 }  // namespace
 
-void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offset, long line) {
-  reader->file = file;
-  reader->input = nullptr;
+namespace {
+
+// Empties the buffer, to read from offset on, at line line + 1.
+void restart_at(PoReader* reader, std::uint64_t offset, long line) {
   reader->position = offset;
   reader->begin = 0;
   reader->end = 0;
   reader->at_end = false;
   reader->line = line;
-  reader->keys_only = false;
   reader->peeked_next = 0;
-  platform::seek_to(file, offset);
+  if (!reader->positioned && reader->input == nullptr) platform::seek_to(reader->file, offset);
+}
+
+}  // namespace
+
+void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offset, long line) {
+  reader->file = file;
+  reader->input = nullptr;
+  reader->positioned = false;
+  reader->keys_only = false;
+  restart_at(reader, offset, line);
+}
+
+void start_po_reading_at(PoReader* reader, platform::File file, std::uint64_t offset, long line) {
+  reader->file = file;
+  reader->input = nullptr;
+  reader->positioned = true;
+  reader->keys_only = false;
+  restart_at(reader, offset, line);
 }
 
 void start_po_input(PoReader* reader, platform::Input* input) {
-  start_po_reading(reader, input->file, 0, 0);
+  reader->file = input->file;
   reader->input = input;
+  reader->positioned = false;
+  reader->keys_only = false;
+  restart_at(reader, 0, 0);
 }
 
 void seek_po_reading(PoReader* reader, std::uint64_t offset, long line) {
@@ -229,7 +252,7 @@ void seek_po_reading(PoReader* reader, std::uint64_t offset, long line) {
     reader->line = line;
     return;
   }
-  start_po_reading(reader, reader->file, offset, line);
+  restart_at(reader, offset, line);
 }
 
 EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {

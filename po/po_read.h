@@ -51,6 +51,7 @@ inline constexpr std::size_t kReadSize = 256 * 1024;
 struct PoReader {
   platform::File file;      // the PO file, which can be read again
   platform::Input* input;   // or, for a first reading, the input that copies it
+  bool positioned;          // file is read where the reader stands, its own position untouched
   std::uint64_t position;   // file offset of buffer[0]
   std::size_t begin;        // first byte of buffer not yet read
   std::size_t end;          // one past the last byte in buffer
@@ -69,6 +70,11 @@ struct PoError {
 
 // Starts reading file from offset, which is at line line + 1.
 void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offset, long line);
+
+// Starts reading file from offset as start_po_reading does, without ever
+// moving the file's position: for reading entries again while another
+// reader goes through the same file.
+void start_po_reading_at(PoReader* reader, platform::File file, std::uint64_t offset, long line);
 
 // Starts reading input from its start, for a first reading that copies a
 // PO file which cannot be read again; it cannot seek.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/collisions.h"
 #include "test_support/process.h"
 
 namespace {
@@ -290,7 +291,8 @@ TEST_F(Po, ReadsEndlessPoInputToItsFirstFault) {
   EXPECT_EQ(result.err, "/dev/zero:1: error: a line longer than 256 KiB\n");
   result = test_support::run_host_program(
       "sh",
-      {"-c", "yes | timeout 60 \"$0\" import --reference en.txt /dev/stdin --target x.tbl",
+      {"-c",
+       "yes 2>/dev/null | timeout 60 \"$0\" import --reference en.txt /dev/stdin --target x.tbl",
        po_program()},
       dir_);
   EXPECT_EQ(result.status, 1);
@@ -302,6 +304,43 @@ TEST_F(Po, ReadsEndlessPoInputToItsFirstFault) {
       &po_text);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, source_of("x.tbl", {"Hallo"}));
+}
+
+// Two texts are one only when their bytes agree: texts that hash alike
+// (built so, as anyone can) and keys whose bytes read alike across the
+// context separator keep their own translations.
+TEST_F(Po, TellsApartTextsThatHashAlike) {
+  const auto [x, y] = test_support::colliding_strings();
+  write("en.txt", source_of("en.tbl", {x, y}));
+  write("de.txt", source_of("de.tbl", {"Ix", "Iy"}));
+  // template: no occurrence context for the second.
+  Result result = po({"template", "en.txt"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.find("occurrence"), std::string::npos) << result.out;
+  // export, msgfmt, import: each its own.
+  ASSERT_EQ(po({"export", "--reference", "en.txt", "de.txt", "-o", "de.po"}).status, 0);
+  EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "de.mo", "de.po"}).status, 0);
+  result = po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, source_of("de.tbl", {"Ix", "Iy"}));
+  // sync: moved, each keeps its own; alone, the other takes nothing.
+  write("swapped.txt", source_of("en.tbl", {y, x}));
+  result = po({"sync", "--old", "en.txt", "--new", "swapped.txt", "de.txt"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, source_of("de.tbl", {"Iy", "Ix"}));
+  write("only-x.txt", source_of("en.tbl", {x}));
+  write("only-y.txt", source_of("en.tbl", {y}));
+  write("de-x.txt", source_of("de.tbl", {"Ix"}));
+  result = po({"sync", "--old", "only-x.txt", "--new", "only-y.txt", "de-x.txt"});
+  EXPECT_EQ(result.out, source_of("de.tbl", {y}));
+  EXPECT_EQ(result.err, "textbale-po: strings of only-y.txt that need translation: 0\n");
+  // A string that holds the separator reads as the key of a repeat.
+  write("old.txt", source_of("en.tbl", {"occurrence 2\x04Hello"}));
+  write("secret.txt", source_of("de.tbl", {"GEHEIM"}));
+  write("new.txt", source_of("en.tbl", {"Hello", "Hello"}));
+  result = po({"sync", "--old", "old.txt", "--new", "new.txt", "secret.txt"});
+  EXPECT_EQ(result.out, source_of("de.tbl", {"Hello", "Hello"}));
+  EXPECT_EQ(result.err, "textbale-po: strings of new.txt that need translation: 0 1\n");
 }
 
 // Tables of older programs in legacy code pages: converted to the PO

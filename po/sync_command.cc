@@ -2,7 +2,9 @@
 // new one, for teams with no PO files: each string of the new original
 // takes the translation that its text had in the old, matched exactly by
 // text and occurrence, as template, msgmerge and import would match it.
+// Texts whose keys hash alike are read back and compared byte for byte.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -16,125 +18,211 @@ namespace {
 
 using source::Line;
 
-// The key of a string as template gives it: its text, and from its second
-// occurrence on the context that tells it apart.
-std::uint64_t string_key(Occurrences* occurrences, Line string) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(string.bytes);
-  const std::uint32_t occurrence = count_occurrence(occurrences, bytes, string.length);
-  char context[32] = "";
-  if (occurrence != 1) occurrence_context(occurrence, context, sizeof context);
-  return key_hash(occurrence != 1, reinterpret_cast<const unsigned char*>(context),
-                  std::strlen(context), bytes, string.length);
+// The files of a run, closed by sync_translation whatever way it ends.
+struct SyncFiles {
+  SourceFile old_original;  // the original the translation follows
+  SourceFile translation;   // the translated source
+  SourceFile new_original;  // the original it is carried over to
+};
+
+// A string of one of the originals, with its key: its text, and which
+// occurrence of that text it is.
+struct Keyed {
+  const unsigned char* text;  // its bytes
+  std::size_t length;         // how many
+  std::uint32_t occurrence;   // from 1
+};
+
+// A search of the index for a string of the new original among the old
+// original's, whose texts are read back where their keys hash alike.
+struct OldSearch {
+  Work* work;
+  platform::File old_file;  // the old original, read again
+  Keyed wanted;             // the string looked for
+  bool failed;              // a string could not be read again
+};
+
+bool same_old_string(void* caller, std::size_t slot) {
+  OldSearch* search = static_cast<OldSearch*>(caller);
+  Work* work = search->work;
+  const std::size_t old = static_cast<std::size_t>(work->index.offsets[slot]);
+  if (work->old_occurrences[old] != search->wanted.occurrence ||
+      work->old_lengths[old] != search->wanted.length) {
+    return false;
+  }
+  const std::size_t length = search->wanted.length;
+  if (platform::read_at(search->old_file, work->old_offsets[old], work->string_bytes, length) !=
+      static_cast<std::int64_t>(length)) {
+    search->failed = true;
+    return false;
+  }
+  return std::memcmp(work->string_bytes, search->wanted.text, length) == 0;
 }
 
-}  // namespace
+std::uint64_t key_of(const Keyed& keyed) {
+  char context[32] = "";
+  if (keyed.occurrence != 1) occurrence_context(keyed.occurrence, context, sizeof context);
+  return key_hash(keyed.occurrence != 1, reinterpret_cast<const unsigned char*>(context),
+                  std::strlen(context), keyed.text, keyed.length);
+}
 
-int sync_translation(const Request& request, Work* work) {
+// Reads string i of a source and counts its occurrence; reports a fault.
+bool read_keyed(const char* path, source::Reader* reader, const source::Head& head,
+                const SourceFile& file, std::int32_t i, Work* work, Keyed* keyed,
+                std::uint64_t* offset, int* status) {
+  Line string;
+  if (!read_string(path, reader, head, i, &string, offset, status)) return false;
+  *offset = reread_offset(file, *offset);
+  keyed->text = reinterpret_cast<const unsigned char*>(string.bytes);
+  keyed->length = string.length;
+  keyed->occurrence = 1;
+  if (string.length == 0) return true;
+  keyed->occurrence =
+      count_occurrence(&work->occurrences, keyed->text, string.length, *offset, string.length);
+  if (keyed->occurrence == 0) {
+    *status = report(path, 3 + static_cast<long>(i),
+                     work->occurrences.failed ? "the string cannot be read again"
+                                              : "more distinct strings than 32768");
+    return false;
+  }
+  return true;
+}
+
+// The old original: where each key was, and each string's place.
+int index_old_original(const Request& request, Work* work, SyncFiles* files) {
   int status = kDone;
-  // The old original: where each key was.
-  platform::File old_file = platform::kNoFile;
   source::Head old_head;
-  if (!open_source(request.old_original, &old_file, &work->original, &old_head, &status)) {
-    if (old_file != platform::kNoFile) platform::close_file(old_file);
-    return status;
-  }
-  start_index(&work->index);
-  start_occurrences(&work->occurrences);
-  for (std::int32_t i = 0; status == kDone && i < old_head.string_count; ++i) {
-    Line string;
-    if (!read_string(request.old_original, &work->original, old_head, i, &string, &status)) break;
-    if (string.length == 0) continue;
-    add_entry(&work->index, string_key(&work->occurrences, string), static_cast<std::uint64_t>(i),
-              0, 3 + static_cast<long>(i));
-  }
-  platform::close_file(old_file);
-  if (status != kDone) return status;
-
-  // The translation: where each of its strings lies, to be read again.
-  platform::File translation_file = platform::kNoFile;
-  source::Head& translation_head = work->translation_head;
-  if (!open_source(request.translation, &translation_file, &work->translation, &translation_head,
+  if (!open_source(request.old_original, &files->old_original, &work->original, &old_head,
                    &status)) {
-    if (translation_file != platform::kNoFile) platform::close_file(translation_file);
     return status;
   }
-  platform::FileStatus translation_status;
-  if (!platform::file_status(translation_file, &translation_status) ||
-      !translation_status.regular) {
-    platform::close_file(translation_file);
-    std::fprintf(stderr, "textbale-po: %s: sync reads the translation twice; give a file\n",
-                 request.translation);
-    return kUsage;
-  }
-  for (std::int32_t i = 0; status == kDone && i < translation_head.string_count; ++i) {
-    const std::uint64_t offset = work->translation.consumed;
-    Line string;
-    if (!read_string(request.translation, &work->translation, translation_head, i, &string,
-                     &status)) {
-      break;
+  const platform::File old_file = reread_file(files->old_original);
+  start_index(&work->index);
+  start_occurrences(&work->occurrences, old_file, nullptr);
+  for (std::int32_t i = 0; i < old_head.string_count; ++i) {
+    Keyed keyed;
+    std::uint64_t offset = 0;
+    if (!read_keyed(request.old_original, &work->original, old_head, files->old_original, i, work,
+                    &keyed, &offset, &status)) {
+      return status;
     }
-    work->string_offsets[i] = offset;
+    const std::size_t old = static_cast<std::size_t>(i);
+    work->old_offsets[old] = offset;
+    work->old_lengths[old] = static_cast<std::uint16_t>(keyed.length);
+    work->old_occurrences[old] = keyed.occurrence;
+    if (keyed.length == 0) continue;
+    // Each key occurs once; the search finds the free slot for it.
+    OldSearch search{work, old_file, keyed, false};
+    const std::uint64_t hash = key_of(keyed);
+    const format::Found found =
+        format::find_text(work->index.index, hash, same_old_string, &search);
+    if (search.failed || found.full) {
+      return report(request.old_original, 3 + static_cast<long>(i),
+                    search.failed ? "a string cannot be read again" : "more strings than 32768");
+    }
+    format::take_slot(&work->index.index, found.slot, hash);
+    work->index.offsets[found.slot] = static_cast<std::uint64_t>(i);
+  }
+  return kDone;
+}
+
+// The translation: where each of its strings lies, to be read again.
+int place_translation(const Request& request, Work* work, SyncFiles* files) {
+  int status = kDone;
+  source::Head& head = work->translation_head;
+  if (!open_source(request.translation, &files->translation, &work->translation, &head, &status)) {
+    return status;
+  }
+  for (std::int32_t i = 0; i < head.string_count; ++i) {
+    Line string;
+    std::uint64_t offset = 0;
+    if (!read_string(request.translation, &work->translation, head, i, &string, &offset, &status)) {
+      return status;
+    }
+    work->string_offsets[i] = reread_offset(files->translation, offset);
     work->string_lengths[i] = static_cast<std::uint16_t>(string.length);
   }
-  if (status != kDone) {
-    platform::close_file(translation_file);
-    return status;
-  }
+  return kDone;
+}
 
-  // The new original, string by string.
-  platform::File new_file = platform::kNoFile;
+// Line 1 as the translation has it, its line end included.
+int read_first_line(const Request& request, const SyncFiles& files, char* line, std::size_t size,
+                    std::size_t* length) {
+  const platform::File file = reread_file(files.translation);
+  const std::int64_t got = platform::read_at(file, reread_offset(files.translation, 0), line, size);
+  const void* lf = got > 0 ? std::memchr(line, '\n', static_cast<std::size_t>(got)) : nullptr;
+  if (lf == nullptr) {
+    std::fprintf(stderr, "textbale-po: %s: line 1 cannot be read again: %s\n", request.translation,
+                 got < 0 ? std::strerror(errno) : "it has no line end");
+    return kFault;
+  }
+  *length = static_cast<std::size_t>(static_cast<const char*>(lf) - line) + 1;
+  return kDone;
+}
+
+// The translation that string j of the new original takes: the old
+// translation of its key, read again into work->string_bytes, or none.
+int translation_of(const Request& request, Work* work, const SyncFiles& files, const Keyed& keyed,
+                   std::int32_t j, std::size_t* length, bool* found) {
+  *found = false;
+  OldSearch search{work, reread_file(files.old_original), keyed, false};
+  const format::Found slot =
+      format::find_text(work->index.index, key_of(keyed), same_old_string, &search);
+  if (search.failed) {
+    return report(request.original, 3 + static_cast<long>(j),
+                  "a string of the old original "
+                  "cannot be read again");
+  }
+  if (!slot.found) return kDone;
+  const std::int32_t old = static_cast<std::int32_t>(work->index.offsets[slot.slot]);
+  if (old >= work->translation_head.string_count) return kDone;
+  *length = work->string_lengths[old];
+  if (*length == 0) return kDone;
+  const platform::File file = reread_file(files.translation);
+  if (platform::read_at(file, work->string_offsets[old], work->string_bytes, *length) !=
+      static_cast<std::int64_t>(*length)) {
+    std::fprintf(stderr, "textbale-po: %s: string %ld cannot be read again: %s\n",
+                 request.translation, static_cast<long>(old), std::strerror(errno));
+    return kFault;
+  }
+  *found = true;
+  return kDone;
+}
+
+// The new original, string by string, with the translations it takes.
+int write_new_translation(const Request& request, Work* work, SyncFiles* files) {
+  int status = kDone;
   source::Head& new_head = work->original_head;
-  if (!open_source(request.original, &new_file, &work->original, &new_head, &status)) {
-    if (new_file != platform::kNoFile) platform::close_file(new_file);
-    platform::close_file(translation_file);
+  if (!open_source(request.original, &files->new_original, &work->original, &new_head, &status)) {
     return status;
   }
-  // Line 1 as the translation has it, its line end included.
   char first_line[source::kMaxLineBytes + 1];
   std::size_t first_length = 0;
-  if (platform::seek_to(translation_file, 0)) {
-    for (std::int64_t got; first_length < sizeof first_line &&
-                           (got = platform::read_some(translation_file, first_line + first_length,
-                                                      sizeof first_line - first_length)) > 0;) {
-      first_length += static_cast<std::size_t>(got);
-      const void* lf = std::memchr(first_line, '\n', first_length);
-      if (lf != nullptr) {
-        first_length = static_cast<std::size_t>(static_cast<const char*>(lf) - first_line) + 1;
-        break;
-      }
-    }
-  }
+  status = read_first_line(request, *files, first_line, sizeof first_line, &first_length);
+  if (status != kDone) return status;
   OutputFile output;
   if (!start_source_output(&output, request.output, first_line, first_length,
                            static_cast<long>(new_head.string_count))) {
-    platform::close_file(new_file);
-    platform::close_file(translation_file);
     return kFault;
   }
   std::FILE* out = output.stream;
-  start_occurrences(&work->occurrences);
+  start_occurrences(&work->occurrences, reread_file(files->new_original), nullptr);
   long needed = 0;
   for (std::int32_t j = 0; status == kDone && j < new_head.string_count; ++j) {
-    Line string;
-    if (!read_string(request.original, &work->original, new_head, j, &string, &status)) break;
-    const unsigned char* chosen = reinterpret_cast<const unsigned char*>(string.bytes);
-    std::size_t chosen_length = string.length;
-    if (string.length > 0) {
-      const EntryIndex::Slot* slot =
-          find_entry(&work->index, string_key(&work->occurrences, string));
-      const std::int32_t old = slot != nullptr ? static_cast<std::int32_t>(slot->offset) : -1;
-      const std::size_t length =
-          old >= 0 && old < translation_head.string_count ? work->string_lengths[old] : 0;
-      std::size_t got = 0;
-      if (length > 0 && platform::seek_to(translation_file, work->string_offsets[old])) {
-        while (got < length) {
-          const std::int64_t more =
-              platform::read_some(translation_file, work->string_bytes + got, length - got);
-          if (more <= 0) break;
-          got += static_cast<std::size_t>(more);
-        }
-      }
-      if (length > 0 && got == length) {
+    Keyed keyed;
+    std::uint64_t offset = 0;
+    if (!read_keyed(request.original, &work->original, new_head, files->new_original, j, work,
+                    &keyed, &offset, &status)) {
+      break;
+    }
+    const unsigned char* chosen = keyed.text;
+    std::size_t chosen_length = keyed.length;
+    if (keyed.length > 0) {
+      std::size_t length = 0;
+      bool found = false;
+      status = translation_of(request, work, *files, keyed, j, &length, &found);
+      if (status != kDone) break;
+      if (found) {
         chosen = work->string_bytes;
         chosen_length = length;
       } else {
@@ -151,9 +239,22 @@ int sync_translation(const Request& request, Work* work) {
     if (chosen_length == 0 || chosen[chosen_length - 1] != '\n') std::fputs("\r\n", out);
   }
   if (needed > 0) std::fputc('\n', stderr);
-  platform::close_file(new_file);
-  platform::close_file(translation_file);
   if (!close_output(&output, status == kDone) && status == kDone) return kFault;
+  return status;
+}
+
+}  // namespace
+
+int sync_translation(const Request& request, Work* work) {
+  SyncFiles files{{platform::kNoFile, platform::kNoFile, 0},
+                  {platform::kNoFile, platform::kNoFile, 0},
+                  {platform::kNoFile, platform::kNoFile, 0}};
+  int status = index_old_original(request, work, &files);
+  if (status == kDone) status = place_translation(request, work, &files);
+  if (status == kDone) status = write_new_translation(request, work, &files);
+  close_source(&files.old_original);
+  close_source(&files.translation);
+  close_source(&files.new_original);
   return status;
 }
 

@@ -110,40 +110,45 @@ const char* doubt(Line original, Line translation) {
 // not empty, with the translation's string as msgstr where there is one.
 int write_entries(const Request& request, Work* work, bool with_translation) {
   int status = kDone;
-  platform::File original_file = platform::kNoFile;
-  platform::File translation_file = platform::kNoFile;
+  SourceFile original_file{platform::kNoFile, platform::kNoFile, 0};
+  SourceFile translation_file{platform::kNoFile, platform::kNoFile, 0};
   if (!open_source(request.original, &original_file, &work->original, &work->original_head,
                    &status)) {
-    if (original_file != platform::kNoFile) platform::close_file(original_file);
+    close_source(&original_file);
     return status;
   }
   if (with_translation && !open_source(request.translation, &translation_file, &work->translation,
                                        &work->translation_head, &status)) {
-    platform::close_file(original_file);
-    if (translation_file != platform::kNoFile) platform::close_file(translation_file);
+    close_source(&original_file);
+    close_source(&translation_file);
     return status;
   }
   OutputFile output;
   if (!open_output(&output, request.output)) {
-    platform::close_file(original_file);
-    if (translation_file != platform::kNoFile) platform::close_file(translation_file);
+    close_source(&original_file);
+    close_source(&translation_file);
     return kFault;
   }
   std::FILE* out = output.stream;
   write_header(out, work->original_head, request.language);
-  start_occurrences(&work->occurrences);
+  start_occurrences(&work->occurrences, reread_file(original_file),
+                    request.charset != nullptr ? &work->code_page : nullptr);
   const std::int32_t count = work->original_head.string_count;
   const std::int32_t translated = with_translation ? work->translation_head.string_count : 0;
   for (std::int32_t i = 0; status == kDone && i < count; ++i) {
     const long line = 3 + static_cast<long>(i);
     Line original;
     Line translation{nullptr, 0};
+    std::uint64_t original_offset = 0;
+    std::uint64_t translation_offset = 0;
     if (!read_string(request.original, &work->original, work->original_head, i, &original,
-                     &status)) {
+                     &original_offset, &status)) {
       break;
     }
-    if (i < translated && !read_string(request.translation, &work->translation,
-                                       work->translation_head, i, &translation, &status)) {
+    const std::size_t original_file_length = original.length;
+    if (i < translated &&
+        !read_string(request.translation, &work->translation, work->translation_head, i,
+                     &translation, &translation_offset, &status)) {
       break;
     }
     // An empty string needs no translation, and an entry with an empty
@@ -170,7 +175,15 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
                    fuzzy != nullptr && c_format ? ", " : "", c_format ? "c-format" : "");
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(original.bytes);
-    const std::uint32_t occurrence = count_occurrence(&work->occurrences, bytes, original.length);
+    const std::uint32_t occurrence =
+        count_occurrence(&work->occurrences, bytes, original.length,
+                         reread_offset(original_file, original_offset), original_file_length);
+    if (occurrence == 0) {
+      status = report(request.original, line,
+                      work->occurrences.failed ? "the string cannot be read again"
+                                               : "more distinct strings than 32768");
+      break;
+    }
     if (occurrence != 1) {
       char context[32];
       occurrence_context(occurrence, context, sizeof context);
@@ -189,8 +202,8 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
         request.translation, 3 + static_cast<long>(count), static_cast<long>(translated - count),
         static_cast<long>(count), request.original);
   }
-  platform::close_file(original_file);
-  if (translation_file != platform::kNoFile) platform::close_file(translation_file);
+  close_source(&original_file);
+  close_source(&translation_file);
   if (!close_output(&output, status == kDone) && status == kDone) return kFault;
   return status;
 }
