@@ -44,8 +44,12 @@ void take(Directives* directives, std::size_t position, const char* kind) {
     directives->too_many = true;
     return;
   }
-  std::snprintf(directives->kinds[position - 1], sizeof directives->kinds[0], "%s", kind);
+  // Arguments no conversion has taken yet, when a position skips them,
+  // read as none; the kinds are cleared as they come into use, not all at
+  // the start of every string.
+  for (std::size_t i = directives->count; i < position; ++i) directives->kinds[i][0] = 0;
   if (position > directives->count) directives->count = position;
+  std::snprintf(directives->kinds[position - 1], sizeof directives->kinds[0], "%s", kind);
 }
 
 void note_written(Directives* directives, const char* from, std::size_t length) {
@@ -170,7 +174,13 @@ const char* read_directive(const char* start, const char* end, std::size_t* next
 }  // namespace
 
 void find_directives(const char* text, std::size_t length, Directives* directives) {
-  std::memset(directives, 0, sizeof *directives);
+  directives->any_percent = false;
+  directives->printf_any = false;
+  directives->count = 0;
+  directives->too_many = false;
+  directives->written[0] = 0;
+  directives->foreign_count = 0;
+  directives->foreign_too_many = false;
   const char* end = text + length;
   std::size_t next = 1;  // the argument a conversion without a position takes
   for (const char* p = text; p != end;) {

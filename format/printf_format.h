@@ -15,8 +15,11 @@
 
 namespace format {
 
-// The most conversions compared in one string; more count as a difference.
-inline constexpr std::size_t kMaxConversions = 32;
+// The most arguments compared in one string: more than a source line of
+// 16,383 bytes can take (each conversion takes at least two bytes, "%d",
+// and at most two arguments in three, "%*d"), so that every string's
+// conversions are compared whole. More count as a difference.
+inline constexpr std::size_t kMaxConversions = 16384;
 
 // The most directives that printf lacks kept for one string; more count
 // as a difference.

@@ -29,6 +29,20 @@ TEST(PrintfFormat, ComparesConversionsByTheArgumentsTheyTake) {
   EXPECT_FALSE(same("%s", "%s %s"));
   EXPECT_FALSE(same("%p", "%s"));
   EXPECT_FALSE(same("%#lx", "%#Lx"));
+  // Arguments a position skips are unknown, whatever came before.
+  EXPECT_FALSE(same("%2$s", "%1$d %2$s"));
+  EXPECT_TRUE(same("%2$s %1$d", "%d %s"));
+  // As many conversions as a line holds, compared whole.
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += i % 7 == 0 ? "%s " : "%d ";
+  std::string other = many;
+  other[3 * 4001 + 1] = 'u';
+  EXPECT_TRUE(same(many, many));
+  EXPECT_FALSE(same(many, other));
+  std::string stars;
+  for (int i = 0; i < 5461; ++i) stars += "%*d";
+  EXPECT_EQ(directives_of(stars).count, 10922u);
+  EXPECT_FALSE(directives_of(stars).too_many);
 }
 
 // What is text, what is printf's, and what printf lacks.

@@ -343,6 +343,28 @@ TEST_F(Po, TellsApartTextsThatHashAlike) {
   EXPECT_EQ(result.err, "textbale-po: strings of new.txt that need translation: 0 1\n");
 }
 
+// Translations that msgfmt --check takes come back from export and import
+// as they were, however many conversions they hold; those it refuses are
+// exported fuzzy, with a warning.
+TEST_F(Po, ExportsWhatMsgfmtChecksAsItChecksIt) {
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += "%d ";
+  write("en.txt", source_of("en.tbl", {many, "\n", "line\n"}));
+  write("de.txt", source_of("de.tbl", {many + "!", "x\n", "Zeile"}));
+  const Result exported = po({"export", "--reference", "en.txt", "de.txt", "-o", "de.po"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.err,
+            "de.txt:4: warning: exported as fuzzy: one of the string and the original begins with "
+            "an LF, the other not\n"
+            "de.txt:5: warning: exported as fuzzy: one of the string and the original ends in an "
+            "LF, the other not\n");
+  const Result checked = gettext("msgfmt", {"--check", "-o", "de.mo", "de.po"});
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  // The fuzzy ones come back as the fallback.
+  const Result imported = po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
+  EXPECT_EQ(imported.out, source_of("de.tbl", {many + "!", "\n", "line\n"}));
+}
+
 // Tables of older programs in legacy code pages: converted to the PO
 // file's UTF-8 and back, by the system's converter.
 TEST_F(Po, ConvertsLegacyCodePagesBothWays) {

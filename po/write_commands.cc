@@ -95,6 +95,12 @@ const char* doubt(Line original, Line translation) {
   if (ends_in_lf(original) != ends_in_lf(translation)) {
     return "one of the string and the original ends in an LF, the other not";
   }
+  // An LF ends a source line's string, so a string that begins with one is
+  // that LF alone; msgfmt wants both or neither to begin so.
+  if ((original.length > 0 && original.bytes[0] == '\n') !=
+      (translation.length > 0 && translation.bytes[0] == '\n')) {
+    return "one of the string and the original begins with an LF, the other not";
+  }
   if (format::is_printf_format(original.bytes, original.length)) {
     format::Directives ours;
     format::Directives theirs;
