@@ -60,6 +60,7 @@ struct Work {
   platform::CodePage code_page;                           // with --charset
   platform::CodePage po_code_page;                        // a PO file's charset other than UTF-8
   bool po_converted;                                      // whether its entries are converted
+  TextCheck po_check;                                     // what its charset asks of its strings
   unsigned char converted[4 * kMaxString];                // a string in the other encoding
   unsigned char converted_other[4 * kMaxString];
   unsigned char converted_entry[4 * kMaxString];  // an entry's string, from its PO charset

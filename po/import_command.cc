@@ -185,10 +185,65 @@ int add_to_index(const Request& request, Work* work, const Entry& entry) {
   work->index.lines[found.slot] = entry.first_line - 1;
   work->index.keyword_lines[found.slot] = entry.line;
   work->index.matched[found.slot] = false;
+  work->index.obsolete[found.slot] = entry.obsolete;
   return kDone;
 }
 
 // Reads every entry once, and notes where each is by its key.
+// What the header's charset asks of the bytes of every string.
+TextCheck text_check(const char* charset) {
+  char lower[32];
+  std::size_t n = 0;
+  for (; charset[n] != 0 && n + 1 < sizeof lower; ++n) {
+    const char c = charset[n];
+    lower[n] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  lower[n] = 0;
+  if (std::strcmp(lower, "utf-8") == 0 || std::strcmp(lower, "utf8") == 0) return TextCheck::kUtf8;
+  if (std::strcmp(lower, "ascii") == 0 || std::strcmp(lower, "us-ascii") == 0) {
+    return TextCheck::kAscii;
+  }
+  return TextCheck::kNone;
+}
+
+// Takes the header: its charset, converted from or checked.
+int read_header(const Request& request, Work* work, const Entry& entry) {
+  char charset[64];
+  header_charset(entry.string, charset, sizeof charset);
+  work->po.check = work->po_again.check = work->po_check = text_check(charset);
+  // Another charset: every entry is converted to UTF-8 as it is read.
+  if (!is_utf8_name(charset)) {
+    if (work->po_converted || !platform::open_code_page(charset, &work->po_code_page)) {
+      char what[160];
+      std::snprintf(what, sizeof what,
+                    "the header names the charset %s, which the system cannot convert", charset);
+      return report(request.po_file, entry.line, what);
+    }
+    work->po_converted = true;
+  }
+  return kDone;
+}
+
+// A translated entry whose msgstr begins or ends with an LF where its
+// msgid does not, or the other way round, which msgfmt refuses.
+const char* line_end_fault(const Entry& entry) {
+  if (entry.fuzzy || entry.string.given == 0) return nullptr;
+  const PoString& id = entry.id;
+  const bool id_ends_lf = id.length > 0 && id.bytes[id.length - 1] == '\n';
+  if (id_ends_lf && !entry.string.ends_lf) {
+    return "the msgid ends in an LF that its msgstr does not have";
+  }
+  if (!id_ends_lf && entry.string.ends_lf) {
+    return "the msgstr ends in an LF that its msgid does not have";
+  }
+  if ((id.length > 0 && id.bytes[0] == '\n') != entry.string.begins_lf) {
+    return "one of the msgid and the msgstr begins with an LF, the other not";
+  }
+  return nullptr;
+}
+
+// Reads every entry once, and notes where each is by its key: obsolete
+// entries too, which no string takes but no other entry may repeat.
 int index_entries(const Request& request, platform::Input* input, Work* work) {
   start_index(&work->index);
   if (input->copy != platform::kNoFile) {
@@ -202,30 +257,27 @@ int index_entries(const Request& request, platform::Input* input, Work* work) {
   start_po_reading_at(&work->po_again, input->copy != platform::kNoFile ? input->copy : input->file,
                       0, 0);
   work->po_again.keys_only = true;
+  work->po_check = TextCheck::kNone;
+  long header_line = 0;
   PoError error{0, ""};
   Entry& entry = work->entry;
   for (;;) {
     const EntryStatus status = read_entry(&work->po, &entry, &error);
     if (status == EntryStatus::kEnd) return kDone;
     if (status == EntryStatus::kError) return report(request.po_file, error.line, error.what);
-    if (entry.plural) {
+    if (entry.plural && !entry.obsolete) {
       return report(request.po_file, entry.line,
                     "a plural entry (msgid_plural): a string table has no plural forms");
     }
-    if (!entry.has_context && entry.id.length == 0) {
-      char charset[64];
-      header_charset(entry.string, charset, sizeof charset);
-      // Another charset: every entry is converted to UTF-8 as it is read.
-      if (!is_utf8_name(charset)) {
-        if (work->po_converted || !platform::open_code_page(charset, &work->po_code_page)) {
-          char what[160];
-          std::snprintf(what, sizeof what,
-                        "the header names the charset %s, which the system cannot convert",
-                        charset);
-          return report(request.po_file, entry.line, what);
-        }
-        work->po_converted = true;
+    if (!entry.has_context && entry.id.length == 0 && !entry.obsolete) {
+      if (header_line != 0) {
+        char what[96];
+        std::snprintf(what, sizeof what, "a duplicate of the header at line %ld", header_line);
+        return report(request.po_file, entry.line, what);
       }
+      header_line = entry.line;
+      const int read = read_header(request, work, entry);
+      if (read != kDone) return read;
       continue;
     }
     int converted = kDone;
@@ -233,6 +285,8 @@ int index_entries(const Request& request, platform::Input* input, Work* work) {
     if (entry.id.too_long || entry.context.too_long) {
       return report(request.po_file, entry.line, "the msgid is longer than a source line can hold");
     }
+    const char* fault = entry.obsolete ? nullptr : line_end_fault(entry);
+    if (fault != nullptr) return report(request.po_file, entry.line, fault);
     const int added = add_to_index(request, work, entry);
     if (added != kDone) return added;
   }
@@ -316,6 +370,7 @@ int import_entries(const Request& request, platform::Input* input, const char* f
     return kFault;
   }
   start_po_reading(&work->po, po_file, first_offset(*input), 0);
+  work->po.check = work->po_check;
 
   SourceFile original_file{platform::kNoFile, platform::kNoFile, 0};
   source::Head& head = work->original_head;
@@ -382,7 +437,8 @@ int import_entries(const Request& request, platform::Input* input, const char* f
         result = report(request.po_file, 0, "an entry cannot be read again");
         break;
       }
-      const bool found = slot.found;
+      // An obsolete entry is kept for its key alone.
+      const bool found = slot.found && !work->index.obsolete[slot.slot];
       if (found) work->index.matched[slot.slot] = true;
       if (found && entry.fuzzy) {
         ++counts.fuzzy;
@@ -434,7 +490,10 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   if (result != kDone) return result;
   long unmatched = 0;
   for (std::size_t slot = 0; slot < format::kTextIndexSlots; ++slot) {
-    if (work->index.index.hashes[slot] != 0 && !work->index.matched[slot]) ++unmatched;
+    if (work->index.index.hashes[slot] != 0 && !work->index.matched[slot] &&
+        !work->index.obsolete[slot]) {
+      ++unmatched;
+    }
   }
   if (unmatched > 0) {
     std::fprintf(stderr,

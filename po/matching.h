@@ -66,6 +66,7 @@ struct EntryIndex {
   long lines[format::kTextIndexSlots];             // the line before it, to read it again
   long keyword_lines[format::kTextIndexSlots];     // the line of its first keyword
   bool matched[format::kTextIndexSlots];           // a string of the original took it
+  bool obsolete[format::kTextIndexSlots];          // a #~ entry, kept for its key alone
 };
 
 void start_index(EntryIndex* index);

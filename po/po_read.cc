@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "format/utf8.h"
+
 namespace po {
 
 namespace {
@@ -87,12 +89,49 @@ int hex_digit(char c) {
   return -1;
 }
 
-void append(PoString* string, unsigned char c) {
+// Takes one byte of a string: held, when it is kept and there is room.
+void append(PoString* string, unsigned char c, bool keep) {
+  string->begins_lf = string->given == 0 ? c == '\n' : string->begins_lf;
+  string->ends_lf = c == '\n';
+  ++string->given;
+  if (!keep) return;
   if (string->length == kMaxString) {
     string->too_long = true;
     return;
   }
   string->bytes[string->length++] = c;
+}
+
+// Takes a run of bytes as the file has them, with no escape among them.
+void append_run(PoString* string, const char* run, std::size_t length, bool keep) {
+  if (length == 0) return;
+  string->begins_lf = string->given == 0 ? run[0] == '\n' : string->begins_lf;
+  string->ends_lf = run[length - 1] == '\n';
+  string->given += length;
+  if (!keep) return;
+  if (length > kMaxString - string->length) {
+    string->too_long = true;
+  } else {
+    std::memcpy(string->bytes + string->length, run, length);
+    string->length += length;
+  }
+}
+
+// Why bytes of a string as the file has them are no text in the header's
+// charset, or nullptr. A character's bytes never hold a quote or a
+// backslash, so a run between them holds whole characters.
+const char* text_fault(TextCheck check, const char* run, std::size_t length) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(run);
+  if (check == TextCheck::kUtf8 && format::first_invalid_utf8(bytes, length) < length) {
+    return "bytes that are no UTF-8, the charset the header names";
+  }
+  if (check == TextCheck::kAscii) {
+    for (std::size_t i = 0; i < length; ++i) {
+      if (bytes[i] > 0x7F)
+        return "a byte above 0x7F, which ASCII, the charset the header names, lacks";
+    }
+  }
+  return nullptr;
 }
 
 // The first quote or backslash from p on, or end: sixteen bytes at a time
@@ -112,8 +151,8 @@ const char* quote_or_backslash(const char* p, const char* end) {
 }
 
 // Reads the quoted string at p, appending its bytes to string.
-EntryStatus read_quoted(const char* p, const char* end, long line, PoString* string, PoError* error,
-                        bool keep = true) {
+EntryStatus read_quoted(const PoReader& reader, const char* p, const char* end, long line,
+                        PoString* string, PoError* error, bool keep = true) {
   p = skip_blanks(p, end);
   if (p == end || *p != '"') return fail(error, line, "a string must start with a double quote");
   ++p;
@@ -122,13 +161,9 @@ EntryStatus read_quoted(const char* p, const char* end, long line, PoString* str
     const char* run = p;
     p = quote_or_backslash(p, end);
     const std::size_t run_length = static_cast<std::size_t>(p - run);
-    if (!keep) {
-    } else if (run_length > kMaxString - string->length) {
-      string->too_long = true;
-    } else {
-      std::memcpy(string->bytes + string->length, run, run_length);
-      string->length += run_length;
-    }
+    const char* fault = text_fault(reader.check, run, run_length);
+    if (fault != nullptr) return fail(error, line, fault);
+    append_run(string, run, run_length, keep);
     if (p == end) return fail(error, line, "the string is not closed: no double quote ends it");
     const char c = *p++;
     if (c == '"') break;
@@ -163,28 +198,22 @@ EntryStatus read_quoted(const char* p, const char* end, long line, PoString* str
       case 'v':
         simple = '\v';
         break;
-      case '?':
-        simple = '?';
-        break;
-      case '\'':
-        simple = '\'';
-        break;
       default:
         break;
     }
     if (simple >= 0) {
-      if (keep) append(string, static_cast<unsigned char>(simple));
+      append(string, static_cast<unsigned char>(simple), keep);
     } else if (octal_digit(e) >= 0) {
       int value = octal_digit(e);
       for (int i = 0; i < 2 && p != end && octal_digit(*p) >= 0; ++i) {
         value = value * 8 + octal_digit(*p++);
       }
-      if (keep) append(string, static_cast<unsigned char>(value));
+      append(string, static_cast<unsigned char>(value), keep);
     } else if (e == 'x' && p != end && hex_digit(*p) >= 0) {
       int value = 0;
       for (int i = 0; i < 2 && p != end && hex_digit(*p) >= 0; ++i)
         value = value * 16 + hex_digit(*p++);
-      if (keep) append(string, static_cast<unsigned char>(value));
+      append(string, static_cast<unsigned char>(value), keep);
     } else {
       char what[64];
       std::snprintf(what, sizeof what, "unknown escape \\%c in a string", e);
@@ -227,6 +256,7 @@ void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offse
   reader->input = nullptr;
   reader->positioned = false;
   reader->keys_only = false;
+  reader->check = TextCheck::kNone;
   restart_at(reader, offset, line);
 }
 
@@ -235,6 +265,7 @@ void start_po_reading_at(PoReader* reader, platform::File file, std::uint64_t of
   reader->input = nullptr;
   reader->positioned = true;
   reader->keys_only = false;
+  reader->check = TextCheck::kNone;
   restart_at(reader, offset, line);
 }
 
@@ -243,6 +274,7 @@ void start_po_input(PoReader* reader, platform::Input* input) {
   reader->input = input;
   reader->positioned = false;
   reader->keys_only = false;
+  reader->check = TextCheck::kNone;
   restart_at(reader, 0, 0);
 }
 
@@ -255,6 +287,126 @@ void seek_po_reading(PoReader* reader, std::uint64_t offset, long line) {
   restart_at(reader, offset, line);
 }
 
+namespace {
+
+// One entry in its reading.
+struct EntryReading {
+  PoReader* reader;
+  Entry* entry;
+  PoError* error;
+  Part part;          // where the entry is
+  PoString* target;   // what a continued string line adds to
+  PoString ignored;   // msgid_plural and the plural forms past the first
+  bool started;       // a line of the entry has been read
+  bool keyword_seen;  // a keyword or string line has been read, obsolete or not
+};
+
+// Notes the #, flags of a comment line.
+void read_flags(const char* p, const char* end, Entry* entry) {
+  for (const char* q = p + 2; q < end; ++q) {
+    q = skip_blanks(q, end);
+    const char* word = q;
+    while (q != end && *q != ',' && *q != ' ' && *q != '\t') ++q;
+    if (q - word == 5 && std::memcmp(word, "fuzzy", 5) == 0) entry->fuzzy = true;
+    if (q == end) break;
+  }
+}
+
+EntryStatus read_string_line(EntryReading* r, const char* p, const char* end, long number) {
+  Entry* entry = r->entry;
+  if (r->target == nullptr) return fail(r->error, number, "a string outside any keyword");
+  const bool keep = r->target != &entry->string || keep_string(*r->reader, *entry);
+  return read_quoted(*r->reader, p, end, number, r->target, r->error, keep);
+}
+
+EntryStatus read_msgctxt(EntryReading* r, const char* p, const char* end, long number) {
+  if (r->part != Part::kComments) return fail(r->error, number, "msgctxt after the entry's msgid");
+  r->entry->line = number;
+  r->entry->has_context = true;
+  r->part = Part::kContext;
+  r->target = &r->entry->context;
+  return read_quoted(*r->reader, p + 7, end, number, r->target, r->error);
+}
+
+EntryStatus read_msgid_plural(EntryReading* r, const char* p, const char* end, long number) {
+  if (r->part != Part::kId) return fail(r->error, number, "msgid_plural without msgid");
+  r->entry->plural = true;
+  r->part = Part::kPlural;
+  r->ignored.length = 0;
+  r->target = &r->ignored;
+  return read_quoted(*r->reader, p + 12, end, number, r->target, r->error);
+}
+
+EntryStatus read_msgid(EntryReading* r, const char* p, const char* end, long number) {
+  if (r->part == Part::kId || r->part == Part::kPlural) {
+    return fail(r->error, number, "a msgid where the entry's msgstr should be");
+  }
+  if (r->entry->line == 0) r->entry->line = number;
+  r->part = Part::kId;
+  r->target = &r->entry->id;
+  return read_quoted(*r->reader, p + 5, end, number, r->target, r->error);
+}
+
+EntryStatus read_plural_form(EntryReading* r, const char* p, const char* end, long number) {
+  Entry* entry = r->entry;
+  if (r->part != Part::kPlural && r->part != Part::kString) {
+    return fail(r->error, number, "msgstr[] without msgid_plural");
+  }
+  entry->plural = true;
+  const bool first = r->part == Part::kPlural;
+  r->part = Part::kString;
+  entry->has_string = true;
+  const char* q = p + 7;
+  while (q != end && *q != ']') ++q;
+  if (q == end) return fail(r->error, number, "msgstr[ without its ]");
+  r->ignored.length = 0;
+  r->target = first ? &entry->string : &r->ignored;
+  return read_quoted(*r->reader, q + 1, end, number, r->target, r->error,
+                     keep_string(*r->reader, *entry));
+}
+
+EntryStatus read_msgstr(EntryReading* r, const char* p, const char* end, long number) {
+  if (r->part != Part::kId) return fail(r->error, number, "msgstr without msgid");
+  r->part = Part::kString;
+  r->entry->has_string = true;
+  r->target = &r->entry->string;
+  return read_quoted(*r->reader, p + 6, end, number, r->target, r->error,
+                     keep_string(*r->reader, *r->entry));
+}
+
+// A keyword or string line, its #~ taken off an obsolete one.
+EntryStatus read_keyword_line(EntryReading* r, const char* p, const char* end, long number) {
+  if (*p == '"') return read_string_line(r, p, end, number);
+  if (starts_with(p, end, "msgctxt")) return read_msgctxt(r, p, end, number);
+  if (starts_with(p, end, "msgid_plural")) return read_msgid_plural(r, p, end, number);
+  if (starts_with(p, end, "msgid")) return read_msgid(r, p, end, number);
+  if (starts_with(p, end, "msgstr[")) return read_plural_form(r, p, end, number);
+  if (starts_with(p, end, "msgstr")) return read_msgstr(r, p, end, number);
+  return fail(r->error, number, "a line that is no keyword, string or comment");
+}
+
+// The entry, read whole: its keys must not hold gettext's context
+// separator, which msgfmt refuses there.
+EntryStatus finish_entry(const EntryReading& r) {
+  const Entry& entry = *r.entry;
+  if (std::memchr(entry.id.bytes, 0x04, entry.id.length) != nullptr ||
+      std::memchr(entry.context.bytes, 0x04, entry.context.length) != nullptr) {
+    return fail(r.error, entry.line,
+                "the key holds the byte 0x04, gettext's context separator, which msgfmt refuses");
+  }
+  return EntryStatus::kEntry;
+}
+
+void clear_string(PoString* string) {
+  string->length = 0;
+  string->too_long = false;
+  string->given = 0;
+  string->begins_lf = false;
+  string->ends_lf = false;
+}
+
+}  // namespace
+
 EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
   entry->line = 0;
   entry->offset = 0;
@@ -264,12 +416,17 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
   entry->has_context = false;
   entry->plural = false;
   entry->has_string = false;
-  entry->context.length = entry->id.length = entry->string.length = 0;
-  entry->context.too_long = entry->id.too_long = entry->string.too_long = false;
-  Part part = Part::kComments;
-  PoString* target = nullptr;  // what a continued string line adds to
-  static PoString ignored;     // msgid_plural and the plural forms past the first
-  bool started = false;
+  clear_string(&entry->context);
+  clear_string(&entry->id);
+  clear_string(&entry->string);
+  static EntryReading r;
+  r.reader = reader;
+  r.entry = entry;
+  r.error = error;
+  r.part = Part::kComments;
+  r.target = nullptr;
+  r.started = false;
+  r.keyword_seen = false;
   for (;;) {
     Line line;
     const LineStatus status = peek_line(reader, &line);
@@ -280,89 +437,45 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
       return fail(error, number, "the file is longer than 4 GiB, the most read from a pipe");
     }
     if (status == LineStatus::kEnd) {
-      if (part == Part::kString) return EntryStatus::kEntry;
-      if (part == Part::kComments) return EntryStatus::kEnd;
+      if (r.part == Part::kString) return finish_entry(r);
+      if (r.part == Part::kComments) return EntryStatus::kEnd;
       return fail(error, entry->line, "the entry has no msgstr");
     }
     const char* p = skip_blanks(line.begin, line.end);
     const bool blank = p == line.end;
-    const bool comment = !blank && *p == '#';
-    const bool starts_entry =
-        comment || starts_with(p, line.end, "msgctxt") ||
-        (starts_with(p, line.end, "msgid") && !starts_with(p, line.end, "msgid_plural"));
+    // An obsolete line: #~ and what an entry's line would hold; #~| is a
+    // previous string's, a comment.
+    const bool obsolete = starts_with(p, line.end, "#~") && !starts_with(p, line.end, "#~|") &&
+                          skip_blanks(p + 2, line.end) != line.end;
+    const char* content = obsolete ? skip_blanks(p + 2, line.end) : p;
+    const bool comment = !blank && !obsolete && *p == '#';
+    const bool starts_entry = comment || starts_with(content, line.end, "msgctxt") ||
+                              (starts_with(content, line.end, "msgid") &&
+                               !starts_with(content, line.end, "msgid_plural"));
     // The entry ends where the next one starts.
-    if (part == Part::kString && (blank || starts_entry)) return EntryStatus::kEntry;
+    if (r.part == Part::kString && (blank || starts_entry)) return finish_entry(r);
     consume_line(reader);
     if (blank) continue;
-    if (!started) {
-      started = true;
+    if (!r.started) {
+      r.started = true;
       entry->offset = line.offset;
       entry->first_line = number;
     }
     if (comment) {
-      if (starts_with(p, line.end, "#,")) {
-        for (const char* q = p + 2; q < line.end; ++q) {
-          q = skip_blanks(q, line.end);
-          const char* word = q;
-          while (q != line.end && *q != ',' && *q != ' ' && *q != '\t') ++q;
-          if (q - word == 5 && std::memcmp(word, "fuzzy", 5) == 0) entry->fuzzy = true;
-          if (q == line.end) break;
-        }
+      // A comment ends the comments before a msgctxt or msgid; inside an
+      // entry msgfmt finds its msgstr missing.
+      if (r.part != Part::kComments) {
+        return fail(error, number, "a comment inside the entry, where its msgstr should be");
       }
-      // Other comments, previous strings (#|) and obsolete entries (#~)
-      // are read past.
+      if (starts_with(p, line.end, "#,")) read_flags(p, line.end, entry);
       continue;
     }
-    EntryStatus read = EntryStatus::kEntry;
-    if (*p == '"') {
-      if (target == nullptr) return fail(error, number, "a string outside any keyword");
-      const bool keep = target != &entry->string || keep_string(*reader, *entry);
-      read = read_quoted(p, line.end, number, target, error, keep);
-    } else if (starts_with(p, line.end, "msgctxt")) {
-      if (part != Part::kComments) return fail(error, number, "msgctxt after the entry's msgid");
-      entry->line = number;
-      entry->has_context = true;
-      part = Part::kContext;
-      target = &entry->context;
-      read = read_quoted(p + 7, line.end, number, target, error);
-    } else if (starts_with(p, line.end, "msgid_plural")) {
-      if (part != Part::kId) return fail(error, number, "msgid_plural without msgid");
-      entry->plural = true;
-      part = Part::kPlural;
-      ignored.length = 0;
-      target = &ignored;
-      read = read_quoted(p + 12, line.end, number, target, error);
-    } else if (starts_with(p, line.end, "msgid")) {
-      if (part == Part::kId || part == Part::kPlural) {
-        return fail(error, number, "a msgid where the entry's msgstr should be");
-      }
-      if (entry->line == 0) entry->line = number;
-      part = Part::kId;
-      target = &entry->id;
-      read = read_quoted(p + 5, line.end, number, target, error);
-    } else if (starts_with(p, line.end, "msgstr[")) {
-      if (part != Part::kPlural && part != Part::kString) {
-        return fail(error, number, "msgstr[] without msgid_plural");
-      }
-      entry->plural = true;
-      const bool first = part == Part::kPlural;
-      part = Part::kString;
-      entry->has_string = true;
-      const char* q = p + 7;
-      while (q != line.end && *q != ']') ++q;
-      if (q == line.end) return fail(error, number, "msgstr[ without its ]");
-      ignored.length = 0;
-      target = first ? &entry->string : &ignored;
-      read = read_quoted(q + 1, line.end, number, target, error, keep_string(*reader, *entry));
-    } else if (starts_with(p, line.end, "msgstr")) {
-      if (part != Part::kId) return fail(error, number, "msgstr without msgid");
-      part = Part::kString;
-      entry->has_string = true;
-      target = &entry->string;
-      read = read_quoted(p + 6, line.end, number, target, error, keep_string(*reader, *entry));
-    } else {
-      return fail(error, number, "a line that is no keyword, string or comment");
+    if (r.keyword_seen && obsolete != entry->obsolete) {
+      return fail(error, number, "inconsistent use of #~: an entry obsolete in part");
     }
+    r.keyword_seen = true;
+    entry->obsolete = obsolete;
+    const EntryStatus read = read_keyword_line(&r, content, line.end, number);
     if (read != EntryStatus::kEntry) return read;
   }
 }

@@ -1,9 +1,11 @@
-// Reading PO files as translators' tools write them: entries of comments,
-// an optional msgctxt, msgid and msgstr, each string in C escapes on one
-// line or continued on the lines below; CR LF or LF line ends; obsolete
-// (#~) entries and previous strings (#|) are read past. A file is read in
-// fixed memory, entry by entry, and any entry can be read again from where
-// it starts.
+// Reading PO files as msgfmt reads them: entries of comments, an optional
+// msgctxt, msgid and msgstr, each string in gettext's C escapes on one line
+// or continued on the lines below; CR LF or LF line ends; obsolete (#~)
+// entries read as entries of their own; previous strings (#|) read past.
+// What msgfmt refuses is refused, with its line: an unknown escape, a
+// comment inside an entry, a context separator in a key, bytes that are no
+// text in the header's charset. A file is read in fixed memory, entry by
+// entry, and any entry can be read again from where it starts.
 
 #ifndef TEXTBALE_PO_PO_READ_H_
 #define TEXTBALE_PO_PO_READ_H_
@@ -24,6 +26,9 @@ inline constexpr std::size_t kMaxString = 16384;
 struct PoString {
   std::size_t length;               // bytes held
   bool too_long;                    // more than kMaxString bytes were given
+  std::size_t given;                // bytes the file gave, held or not
+  bool begins_lf;                   // the first byte given is an LF
+  bool ends_lf;                     // the last byte given is an LF
   unsigned char bytes[kMaxString];  // the string
 };
 
@@ -32,7 +37,7 @@ struct Entry {
   long line;             // the line of its first keyword
   std::uint64_t offset;  // file offset where the entry starts, comments included
   long first_line;       // the line at that offset
-  bool obsolete;         // a #~ entry
+  bool obsolete;         // a #~ entry, which no string takes
   bool fuzzy;            // flagged fuzzy
   bool has_context;      // with a msgctxt
   bool plural;           // with a msgid_plural or msgstr[N]
@@ -48,6 +53,13 @@ inline constexpr std::uint64_t kMaxCopiedPo = std::uint64_t{4} << 30;
 // Bytes of a PO file read ahead; a line longer than this is refused.
 inline constexpr std::size_t kReadSize = 256 * 1024;
 
+// What the bytes of a file's strings must be, as its header's charset says.
+enum class TextCheck {
+  kNone,   // no header, or a charset that converts them
+  kUtf8,   // UTF-8
+  kAscii,  // ASCII: no byte above 0x7F
+};
+
 struct PoReader {
   platform::File file;      // the PO file, which can be read again
   platform::Input* input;   // or, for a first reading, the input that copies it
@@ -58,6 +70,7 @@ struct PoReader {
   bool at_end;              // the file has given its last byte
   long line;                // lines read so far
   bool keys_only;           // msgstr strings are checked, not kept, but the header's
+  TextCheck check;          // what the bytes of strings must be
   std::size_t peeked_next;  // where the line peeked last ends, its LF passed
   char buffer[kReadSize];   // bytes read ahead
 };

@@ -542,6 +542,32 @@ TEST_F(Po, RefusesBadInputWithItsLine) {
       {"msgid \"Hello\"\n", "de.po:4: error: the entry has no msgstr\n"},
       {"bogus\n", "de.po:4: error: a line that is no keyword, string or comment\n"},
   };
+  // What msgfmt refuses too, in its own reading.
+  const std::pair<std::string, std::string> msgfmt_refuses[] = {
+      {"msgid \"Hello\"\nmsgstr \"a\xff\"\n",
+       "de.po:5: error: bytes that are no UTF-8, the charset the header names\n"},
+      {"#, fuzzy\nmsgid \"Other\"\nmsgstr \"\xc3(\"\n",
+       "de.po:6: error: bytes that are no UTF-8, the charset the header names\n"},
+      {"msgid \"line\\n\"\nmsgstr \"Zeile\"\n",
+       "de.po:4: error: the msgid ends in an LF that its msgstr does not have\n"},
+      {"msgid \"Other\\n\"\nmsgstr \"unused\"\n",
+       "de.po:4: error: the msgid ends in an LF that its msgstr does not have\n"},
+      {"msgid \"Hello\"\nmsgstr \"a\\?\"\n", "de.po:5: error: unknown escape \\? in a string\n"},
+      {"msgid \"Hello\"\nmsgstr \"a\\'\"\n", "de.po:5: error: unknown escape \\' in a string\n"},
+      {"msgid \"Hello\"\n# translator's note\nmsgstr \"a\"\n",
+       "de.po:5: error: a comment inside the entry, where its msgstr should be\n"},
+      {"msgid \"\"\nmsgstr \"Language: de\\n\"\n",
+       "de.po:4: error: a duplicate of the header at line 1\n"},
+      {"msgid \"Hello\"\nmsgstr \"a\"\n\n#~ msgid \"Hello\"\n#~ msgstr \"b\"\n",
+       "de.po:7: error: a duplicate of the entry at line 4\n"},
+      {"#~ msgid \"Old\"\n#~ msgstr \"a\"\n\n#~ msgid \"Old\"\n#~ msgstr \"b\"\n",
+       "de.po:7: error: a duplicate of the entry at line 4\n"},
+      {"msgid \"Hello\"\n#~ msgstr \"a\"\n",
+       "de.po:5: error: inconsistent use of #~: an entry obsolete in part\n"},
+      {"msgctxt \"a\\x04\"\nmsgid \"Hello\"\nmsgstr \"x\"\n",
+       "de.po:4: error: the key holds the byte 0x04, gettext's context separator, which msgfmt "
+       "refuses\n"},
+  };
   for (const auto& [entries, message] : cases) {
     SCOPED_TRACE(entries);
     write("de.po", head + entries);
@@ -550,6 +576,33 @@ TEST_F(Po, RefusesBadInputWithItsLine) {
     EXPECT_EQ(result.err, message);
     EXPECT_EQ(read("de.txt"), "de.tbl\r\n2\r\nold\r\nalt\n");
   }
+  for (const auto& [entries, message] : msgfmt_refuses) {
+    SCOPED_TRACE(entries);
+    write("de.po", head + entries);
+    EXPECT_NE(gettext("msgfmt", {"-o", "de.mo", "de.po"}).status, 0);
+    const Result result = po({"import", "--reference", "en.txt", "de.po", "-o", "de.txt"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, message);
+    EXPECT_EQ(read("de.txt"), "de.tbl\r\n2\r\nold\r\nalt\n");
+  }
+  // And what it takes: an obsolete entry of its own key, a previous
+  // string, an octal escape; ASCII checked as ASCII.
+  write("de.po", head +
+                     "#| msgid \"Helo\"\nmsgid \"Hello\"\nmsgstr \"H\\101llo\"\n\n"
+                     "#~ msgid \"Gone\"\n#~ msgstr \"Weg\"\n");
+  EXPECT_EQ(gettext("msgfmt", {"-o", "de.mo", "de.po"}).status, 0);
+  Result taken = po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
+  EXPECT_EQ(taken.status, 0) << taken.err;
+  EXPECT_EQ(taken.out, source_of("de.tbl", {"HAllo", "line\n"}));
+  write("ascii.po",
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ASCII\\n\"\n\n"
+        "msgid \"Hello\"\nmsgstr \"Gr\xc3\xbc\xc3\x9f\"\n");
+  EXPECT_NE(gettext("msgfmt", {"-o", "de.mo", "ascii.po"}).status, 0);
+  taken = po({"import", "--reference", "en.txt", "ascii.po", "--target", "de.tbl"});
+  EXPECT_EQ(taken.status, 1);
+  EXPECT_EQ(taken.err,
+            "ascii.po:5: error: a byte above 0x7F, which ASCII, the charset the header names, "
+            "lacks\n");
   write("de.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=NO-SUCH-SET\\n\"\n");
   EXPECT_EQ(po({"import", "--reference", "en.txt", "de.po", "-o", "de.txt"}).err,
             "de.po:1: error: the header names the charset NO-SUCH-SET, which the system cannot "
