@@ -5,6 +5,34 @@
 
 namespace format {
 
+std::size_t utf8_sequence_length(const unsigned char* bytes, std::size_t length) {
+  if (length == 0) return 0;
+  const unsigned char lead = bytes[0];
+  if (lead < 0x80) return 1;
+  std::size_t need = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    need = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    need = 2;
+    if (lead == 0xE0) low = 0xA0;   // no overlong form
+    if (lead == 0xED) high = 0x9F;  // no surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    need = 3;
+    if (lead == 0xF0) low = 0x90;   // no overlong form
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return 0;
+  }
+  for (std::size_t k = 1; k <= need; ++k) {
+    if (k >= length || bytes[k] < low || bytes[k] > high) return 0;
+    low = 0x80;
+    high = 0xBF;
+  }
+  return need + 1;
+}
+
 std::size_t first_invalid_utf8(const unsigned char* bytes, std::size_t length) {
   std::size_t i = 0;
   while (i < length) {
@@ -16,32 +44,9 @@ std::size_t first_invalid_utf8(const unsigned char* bytes, std::size_t length) {
       i += 8;
     }
     if (i == length) break;
-    const unsigned char lead = bytes[i];
-    std::size_t need = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      need = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      need = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      need = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return i;
-    }
-    for (std::size_t k = 1; k <= need; ++k) {
-      if (i + k >= length || bytes[i + k] < low || bytes[i + k] > high) return i;
-      low = 0x80;
-      high = 0xBF;
-    }
-    i += need + 1;
+    const std::size_t sequence = utf8_sequence_length(bytes + i, length - i);
+    if (sequence == 0) return i;
+    i += sequence;
   }
   return length;
 }

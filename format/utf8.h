@@ -8,6 +8,11 @@
 
 namespace format {
 
+// The length of the valid UTF-8 sequence that starts the length bytes at
+// bytes (1 for ASCII), or 0 when they start none: no overlong form, no
+// surrogate, nothing past U+10FFFF, nothing cut short.
+std::size_t utf8_sequence_length(const unsigned char* bytes, std::size_t length);
+
 // The position of the first byte of bytes that is no part of valid UTF-8,
 // or length when there is none.
 std::size_t first_invalid_utf8(const unsigned char* bytes, std::size_t length);

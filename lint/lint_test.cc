@@ -203,7 +203,13 @@ TEST_F(Lint, ReadsFifosPipesAndEndlessInputOnceAndInBounds) {
     std::string out;
   } cases[] = {
       {"a table file that is a FIFO",
-       "mkfifo t.tbl; printf 't.tbl\\r\\n0\\r\\n' > s.txt; exec \"$L\" s.txt", 0, ""},
+       "mkfifo t.tbl; printf 't.tbl\\r\\n0\\r\\n' > s.txt; exec \"$L\" s.txt", 1,
+       "s.txt:1: error: the table file t.tbl is a FIFO, where textbale cannot write a table: it "
+       "stops with \"Couldn't write t.tbl\" [table-file]\n"},
+      {"a table file that is the null device",
+       "ln -s /dev/null t.tbl; printf 't.tbl\\r\\n0\\r\\n' > s.txt; exec \"$L\" s.txt", 0,
+       "s.txt:1: warning: the table file t.tbl is a device: textbale writes the table into it, and "
+       "no program can load it from there [table-device]\n"},
       {"a FIFO source whose writer is done",
        "mkfifo src; printf 'out.tbl\\r\\n1\\r\\nx' > src & exec \"$L\" src", 0, ""},
       {"a FIFO reference", "mkfifo ref; cat en.txt > ref & exec \"$L\" --reference ref de.txt", 1,

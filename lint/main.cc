@@ -100,6 +100,11 @@ int read_command_line(int argc, char** argv, Request* request) {
         if (request->statistics && request->options.reference == nullptr) {
           return usage_error("--statistics goes with --reference", "");
         }
+        if (request->statistics &&
+            (request->style == lint::Style::kSarif || request->style == lint::Style::kGithub)) {
+          return usage_error("--statistics writes text or --json, not ",
+                             request->style == lint::Style::kSarif ? "--sarif" : "--github");
+        }
         return -1;
       case options::Read::kOperand:
         ++request->source_count;
@@ -211,6 +216,15 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
   if (status != 0) return status;
-  if (report.errors > 0 || (request.strict && report.warnings > 0)) return kFound;
-  return 0;
+  const bool found = report.errors > 0 || (request.strict && report.warnings > 0);
+  // The statistics stand in for the findings, which still decide the
+  // exit status: say so where they do.
+  if (found && request.statistics) {
+    std::fprintf(stderr,
+                 "%s: %ld error%s and %ld warning%s found; run without --statistics to see "
+                 "them\n",
+                 kProgram, report.errors, report.errors == 1 ? "" : "s", report.warnings,
+                 report.warnings == 1 ? "" : "s");
+  }
+  return found ? kFound : 0;
 }

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "format/utf8.h"
+#include "platform/file.h"
+
 namespace lint {
 
 namespace {
@@ -35,6 +38,7 @@ const Rule kRules[] = {
     {"lines-after-count", false, "Lines after the last counted string are not read."},
     {"cut-string", false, "A NUL or CR inside a line ends its string there."},
     {"table-location", false, "The table file is looked for from the working directory."},
+    {"table-device", false, "The table file is a device, which keeps no table."},
     {"utf8", false, "A string is not valid UTF-8."},
     {"empty-translation", false, "The translation leaves a string of the original empty."},
     {"untranslated", false, "A string is the same as the original's."},
@@ -52,31 +56,37 @@ const Rule* rule_named(const char* name) {
   return nullptr;
 }
 
-// The length of the UTF-8 sequence at p, or 0 when p starts none.
-std::size_t sequence_length(const unsigned char* p) {
-  std::size_t length = 0;
-  if (*p >= 0xC2 && *p <= 0xDF) length = 2;
-  if (*p >= 0xE0 && *p <= 0xEF) length = 3;
-  if (*p >= 0xF0 && *p <= 0xF4) length = 4;
-  for (std::size_t i = 1; i < length; ++i) {
-    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
-  }
-  return length;
-}
-
-// Writes text inside a JSON string: UTF-8 as it is, other bytes outside
-// printable ASCII as \u00XX escapes, so that the document is valid
-// whatever a file holds.
+// Writes text inside a JSON string: valid UTF-8 as it is, control bytes
+// and each byte of what is no valid UTF-8 as a \u00XX escape of the byte's
+// value, so that the document is valid UTF-8 whatever a name holds.
 void put_json_text(std::FILE* out, const char* text) {
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-    const std::size_t length = *p >= 0x80 ? sequence_length(p) : 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const auto* end = p + std::strlen(text);
+  while (p != end) {
+    const std::size_t length =
+        *p >= 0x80 ? format::utf8_sequence_length(p, static_cast<std::size_t>(end - p)) : 0;
     if (length > 0) {
       std::fwrite(p, 1, length, out);
-      p += length - 1;
-    } else if (*p == '"' || *p == '\\') {
+      p += length;
+      continue;
+    }
+    if (*p == '"' || *p == '\\') {
       std::fprintf(out, "\\%c", *p);
     } else if (*p < 0x20 || *p >= 0x7F) {
       std::fprintf(out, "\\u%04x", *p);
+    } else {
+      std::fputc(*p, out);
+    }
+    ++p;
+  }
+}
+
+// Writes a file's name where a terminal shows it: each control byte as a C
+// escape, so that no name can move the cursor, set a title or ring.
+void put_shown_name(std::FILE* out, const char* name) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != 0; ++p) {
+    if (*p < 0x20 || *p == 0x7F) {
+      std::fprintf(out, "\\%03o", *p);
     } else {
       std::fputc(*p, out);
     }
@@ -84,10 +94,14 @@ void put_json_text(std::FILE* out, const char* text) {
 }
 
 // Writes text as a GitHub Actions command takes it: %, CR and LF as %25,
-// %0D and %0A, and in a property also : and , as %3A and %2C.
+// %0D and %0A, and in a property also : and , as %3A and %2C; other
+// control bytes as C escapes, which no log shows as anything else.
 void put_github_text(std::FILE* out, const char* text, bool property) {
   for (const char* p = text; *p != 0; ++p) {
-    if (*p == '%') {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if ((c < 0x20 && c != '\r' && c != '\n') || c == 0x7F) {
+      std::fprintf(out, "\\%03o", c);
+    } else if (*p == '%') {
       std::fputs("%25", out);
     } else if (*p == '\r') {
       std::fputs("%0D", out);
@@ -127,15 +141,19 @@ void write_sarif_result(std::FILE* out, const Finding& finding, bool first) {
   put_json_text(out, finding.message);
   std::fputs("\"}, \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": \"",
              out);
-  // A URI reference: the path with its separators as /, spaces and % escaped.
+  // A relative URI reference: the path with its folder separators as /,
+  // and every byte but the unreserved ones percent-encoded, those of UTF-8
+  // characters among them, so that every reader takes it back whole.
   for (const char* p = finding.file; *p != 0; ++p) {
-    if (*p == '\\') {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+    if (c == '/' || platform::is_folder_separator(*p)) {
       std::fputc('/', out);
-    } else if (*p == ' ' || *p == '%' || *p == '#' || *p == '?') {
-      std::fprintf(out, "%%%02X", static_cast<unsigned>(static_cast<unsigned char>(*p)));
+    } else if (unreserved) {
+      std::fputc(*p, out);
     } else {
-      const char piece[2] = {*p, 0};
-      put_json_text(out, piece);
+      std::fprintf(out, "%%%02X", static_cast<unsigned>(c));
     }
   }
   std::fprintf(out, "\"}, \"region\": {\"startLine\": %ld}}}]}", finding.line);
@@ -177,8 +195,9 @@ void add_finding(Report* report, const Finding& finding) {
   std::FILE* out = report->out;
   switch (report->style) {
     case Style::kLines:
-      std::fprintf(out, "%s:%ld: %s: %s [%s]\n", finding.file, finding.line, severity,
-                   finding.message, finding.name);
+      put_shown_name(out, finding.file);
+      std::fprintf(out, ":%ld: %s: %s [%s]\n", finding.line, severity, finding.message,
+                   finding.name);
       break;
     case Style::kJson:
       std::fputs(report->any_written ? ",\n{\"file\": \"" : "[\n{\"file\": \"", out);
@@ -215,7 +234,8 @@ void add_statistics(Report* report, const char* file, const Statistics& statisti
                  static_cast<long>(statistics.identical), static_cast<long>(statistics.empty),
                  static_cast<long>(statistics.with_findings));
   } else {
-    std::fprintf(out, "%s: %ld translated, %ld identical, %ld empty, %ld with findings\n", file,
+    put_shown_name(out, file);
+    std::fprintf(out, ": %ld translated, %ld identical, %ld empty, %ld with findings\n",
                  static_cast<long>(statistics.translated), static_cast<long>(statistics.identical),
                  static_cast<long>(statistics.empty), static_cast<long>(statistics.with_findings));
   }

@@ -97,4 +97,66 @@ TEST_F(Report, WritesGithubAnnotationsEscapedAsTheRunnerReadsThem) {
   EXPECT_EQ(lint({"--github", "--json", name}).status, 2);
 }
 
+// Names that are no UTF-8, that are UTF-8, and that hold control bytes:
+// JSON and SARIF stay valid UTF-8, a SARIF URI is percent-encoded as every
+// URI reader decodes it, and no text output passes a control byte to the
+// terminal.
+TEST_F(Report, WritesEveryNameSoThatItsReadersTakeItBack) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "names of bytes that are no UTF-8";
+  write("en.txt", "out.tbl\r\n1\r\n%d files\r\n");
+  const std::string bad = "bad\xED\xA0\x80.txt";  // a surrogate's bytes
+  const std::string german =
+      "gr\xC3\xBC\xC3\x9F"
+      "e.txt";
+  const std::string control = "ti\x1B]0;owned\x07tle.txt";
+  for (const std::string& name : {bad, german, control}) {
+    write(name, "missing.tbl\r\n1\r\n%s Dateien\r\n");
+  }
+  const Result json = lint({"--json", "--reference", "en.txt", bad, german});
+  write("findings.json", json.out);
+  const Result sarif = lint({"--sarif", "--reference", "en.txt", bad, german});
+  write("log.sarif", sarif.out);
+  const Result parsed = test_support::run_host_program(
+      "python3",
+      {"-c",
+       "import json, sys\n"
+       "from urllib.parse import unquote_to_bytes\n"
+       "findings = json.loads(open(sys.argv[1], 'rb').read().decode('utf-8'))\n"
+       "print(ascii(sorted({f['file'] for f in findings})))\n"
+       "log = json.loads(open(sys.argv[2], 'rb').read().decode('utf-8'))\n"
+       "for r in log['runs'][0]['results']:\n"
+       "    uri = r['locations'][0]['physicalLocation']['artifactLocation']['uri']\n"
+       "    assert all(c.isascii() and c not in ' %#?' or c == '%' for c in uri), uri\n"
+       "    print(uri, unquote_to_bytes(uri))\n",
+       path("findings.json").string(), path("log.sarif").string()},
+      dir_);
+  EXPECT_EQ(parsed.status, 0) << parsed.err;
+  // Each byte that is no UTF-8 as the character of its value.
+  EXPECT_NE(parsed.out.find("['bad\\xed\\xa0\\x80.txt', 'gr\\xfc\\xdfe.txt']"), std::string::npos)
+      << parsed.out;
+  EXPECT_NE(parsed.out.find("gr%C3%BC%C3%9Fe.txt b'gr\\xc3\\xbc\\xc3\\x9fe.txt'"),
+            std::string::npos)
+      << parsed.out;
+  EXPECT_NE(parsed.out.find("bad%ED%A0%80.txt b'bad\\xed\\xa0\\x80.txt'"), std::string::npos)
+      << parsed.out;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{control}, std::vector<std::string>{"--github", control},
+        std::vector<std::string>{"--statistics", "--reference", "en.txt", control}}) {
+    const Result shown = lint(args);
+    EXPECT_EQ(shown.out.find('\x1B'), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find('\x07'), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("ti\\033]0;owned\\007tle.txt"), std::string::npos) << shown.out;
+  }
+  // Statistics in the formats that have them, a usage error in the others,
+  // and a word on why the status says something was found.
+  const Result statistics = lint({"--statistics", "--reference", "en.txt", german});
+  EXPECT_EQ(statistics.status, 1);
+  EXPECT_EQ(statistics.err,
+            "textbale-lint: 2 errors and 0 warnings found; run without --statistics to see them\n");
+  EXPECT_EQ(lint({"--statistics", "--sarif", "--reference", "en.txt", german}).status, 2);
+  EXPECT_EQ(lint({"--statistics", "--github", "--reference", "en.txt", german}).status, 2);
+  EXPECT_EQ(lint({"--statistics", "--json", "--reference", "en.txt", german}).out.substr(0, 11),
+            "[\n{\"file\": ");
+}
+
 }  // namespace

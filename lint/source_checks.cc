@@ -6,6 +6,7 @@
 
 #include "format/utf8.h"
 #include "lint/findings.h"
+#include "platform/output.h"
 
 namespace lint {
 
@@ -129,6 +130,33 @@ bool check_target_tail(Line line, Finding* finding) {
   return true;
 }
 
+// Whether the table file that can be opened is one a table can be written
+// into; a FIFO or a socket, where textbale stops without writing, is an
+// error; a device, which textbale writes into and no program can load a
+// table from, a warning.
+bool table_file_holds_a_table(const char* path, const char* name, HeadFindings* held) {
+  const platform::OutputKind kind = platform::output_kind(name);
+  if (kind == platform::OutputKind::kFifo || kind == platform::OutputKind::kSocket) {
+    Finding finding = finding_at(path, 1, Severity::kError, "table-file");
+    say(&finding,
+        "the table file %s is %s, where textbale cannot write a table: it stops with "
+        "\"Couldn't write %s\"",
+        name, kind == platform::OutputKind::kFifo ? "a FIFO" : "a socket", name);
+    hold(held, finding);
+    return false;
+  }
+  if (kind == platform::OutputKind::kDevice || kind == platform::OutputKind::kBlockDevice) {
+    Finding finding = finding_at(path, 1, Severity::kWarning, "table-device");
+    say(&finding,
+        "the table file %s is a device: textbale writes the table into it, and no "
+        "program can load it from there",
+        name);
+    hold(held, finding);
+    return false;
+  }
+  return true;
+}
+
 // The table file's faults, as textbale meets them, and whether it is where
 // the source's author likely meant it.
 void check_table_file(const char* path, const Opened& opened, const Head& head,
@@ -155,6 +183,8 @@ void check_table_file(const char* path, const Opened& opened, const Head& head,
                     std::strerror(why));
     }
     hold(held, finding);
+  } else if (!table_file_holds_a_table(path, name, held)) {
+    // Reported: a FIFO or a device, which is no table file.
   } else {
     // The same file by any name, the source's copy among them: the open
     // source against the table, opened so that a FIFO cannot hold it up.

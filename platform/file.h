@@ -79,6 +79,9 @@ inline bool same_file(const FileStatus& a, const FileStatus& b) {
 // and -1 when reading fails.
 std::int64_t read_some(File file, void* buffer, std::size_t size);
 
+// Whether c separates folders in a path: '/', and on Windows '\\' too.
+bool is_folder_separator(char c);
+
 // The file beneath a stream.
 File file_of(std::FILE* stream);
 

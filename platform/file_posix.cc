@@ -124,6 +124,8 @@ std::int64_t read_some(File file, void* buffer, std::size_t size) {
   return got;
 }
 
+bool is_folder_separator(char c) { return c == '/'; }
+
 File file_of(std::FILE* stream) { return ::fileno(stream); }
 
 std::int64_t read_at(File file, std::uint64_t offset, void* buffer, std::size_t size) {

@@ -130,6 +130,8 @@ std::int64_t read_some(File file, void* buffer, std::size_t size) {
   return _read(file, buffer, wanted);
 }
 
+bool is_folder_separator(char c) { return c == '/' || c == '\\'; }
+
 File file_of(std::FILE* stream) { return _fileno(stream); }
 
 std::int64_t read_at(File file, std::uint64_t offset, void* buffer, std::size_t size) {

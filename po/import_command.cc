@@ -2,6 +2,7 @@
 // from a PO file whose entries are matched with the original's strings by
 // their text.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -336,15 +337,18 @@ int import_po(const Request& request, Work* work) {
   platform::FileStatus status;
   if (po_file == platform::kNoFile || !platform::file_status(po_file, &status) ||
       status.directory) {
+    const int reason = po_file == platform::kNoFile ? errno : EISDIR;
     if (po_file != platform::kNoFile) platform::close_file(po_file);
-    std::fprintf(stderr, "textbale-po: %s: cannot be opened\n", request.po_file);
+    std::fprintf(stderr, "textbale-po: %s: cannot be opened: %s\n", request.po_file,
+                 std::strerror(reason));
     return kFault;
   }
   platform::Input input;
   if (!platform::start_input(&input, po_file, kMaxCopiedPo)) {
+    const int reason = errno;
     platform::close_file(po_file);
-    std::fprintf(stderr, "textbale-po: %s: cannot be copied to a temporary file\n",
-                 request.po_file);
+    std::fprintf(stderr, "textbale-po: %s: cannot be copied to a temporary file: %s\n",
+                 request.po_file, std::strerror(reason));
     return kFault;
   }
   work->po_converted = false;

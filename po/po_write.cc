@@ -1,4 +1,5 @@
 #include "po/po_write.h"
+#include "format/utf8.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -42,20 +43,6 @@ const char* escape_of(unsigned char c) {
     default:
       return c < 0x20 || c == 0x7F ? octal[c] : nullptr;
   }
-}
-
-// The length of the UTF-8 sequence at p, at most left bytes; 1 for a byte
-// that starts none.
-std::size_t sequence_length(const unsigned char* p, std::size_t left) {
-  std::size_t length = 1;
-  if (p[0] >= 0xC2 && p[0] <= 0xDF) length = 2;
-  if (p[0] >= 0xE0 && p[0] <= 0xEF) length = 3;
-  if (p[0] >= 0xF0 && p[0] <= 0xF4) length = 4;
-  if (length > left) return 1;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 1;
-  }
-  return length;
 }
 
 // The columns of the UTF-8 sequence at p: 2 for the wide East Asian
@@ -119,7 +106,10 @@ Character character_at(const unsigned char* bytes, std::size_t length, std::size
     const std::size_t n = std::strlen(escape);
     return Character{escape, n, n};
   }
-  const std::size_t n = sequence_length(bytes + at, length - at);
+  // A byte that starts no sequence (the strings written are checked, so
+  // none should) takes a column of its own.
+  const std::size_t sequence = format::utf8_sequence_length(bytes + at, length - at);
+  const std::size_t n = sequence > 0 ? sequence : 1;
   return Character{reinterpret_cast<const char*>(bytes + at), n,
                    n >= 3 ? columns_of(bytes + at, n) : 1};
 }
