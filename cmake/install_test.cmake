@@ -1,7 +1,7 @@
 # Installs textbale into a fresh prefix, builds the consumer example against
 # the installed package and runs it on a table the installed textbale built.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=...
-#         -DCXX=... -DCXX_FLAGS=... -DBUILD_TYPE=... -DLIBDIR=... -P install_test.cmake
+#         -DCXX=... -DCC=... -DCXX_FLAGS=... -DBUILD_TYPE=... -DLIBDIR=... -P install_test.cmake
 # and builds the consumer again with pkg-config alone.
 
 include("${CMAKE_CURRENT_LIST_DIR}/test_helpers.cmake")
@@ -92,4 +92,50 @@ execute_process(COMMAND "${WORK_DIR}/greeting" WORKING_DIRECTORY "${WORK_DIR}"
 if(NOT status EQUAL 0 OR NOT output STREQUAL "string 1: Tschuess\nHello\n")
   message(FATAL_ERROR "the README's program printed (${status}): '${output}'")
 endif()
+# The README's catalog programs, in C++ and in C, with pkg-config alone,
+# on tables the installed textbale built: the user's languages from the
+# environment.
+file(MAKE_DIRECTORY "${WORK_DIR}/lang")
+set(table_en Hello Goodbye Thanks)
+set(table_de Hallo Tschuess "")
+set(table_de_AT Servus)
+foreach(language en de de_AT)
+  list(LENGTH table_${language} count)
+  set(text "lang/${language}.tbl\r\n${count}\r\n")
+  foreach(string IN LISTS table_${language})
+    string(APPEND text "${string}\r\n")
+  endforeach()
+  file(WRITE "${WORK_DIR}/${language}-source.txt" "${text}")
+  file(WRITE "${WORK_DIR}/lang/${language}.tbl" "")
+  execute_process(COMMAND "${prefix}/bin/textbale" "${WORK_DIR}/${language}-source.txt"
+                  WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "installed textbale could not build lang/${language}.tbl")
+  endif()
+endforeach()
+function(cut_out marker fence out)
+  string(FIND "${readme}" "${marker}" begin)
+  if(begin LESS 0)
+    message(FATAL_ERROR "the README has no program '${marker}'")
+  endif()
+  string(SUBSTRING "${readme}" ${begin} -1 snippet)
+  string(FIND "${snippet}" "\n```" end)
+  string(SUBSTRING "${snippet}" 0 ${end} snippet)
+  file(WRITE "${out}" "${snippet}\n")
+endfunction()
+cut_out("// catalog greeting in C++" cpp "${WORK_DIR}/catalog.cc")
+cut_out("/* catalog greeting in C" c "${WORK_DIR}/catalog.c")
+run("${CXX}" -std=c++17 ${extra} "${WORK_DIR}/catalog.cc" ${flags} -o "${WORK_DIR}/catalog_cpp")
+run("${CC}" -std=c99 ${extra} "${WORK_DIR}/catalog.c" ${flags} -o "${WORK_DIR}/catalog_c")
+set(ENV{LANGUAGE} "de_AT:fr")
+set(ENV{LANG} "de_AT.UTF-8")
+unset(ENV{LC_ALL})
+unset(ENV{LC_MESSAGES})
+foreach(program catalog_cpp catalog_c)
+  execute_process(COMMAND "${WORK_DIR}/${program}" WORKING_DIRECTORY "${WORK_DIR}"
+                  OUTPUT_VARIABLE output RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR NOT output STREQUAL "de_AT: Servus\nde: Tschuess\nen: Thanks\n")
+    message(FATAL_ERROR "the README's ${program} printed (${status}): '${output}' ${err}")
+  endif()
+endforeach()
 message(STATUS "installed package works")

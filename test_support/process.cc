@@ -53,6 +53,10 @@ std::string show_string_program() {
   return from_environment("TEXTBALE_SHOW_STRING_EXE", TEXTBALE_SHOW_STRING_PATH);
 }
 
+std::string show_catalog_program() {
+  return from_environment("TEXTBALE_SHOW_CATALOG_EXE", TEXTBALE_SHOW_CATALOG_PATH);
+}
+
 bool windows_programs() { return !from_environment("TEXTBALE_RUNNER", "").empty(); }
 
 namespace {

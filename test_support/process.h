@@ -31,7 +31,8 @@ void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::string textbale_program();
 std::string dump_program();
 std::string lint_program();         // beside textbale-dump
-std::string show_string_program();  // the example that loads a table file
+std::string show_string_program();   // the example that loads a table file
+std::string show_catalog_program();  // the example, in C, that opens a catalog
 
 // Whether the programs under test are Windows programs, run through the
 // runner that TEXTBALE_RUNNER names (Wine).

@@ -1,0 +1,315 @@
+#include "string_table/catalog.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "platform/languages.h"
+
+namespace string_table {
+
+namespace {
+
+bool is_tag_character(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-';
+}
+
+// Writes the text of length bytes and a NUL into form, or returns false
+// when it does not fit.
+bool put_form(char* form, const char* text, std::size_t length) {
+  if (length == 0 || length > kMaxLanguageLength) return false;
+  std::memcpy(form, text, length);
+  form[length] = 0;
+  return true;
+}
+
+// The path of language's table: pattern in folder, {lang} replaced.
+bool table_path(const char* folder, const char* pattern, const char* language, char* path,
+                std::size_t size) {
+  std::size_t used = 0;
+  const auto add = [&](const char* text, std::size_t length) {
+    if (used + length >= size) return false;
+    std::memcpy(path + used, text, length);
+    used += length;
+    return true;
+  };
+  const std::size_t folder_length = std::strlen(folder);
+  if (folder_length > 0) {
+    if (!add(folder, folder_length)) return false;
+    const char last = folder[folder_length - 1];
+    if (last != '/' && last != '\\' && !add("/", 1)) return false;
+  }
+  const char* slot = std::strstr(pattern, "{lang}");
+  if (slot == nullptr) return false;
+  if (!add(pattern, static_cast<std::size_t>(slot - pattern)) ||
+      !add(language, std::strlen(language))) {
+    return false;
+  }
+  const char* rest = slot + 6;
+  if (!add(rest, std::strlen(rest))) return false;
+  path[used] = 0;
+  return true;
+}
+
+const EmbeddedTable* embedded_for(const char* language, const EmbeddedTable* embedded,
+                                  std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::strcmp(embedded[i].language, language) == 0) return &embedded[i];
+  }
+  return nullptr;
+}
+
+bool in_chain(const Catalog& catalog, const char* language) {
+  for (std::size_t i = 0; i < catalog.count; ++i) {
+    if (std::strcmp(catalog.tables[i].language, language) == 0) return true;
+  }
+  return false;
+}
+
+// What opening language's table came to.
+enum class Opened { kOpened, kMissing, kRefused };
+
+// Opens language's table into the next place of the chain; a refused
+// one's reason goes into reason.
+Opened open_table_of(const char* folder, const char* pattern, const char* language,
+                     const EmbeddedTable* embedded, std::size_t embedded_count, CatalogTable* table,
+                     char* reason, std::size_t reason_size) {
+  std::snprintf(table->language, sizeof table->language, "%s", language);
+  table->from_file = false;
+  TableError error;
+  const EmbeddedTable* in_program = embedded_for(language, embedded, embedded_count);
+  if (in_program != nullptr) {
+    if (open_table(in_program->bytes, in_program->size, &table->table, &error)) {
+      return Opened::kOpened;
+    }
+    std::snprintf(reason, reason_size, "the embedded table of %s: offset %llu: %s", language,
+                  error.offset, error.what);
+    return Opened::kRefused;
+  }
+  char path[kMaxCatalogPath];
+  if (!table_path(folder, pattern, language, path, sizeof path)) {
+    std::snprintf(reason, reason_size,
+                  "%s: no table's path: the pattern %s holds no {lang}, or "
+                  "the path is longer than %zu bytes",
+                  language, pattern, kMaxCatalogPath - 1);
+    return Opened::kRefused;
+  }
+  // A file that is not there is a language with no table here.
+  std::FILE* probe = std::fopen(path, "rb");
+  if (probe == nullptr && (errno == ENOENT || errno == ENOTDIR)) {
+    std::snprintf(reason, reason_size, "%s: %s", path, std::strerror(errno));
+    return Opened::kMissing;
+  }
+  if (probe != nullptr) std::fclose(probe);
+  if (!open_table_file(path, &table->file, &error)) {
+    if (error.offset == 0) {
+      std::snprintf(reason, reason_size, "%s: %s", path, error.what);
+    } else {
+      std::snprintf(reason, reason_size, "%s: file offset %llu: %s", path, error.offset,
+                    error.what);
+    }
+    return Opened::kRefused;
+  }
+  table->from_file = true;
+  table->table = table->file.table;
+  return Opened::kOpened;
+}
+
+// Adds each form of the user's languages to the chain, up to the
+// original's language, which ends it.
+void add_user_languages(const char* folder, const char* pattern, const char* languages,
+                        const char* original, const EmbeddedTable* embedded,
+                        std::size_t embedded_count, Catalog* catalog) {
+  for (const char* p = languages; *p != 0;) {
+    const char* end = std::strchr(p, ':');
+    if (end == nullptr) end = p + std::strlen(p);
+    char forms[4][kMaxLanguageLength + 1];
+    const std::size_t count = language_forms(p, static_cast<std::size_t>(end - p), forms);
+    for (std::size_t i = 0; i < count; ++i) {
+      // The original has every string: what comes behind it is never read.
+      if (std::strcmp(forms[i], original) == 0) return;
+      if (in_chain(*catalog, forms[i]) || catalog->count + 1 >= kMaxCatalogTables) continue;
+      CatalogTable* table = &catalog->tables[catalog->count];
+      SkippedTable* skipped = &catalog->skipped[catalog->skipped_count];
+      const Opened opened = open_table_of(folder, pattern, forms[i], embedded, embedded_count,
+                                          table, skipped->reason, sizeof skipped->reason);
+      if (opened == Opened::kOpened) {
+        ++catalog->count;
+      } else if (opened == Opened::kRefused && catalog->skipped_count < kMaxCatalogTables) {
+        std::snprintf(skipped->language, sizeof skipped->language, "%s", forms[i]);
+        ++catalog->skipped_count;
+      }
+    }
+    p = *end == ':' ? end + 1 : end;
+  }
+}
+
+// The table of the chain that gives string index, or nullptr.
+const CatalogTable* table_giving(const Catalog& catalog, std::int32_t index) {
+  for (std::size_t i = 0; i < catalog.count; ++i) {
+    std::string_view string;
+    if (find_table_string(catalog.tables[i].table, index, &string) && !string.empty()) {
+      return &catalog.tables[i];
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::size_t language_forms(const char* language, std::size_t length,
+                           char (*forms)[kMaxLanguageLength + 1]) {
+  // language[_territory][.codeset][@modifier], with "-" for "_" as
+  // Windows writes it.
+  char name[kMaxLanguageLength + 1];
+  std::size_t used = 0;
+  std::size_t territory = 0;  // where _territory starts in name, or 0
+  std::size_t modifier = 0;   // where @modifier starts in name, or 0
+  bool in_codeset = false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = language[i];
+    if (c == '.' && !in_codeset && modifier == 0 && used > 0) {
+      in_codeset = true;
+    } else if (c == '@' && modifier == 0 && used > 0) {
+      in_codeset = false;
+      if (used == kMaxLanguageLength) return 0;
+      modifier = used;
+      name[used++] = '@';
+    } else if (in_codeset) {
+      if (!is_tag_character(c)) return 0;
+    } else if (is_tag_character(c)) {
+      if (used == kMaxLanguageLength) return 0;
+      const char taken = c == '-' ? '_' : c;
+      if (taken == '_' && modifier == 0) {
+        if (territory != 0 || used == 0) return 0;
+        territory = used;
+      }
+      name[used++] = taken;
+    } else {
+      return 0;
+    }
+  }
+  if (used == 0 || (modifier != 0 && modifier + 1 == used)) return 0;
+  const std::size_t base = territory != 0 ? territory : (modifier != 0 ? modifier : used);
+  const std::size_t territory_end = modifier != 0 ? modifier : used;
+  std::size_t count = 0;
+  char form[kMaxLanguageLength + 1];
+  const auto add = [&](const char* text, std::size_t form_length) {
+    if (put_form(forms[count], text, form_length)) ++count;
+  };
+  if (modifier != 0 && territory != 0) add(name, used);
+  if (modifier != 0) {
+    std::memcpy(form, name, base);
+    std::memcpy(form + base, name + modifier, used - modifier);
+    add(form, base + used - modifier);
+  }
+  if (territory != 0) add(name, territory_end);
+  add(name, base);
+  return count;
+}
+
+bool open_catalog(const char* folder, const char* pattern, const char* languages,
+                  const char* original, const EmbeddedTable* embedded, std::size_t embedded_count,
+                  Catalog* catalog, CatalogError* error) {
+  catalog->count = 0;
+  catalog->skipped_count = 0;
+  char forms[4][kMaxLanguageLength + 1];
+  if (language_forms(original, std::strlen(original), forms) == 0) {
+    std::snprintf(error->what, sizeof error->what, "%s: no language tag for the original",
+                  original);
+    return false;
+  }
+  char user[4096];
+  if (languages == nullptr) {
+    platform::user_languages(user, sizeof user);
+    languages = user;
+  }
+  add_user_languages(folder, pattern, languages, original, embedded, embedded_count, catalog);
+  CatalogTable* last = &catalog->tables[catalog->count];
+  if (open_table_of(folder, pattern, original, embedded, embedded_count, last, error->what,
+                    sizeof error->what) != Opened::kOpened) {
+    close_catalog(catalog);
+    return false;
+  }
+  ++catalog->count;
+  return true;
+}
+
+std::string_view catalog_string(const Catalog& catalog, std::int32_t index) {
+  const CatalogTable* table = table_giving(catalog, index);
+  return table != nullptr ? table_string(table->table, index) : std::string_view();
+}
+
+const char* catalog_language(const Catalog& catalog, std::int32_t index) {
+  const CatalogTable* table = table_giving(catalog, index);
+  return table != nullptr ? table->language : catalog.tables[catalog.count - 1].language;
+}
+
+std::int32_t catalog_count(const Catalog& catalog) {
+  return catalog.tables[catalog.count - 1].table.string_count;
+}
+
+void close_catalog(Catalog* catalog) {
+  for (std::size_t i = 0; i < catalog->count; ++i) {
+    if (catalog->tables[i].from_file) close_table_file(&catalog->tables[i].file);
+  }
+  catalog->count = 0;
+  catalog->skipped_count = 0;
+}
+
+}  // namespace string_table
+
+// The C interface: a catalog of its own in memory the caller releases.
+struct textbale_catalog {
+  string_table::Catalog catalog;
+};
+
+extern "C" {
+
+textbale_catalog* textbale_catalog_open(const char* folder, const char* pattern,
+                                        const char* languages, const char* original, char* error,
+                                        size_t error_size) {
+  textbale_catalog* opened = new (std::nothrow) textbale_catalog;
+  string_table::CatalogError why;
+  if (opened == nullptr) {
+    std::snprintf(why.what, sizeof why.what, "no memory for a catalog");
+  } else if (folder == nullptr || pattern == nullptr || original == nullptr) {
+    std::snprintf(why.what, sizeof why.what, "no folder, pattern or original given");
+  } else if (string_table::open_catalog(folder, pattern, languages, original, nullptr, 0,
+                                        &opened->catalog, &why)) {
+    return opened;
+  }
+  delete opened;
+  if (error != nullptr && error_size > 0) std::snprintf(error, error_size, "%s", why.what);
+  return nullptr;
+}
+
+const char* textbale_catalog_string(const textbale_catalog* catalog, unsigned index,
+                                    size_t* length) {
+  std::string_view string;
+  if (index <= 0x7FFFFFFFu) {
+    string = string_table::catalog_string(catalog->catalog, static_cast<std::int32_t>(index));
+  }
+  if (length != nullptr) *length = string.size();
+  // Every string of a table is followed by its NUL inside the table.
+  return string.data() != nullptr ? string.data() : "";
+}
+
+unsigned textbale_catalog_count(const textbale_catalog* catalog) {
+  return static_cast<unsigned>(string_table::catalog_count(catalog->catalog));
+}
+
+const char* textbale_catalog_language(const textbale_catalog* catalog, unsigned index) {
+  const std::int32_t at = index <= 0x7FFFFFFFu ? static_cast<std::int32_t>(index) : -1;
+  return string_table::catalog_language(catalog->catalog, at);
+}
+
+void textbale_catalog_close(textbale_catalog* catalog) {
+  if (catalog == nullptr) return;
+  string_table::close_catalog(&catalog->catalog);
+  delete catalog;
+}
+
+}  // extern "C"

@@ -1,0 +1,145 @@
+/* A catalog of string tables, one per language, chosen by the languages a
+ * user reads and walked string by string: a string that the user's first
+ * language leaves out, or leaves empty, comes from the next one that has
+ * it, and last from the original. For each language of the user's list
+ * every form of it that exists stands in the chain, in gettext's order
+ * with the codeset taken off (sr_RS.UTF-8@latin: sr_RS@latin, sr@latin,
+ * sr_RS, sr), so that a regional table may hold a few strings and its
+ * base language the rest.
+ *
+ * The tables are files named by a pattern in a folder ("{lang}.tbl",
+ * "lang/{lang}/app.tbl"), opened and checked once by the table file
+ * loader, or tables embedded in the program. A table of the chain that is
+ * missing or refused is skipped, and the reason kept; a missing or refused
+ * original is an error. A lookup allocates nothing and touches only the
+ * tables it walks.
+ *
+ * The C interface below is for C programs and for languages that call C;
+ * C++ programs have the same catalog in namespace string_table, behind it. */
+
+#ifndef TEXTBALE_STRING_TABLE_CATALOG_H_
+#define TEXTBALE_STRING_TABLE_CATALOG_H_
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct textbale_catalog textbale_catalog;
+
+/* Opens the catalog of the tables that pattern names in folder, for the
+ * languages of the colon list languages (as LANGUAGE holds them), or for
+ * the user's when languages is NULL, and the original's language. Returns
+ * NULL on failure, with the file and the reason in error. */
+textbale_catalog* textbale_catalog_open(const char* folder, const char* pattern,
+                                        const char* languages, const char* original, char* error,
+                                        size_t error_size);
+
+/* String index of the first table of the chain that has it not empty, and
+ * its length in *length when length is not NULL; "" when even the original
+ * lacks it. Never NULL; valid until textbale_catalog_close. */
+const char* textbale_catalog_string(const textbale_catalog* catalog, unsigned index,
+                                    size_t* length);
+
+/* The original's string count. */
+unsigned textbale_catalog_count(const textbale_catalog* catalog);
+
+/* The language whose table gave string index ("de_AT"), the original's for
+ * a string no table has. */
+const char* textbale_catalog_language(const textbale_catalog* catalog, unsigned index);
+
+void textbale_catalog_close(textbale_catalog* catalog);
+
+#ifdef __cplusplus
+}
+
+#include <cstdint>
+#include <string_view>
+
+#include "table_file.h"
+#include "table_reader.h"
+
+namespace string_table {
+
+// The most tables a chain holds, the original's among them.
+inline constexpr std::size_t kMaxCatalogTables = 16;
+
+// The longest language name: "sr_RS@latin" and the like.
+inline constexpr std::size_t kMaxLanguageLength = 63;
+
+// The longest path a catalog opens.
+inline constexpr std::size_t kMaxCatalogPath = 4096;
+
+// The longest reason a catalog gives: a path and what is wrong with it.
+inline constexpr std::size_t kMaxCatalogReason = kMaxCatalogPath + 320;
+
+// A table embedded in the program, in place of the file of its language.
+struct EmbeddedTable {
+  const char* language;        // "de_AT", as the pattern's {lang} would be
+  const unsigned char* bytes;  // the table's bytes
+  std::size_t size;            // how many
+};
+
+// One table of a chain.
+struct CatalogTable {
+  Table table;                            // the table, checked
+  TableFile file;                         // the file it was opened from, when not embedded
+  bool from_file;                         // whether file is open
+  char language[kMaxLanguageLength + 1];  // the language it holds
+};
+
+// A table of the chain that was skipped, and why.
+struct SkippedTable {
+  char language[kMaxLanguageLength + 1];  // its language
+  char reason[kMaxCatalogReason];         // the file and what is wrong with it
+};
+
+struct Catalog {
+  std::size_t count;                        // tables in the chain, the original last
+  CatalogTable tables[kMaxCatalogTables];   // the chain
+  std::size_t skipped_count;                // tables of the chain that exist but are refused
+  SkippedTable skipped[kMaxCatalogTables];  // each, with its reason
+};
+
+struct CatalogError {
+  char what[kMaxCatalogReason];  // the file and what is wrong, as a sentence without a full stop
+};
+
+// Opens a catalog of the tables that pattern, holding "{lang}", names in
+// folder, for the colon list languages (nullptr: the user's) and the
+// original's language; embedded tables, embedded_count of them, stand in
+// for the files of their languages. Returns false with error filled when
+// the original cannot be opened or is refused, or when folder, pattern or
+// the original's language cannot name a table; the catalog then holds
+// nothing to close.
+bool open_catalog(const char* folder, const char* pattern, const char* languages,
+                  const char* original, const EmbeddedTable* embedded, std::size_t embedded_count,
+                  Catalog* catalog, CatalogError* error);
+
+// String index of the first table of the chain that has it not empty, a
+// view inside that checked table; empty when even the original lacks it.
+std::string_view catalog_string(const Catalog& catalog, std::int32_t index);
+
+// The language of the table that gives string index.
+const char* catalog_language(const Catalog& catalog, std::int32_t index);
+
+// The original's string count.
+std::int32_t catalog_count(const Catalog& catalog);
+
+void close_catalog(Catalog* catalog);
+
+// The forms of a language that a chain holds, most specific first, its
+// codeset taken off: "sr_RS.UTF-8@latin" gives sr_RS@latin, sr@latin,
+// sr_RS, sr. Returns how many it wrote, each at most kMaxLanguageLength
+// characters; 0 for a name that is no language tag (letters, digits, "_"
+// and "-" with "-" read as "_", one "@modifier"), which no path may come
+// in through.
+std::size_t language_forms(const char* language, std::size_t length,
+                           char (*forms)[kMaxLanguageLength + 1]);
+
+}  // namespace string_table
+
+#endif  // __cplusplus
+
+#endif  // TEXTBALE_STRING_TABLE_CATALOG_H_

@@ -1,0 +1,264 @@
+// The catalog: tables chained by the user's languages, in this process
+// through the C++ interface, and as a C program run as a process on real
+// files (on Windows too, under Wine).
+
+#include "string_table/catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "test_support/process.h"
+#include "test_support/tables.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using test_support::table_of;
+
+// The environment variables that name languages, set for one test and put
+// back after it.
+class LanguageEnvironment {
+ public:
+  LanguageEnvironment() {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.push_back(value != nullptr ? std::string(value) : std::string("\x01"));
+      unset(name);
+    }
+  }
+  ~LanguageEnvironment() {
+    for (std::size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i] == "\x01") {
+        unset(kNames[i]);
+      } else {
+        set(kNames[i], saved_[i].c_str());
+      }
+    }
+  }
+  static void set(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    setenv(name, value, 1);
+#endif
+  }
+  static void unset(const char* name) {
+#ifdef _WIN32
+    _putenv_s(name, "");
+#else
+    unsetenv(name);
+#endif
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::string> saved_;
+};
+
+// The tables of a program: the original in English; German; Austrian
+// German, which overrides two strings; French.
+class CatalogTables : public test_support::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    write("en.tbl", table_of({"Hello", "Goodbye", "Yes", "No"}));
+    write("de.tbl", table_of({"Hallo", "Tschuess", "Ja", ""}));
+    write("de_AT.tbl", table_of({"Servus", "Pfiat di"}));
+    write("fr.tbl", table_of({"Bonjour", "Au revoir", "Oui", "Non"}));
+  }
+  // Each string of the catalog, with the language that gave it, as
+  // show_catalog prints them.
+  static std::string listing(const string_table::Catalog& catalog) {
+    std::string text;
+    for (std::int32_t i = 0; i <= string_table::catalog_count(catalog); ++i) {
+      text += std::to_string(i) + " " + string_table::catalog_language(catalog, i) + " " +
+              std::string(string_table::catalog_string(catalog, i)) + "\n";
+    }
+    return text;
+  }
+  std::string open_and_list(const char* languages, const char* pattern = "{lang}.tbl") {
+    auto catalog = std::make_unique<string_table::Catalog>();
+    string_table::CatalogError error;
+    if (!string_table::open_catalog(dir_.string().c_str(), pattern, languages, "en", nullptr, 0,
+                                    catalog.get(), &error)) {
+      return std::string("error: ") + error.what;
+    }
+    const std::string text = listing(*catalog);
+    string_table::close_catalog(catalog.get());
+    return text;
+  }
+};
+
+const std::string kAustrianChain = "0 de_AT Servus\n1 de_AT Pfiat di\n2 de Ja\n3 fr Non\n4 en \n";
+const std::string kOriginalAlone = "0 en Hello\n1 en Goodbye\n2 en Yes\n3 en No\n4 en \n";
+
+TEST(CatalogLanguages, GivesEachFormOfALanguageInGettextsOrder) {
+  const struct {
+    const char* language;
+    std::vector<std::string> forms;
+  } cases[] = {
+      {"sr_RS.UTF-8@latin", {"sr_RS@latin", "sr@latin", "sr_RS", "sr"}},
+      {"de_AT", {"de_AT", "de"}},
+      {"de-AT", {"de_AT", "de"}},
+      {"de.ISO-8859-1", {"de"}},
+      {"ca@valencia", {"ca@valencia", "ca"}},
+      {"pt", {"pt"}},
+      // No path, and nothing that is no language tag.
+      {"../secret", {}},
+      {"de/../../x", {}},
+      {"", {}},
+      {"_AT", {}},
+      {"de@", {}},
+      {"de_AT_x", {}},
+      {"de AT", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    char forms[4][string_table::kMaxLanguageLength + 1];
+    const std::size_t count =
+        string_table::language_forms(c.language, std::strlen(c.language), forms);
+    std::vector<std::string> got(forms, forms + count);
+    EXPECT_EQ(got, c.forms);
+  }
+}
+
+// Each string from the first table of de_AT, de, fr, en that has it.
+TEST_F(CatalogTables, TakesEachStringFromTheFirstTableOfTheChainThatHasIt) {
+  EXPECT_EQ(open_and_list("de_AT:fr"), kAustrianChain);
+  // The user's languages, from the environment.
+  LanguageEnvironment environment;
+  LanguageEnvironment::set("LANGUAGE", "de_AT:fr");
+  LanguageEnvironment::set("LANG", "de_AT.UTF-8");
+  EXPECT_EQ(open_and_list(nullptr), kAustrianChain);
+  // Without LANGUAGE, the locale; a C locale, or none, the original alone.
+  LanguageEnvironment::unset("LANGUAGE");
+  LanguageEnvironment::set("LC_MESSAGES", "fr_FR.UTF-8");
+  EXPECT_EQ(open_and_list(nullptr), "0 fr Bonjour\n1 fr Au revoir\n2 fr Oui\n3 fr Non\n4 en \n");
+  LanguageEnvironment::set("LANGUAGE", "de_AT:fr");
+  LanguageEnvironment::set("LC_ALL", "C");
+  EXPECT_EQ(open_and_list(nullptr), kOriginalAlone);
+  LanguageEnvironment::unset("LC_ALL");
+  LanguageEnvironment::unset("LC_MESSAGES");
+  LanguageEnvironment::unset("LANG");
+  EXPECT_EQ(open_and_list(nullptr), kOriginalAlone);
+  // The original's language ends the chain: it has every string.
+  EXPECT_EQ(open_and_list("en_GB:de"), kOriginalAlone);
+  // A language that names no table's path is passed by.
+  EXPECT_EQ(open_and_list("../en:de_AT:fr"), kAustrianChain);
+}
+
+// A table of the chain that is missing, or refused, is skipped, with the
+// reason for a refused one kept; a missing original is an error.
+TEST_F(CatalogTables, SkipsTablesItCannotTakeAndNeedsTheOriginal) {
+  fs::remove(path("de.tbl"));
+  write("fr.tbl", "not a table");
+  auto catalog = std::make_unique<string_table::Catalog>();
+  string_table::CatalogError error;
+  ASSERT_TRUE(string_table::open_catalog(dir_.string().c_str(), "{lang}.tbl", "de_AT:fr", "en",
+                                         nullptr, 0, catalog.get(), &error));
+  EXPECT_EQ(listing(*catalog), "0 de_AT Servus\n1 de_AT Pfiat di\n2 en Yes\n3 en No\n4 en \n");
+  ASSERT_EQ(catalog->skipped_count, 1u);
+  EXPECT_STREQ(catalog->skipped[0].language, "fr");
+  EXPECT_NE(std::string(catalog->skipped[0].reason).find("fr.tbl: "), std::string::npos)
+      << catalog->skipped[0].reason;
+  string_table::close_catalog(catalog.get());
+  fs::remove(path("en.tbl"));
+  EXPECT_FALSE(string_table::open_catalog(dir_.string().c_str(), "{lang}.tbl", "de_AT", "en",
+                                          nullptr, 0, catalog.get(), &error));
+  EXPECT_NE(std::string(error.what).find("en.tbl: "), std::string::npos) << error.what;
+  EXPECT_EQ(catalog->count, 0u);
+}
+
+// Tables in folders of their own, and tables embedded in the program in
+// place of files.
+TEST_F(CatalogTables, FindsTablesByPatternOrEmbeddedInTheProgram) {
+  for (const char* language : {"en", "de", "de_AT"}) {
+    fs::create_directories(path(std::string("lang/") + language));
+    fs::copy_file(path(std::string(language) + ".tbl"),
+                  path(std::string("lang/") + language + "/app.tbl"));
+  }
+  EXPECT_EQ(open_and_list("de_AT", "lang/{lang}/app.tbl"),
+            "0 de_AT Servus\n1 de_AT Pfiat di\n2 de Ja\n3 en No\n4 en \n");
+  const std::string english = table_of({"Hello", "Goodbye", "Yes", "No"});
+  const std::string austrian = table_of({"", "Baba"});
+  const auto bytes = [](const std::string& table) {
+    return reinterpret_cast<const unsigned char*>(table.data());
+  };
+  const string_table::EmbeddedTable embedded[] = {
+      {"en", bytes(english), english.size()},
+      {"de_AT", bytes(austrian), austrian.size()},
+  };
+  auto catalog = std::make_unique<string_table::Catalog>();
+  string_table::CatalogError error;
+  ASSERT_TRUE(string_table::open_catalog("no-such-folder", "{lang}.tbl", "de_AT", "en", embedded, 2,
+                                         catalog.get(), &error))
+      << error.what;
+  EXPECT_EQ(listing(*catalog), "0 en Hello\n1 de_AT Baba\n2 en Yes\n3 en No\n4 en \n");
+  string_table::close_catalog(catalog.get());
+}
+
+// A table rebuilt in place while the catalog has it open gives, as the
+// loader promises, views inside the table it checked: the old strings or
+// the new ones.
+TEST_F(CatalogTables, GivesViewsInsideItsTablesWhileOneIsRebuiltInPlace) {
+  auto catalog = std::make_unique<string_table::Catalog>();
+  string_table::CatalogError error;
+  ASSERT_TRUE(string_table::open_catalog(dir_.string().c_str(), "{lang}.tbl", "de", "en", nullptr,
+                                         0, catalog.get(), &error));
+  write("de.txt", "de.tbl\r\n4\r\nHallo\r\nServus\r\nJo\r\n\r\n");
+  ASSERT_EQ(test_support::run_program(test_support::textbale_program(), {"de.txt"}, dir_).status,
+            0);
+  const string_table::CatalogTable& german = catalog->tables[0];
+  for (std::int32_t i = 0; i < 4; ++i) {
+    const std::string_view string = string_table::catalog_string(*catalog, i);
+    const bool inside = string.data() >= reinterpret_cast<const char*>(german.file.bytes) &&
+                        string.data() + string.size() <=
+                            reinterpret_cast<const char*>(german.file.bytes) + german.file.size;
+    const bool original = string == "No";
+    EXPECT_TRUE(inside || original) << i;
+  }
+  EXPECT_TRUE(string_table::catalog_string(*catalog, 2) == "Ja" ||
+              string_table::catalog_string(*catalog, 2) == "Jo");
+  string_table::close_catalog(catalog.get());
+}
+
+// The C interface, in a C program run as a process: the same chain from
+// the environment or from a list, on every system.
+class CatalogProgram : public CatalogTables {};
+
+TEST_F(CatalogProgram, ServesCProgramsFromTheUsersLanguages) {
+  // A C program's standard output on Windows ends its lines in CR LF.
+  const auto show = [this](const std::vector<std::string>& args) {
+    test_support::Result result =
+        test_support::run_program(test_support::show_catalog_program(), args, dir_);
+    std::string lines;
+    for (char c : result.out) {
+      if (c != '\r') lines += c;
+    }
+    result.out = lines;
+    return result;
+  };
+  const std::string folder = ".";
+  LanguageEnvironment environment;
+  LanguageEnvironment::set("LANGUAGE", "de_AT:fr");
+  LanguageEnvironment::set("LANG", "de_AT.UTF-8");
+  test_support::Result result = show({folder, "{lang}.tbl", "en"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, kAustrianChain);
+  EXPECT_EQ(show({folder, "{lang}.tbl", "en", "fr:de"}).out,
+            "0 fr Bonjour\n1 fr Au revoir\n2 fr Oui\n3 fr Non\n4 en \n");
+  LanguageEnvironment::set("LANG", "C");
+  EXPECT_EQ(show({folder, "{lang}.tbl", "en"}).out, kOriginalAlone);
+  result = show({folder, "{lang}.tbl", "xx"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("xx.tbl: "), std::string::npos) << result.err;
+}
+
+}  // namespace
