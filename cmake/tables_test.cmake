@@ -26,6 +26,12 @@ run("${build}/greet" de Welt)
 if(NOT output STREQUAL "Hallo, Welt!\nHave a nice day\n")
   message(FATAL_ERROR "greet printed '${output}'")
 endif()
+# The Austrian table says hello its own way; the rest comes from German,
+# then English.
+run("${build}/greet" de_AT:de Welt)
+if(NOT output STREQUAL "Servus, Welt!\nHave a nice day\n")
+  message(FATAL_ERROR "greet printed '${output}' for de_AT:de")
+endif()
 # A second build does nothing.
 run(${CMAKE_COMMAND} --build "${build}")
 if(output MATCHES "Building string table" OR output MATCHES "Linking")
