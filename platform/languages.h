@@ -18,6 +18,10 @@ namespace platform {
 // holds is not yet checked.
 void user_languages(char* list, std::size_t size);
 
+// The locale for messages that the environment names: the first of
+// LC_ALL, LC_MESSAGES and LANG that is set and not empty, or nullptr.
+const char* messages_locale();
+
 // Whether locale, a variable's value, is the C locale: "C", "POSIX", or
 // "C" with a codeset ("C.UTF-8").
 bool is_c_locale(const char* locale);

@@ -3,22 +3,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 #include "platform/languages.h"
 
 namespace platform {
 
 namespace {
-
-// The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty.
-const char* messages_locale() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != 0) return value;
-  }
-  return nullptr;
-}
 
 void copy(char* list, std::size_t size, const char* text) {
   if (size == 0) return;
@@ -32,11 +22,6 @@ void copy(char* list, std::size_t size, const char* text) {
 }
 
 }  // namespace
-
-bool is_c_locale(const char* locale) {
-  return std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0 ||
-         std::strncmp(locale, "C.", 2) == 0;
-}
 
 void user_languages(char* list, std::size_t size) {
   if (size > 0) list[0] = 0;

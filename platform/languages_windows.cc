@@ -5,28 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 #include "platform/languages.h"
 
 namespace platform {
-
-namespace {
-
-const char* messages_locale() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != 0) return value;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-bool is_c_locale(const char* locale) {
-  return std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0 ||
-         std::strncmp(locale, "C.", 2) == 0;
-}
 
 void user_languages(char* list, std::size_t size) {
   if (size == 0) return;

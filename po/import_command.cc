@@ -71,15 +71,23 @@ void header_charset(const PoString& header, char* charset, std::size_t size) {
   }
 }
 
-bool is_utf8_name(const char* charset) {
-  char lower[32];
+// A charset's name in lower case, as charsets are compared; a name too
+// long for size bytes is no name of the few compared, and reads as one
+// none of them has.
+void lower_case_name(const char* charset, char* lower, std::size_t size) {
   std::size_t n = 0;
-  for (; charset[n] != 0 && n + 1 < sizeof lower; ++n) {
+  for (; charset[n] != 0 && n + 1 < size; ++n) {
     const char c = charset[n];
     lower[n] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
   lower[n] = 0;
-  return n == 0 || std::strcmp(lower, "utf-8") == 0 || std::strcmp(lower, "utf8") == 0 ||
+  if (charset[n] != 0) std::snprintf(lower, size, "?");
+}
+
+bool is_utf8_name(const char* charset) {
+  char lower[32];
+  lower_case_name(charset, lower, sizeof lower);
+  return lower[0] == 0 || std::strcmp(lower, "utf-8") == 0 || std::strcmp(lower, "utf8") == 0 ||
          std::strcmp(lower, "ascii") == 0 || std::strcmp(lower, "us-ascii") == 0 ||
          std::strcmp(lower, "charset") == 0;
 }
@@ -190,16 +198,10 @@ int add_to_index(const Request& request, Work* work, const Entry& entry) {
   return kDone;
 }
 
-// Reads every entry once, and notes where each is by its key.
 // What the header's charset asks of the bytes of every string.
 TextCheck text_check(const char* charset) {
   char lower[32];
-  std::size_t n = 0;
-  for (; charset[n] != 0 && n + 1 < sizeof lower; ++n) {
-    const char c = charset[n];
-    lower[n] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  lower[n] = 0;
+  lower_case_name(charset, lower, sizeof lower);
   if (std::strcmp(lower, "utf-8") == 0 || std::strcmp(lower, "utf8") == 0) return TextCheck::kUtf8;
   if (std::strcmp(lower, "ascii") == 0 || std::strcmp(lower, "us-ascii") == 0) {
     return TextCheck::kAscii;

@@ -249,33 +249,28 @@ void restart_at(PoReader* reader, std::uint64_t offset, long line) {
   if (!reader->positioned && reader->input == nullptr) platform::seek_to(reader->file, offset);
 }
 
+void start(PoReader* reader, platform::File file, platform::Input* input, bool positioned,
+           std::uint64_t offset, long line) {
+  reader->file = file;
+  reader->input = input;
+  reader->positioned = positioned;
+  reader->keys_only = false;
+  reader->check = TextCheck::kNone;
+  restart_at(reader, offset, line);
+}
+
 }  // namespace
 
 void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offset, long line) {
-  reader->file = file;
-  reader->input = nullptr;
-  reader->positioned = false;
-  reader->keys_only = false;
-  reader->check = TextCheck::kNone;
-  restart_at(reader, offset, line);
+  start(reader, file, nullptr, false, offset, line);
 }
 
 void start_po_reading_at(PoReader* reader, platform::File file, std::uint64_t offset, long line) {
-  reader->file = file;
-  reader->input = nullptr;
-  reader->positioned = true;
-  reader->keys_only = false;
-  reader->check = TextCheck::kNone;
-  restart_at(reader, offset, line);
+  start(reader, file, nullptr, true, offset, line);
 }
 
 void start_po_input(PoReader* reader, platform::Input* input) {
-  reader->file = input->file;
-  reader->input = input;
-  reader->positioned = false;
-  reader->keys_only = false;
-  reader->check = TextCheck::kNone;
-  restart_at(reader, 0, 0);
+  start(reader, input->file, input, false, 0, 0);
 }
 
 void seek_po_reading(PoReader* reader, std::uint64_t offset, long line) {
