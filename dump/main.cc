@@ -140,6 +140,88 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
   return 0;
 }
 
+const options::Option kOptions[] = {
+    {"help", 'h', false}, {"version", 0, false}, {"list", 0, false},
+    {"check", 0, false},  {"json", 0, false},    {"statistics", 0, false},
+    {"embed", 0, true},   {"target", 0, true},   {"charset", 0, true},
+};
+
+// The options by their place in kOptions.
+enum Option : std::size_t {
+  kOptionHelp,
+  kOptionVersion,
+  kOptionList,
+  kOptionCheck,
+  kOptionJson,
+  kOptionStatistics,
+  kOptionEmbed,
+  kOptionTarget,
+  kOptionCharset,
+};
+static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionCharset + 1);
+
+// What the command line asks for.
+struct Request {
+  bool list;                // --list
+  bool check;               // --check
+  bool json;                // --json
+  bool statistics;          // --statistics
+  const char* target_name;  // --target, or nullptr
+  const char* embed_id;     // --embed, or nullptr
+  const char* charset;      // --charset, or nullptr
+  const char* path;         // TABLE
+};
+
+// Reads the command line into request. Returns -1 to go on, or the exit
+// status to end with.
+int read_command_line(int argc, char** argv, Request* request) {
+  options::Reader reader;
+  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  options::Item item;
+  for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
+    const char* what = nullptr;
+    const char* argument = nullptr;
+    if (options::usage_problem(read, item, &what, &argument)) return usage_error(what, argument);
+    if (read == options::Read::kOperand) {
+      if (request->path != nullptr) {
+        return usage_error("one table at a time; extra argument: ", item.value);
+      }
+      request->path = item.value;
+      continue;
+    }
+    switch (static_cast<Option>(options::index_of(reader, item))) {
+      case kOptionHelp:
+        print_usage(stdout);
+        return std::fflush(stdout) == 0 ? 0 : kBadTable;
+      case kOptionVersion:
+        std::printf("%s %s\n", kProgram, kVersion);
+        return std::fflush(stdout) == 0 ? 0 : kBadTable;
+      case kOptionList:
+        request->list = true;
+        break;
+      case kOptionCheck:
+        request->check = true;
+        break;
+      case kOptionJson:
+        request->json = true;
+        break;
+      case kOptionStatistics:
+        request->statistics = true;
+        break;
+      case kOptionEmbed:
+        request->embed_id = item.value;
+        break;
+      case kOptionTarget:
+        request->target_name = item.value;
+        break;
+      case kOptionCharset:
+        request->charset = item.value;
+        break;
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,54 +239,17 @@ int main(int argc, char** argv) {
     return kBadTable;
   }
   Work* work = new (memory) Work;
-  bool list = false;
-  bool check = false;
-  bool json = false;
-  bool statistics = false;
-  const char* target_name = nullptr;
-  const char* embed_id = nullptr;
-  const char* charset = nullptr;
-  const char* path = nullptr;
-  static const options::Option kOptions[] = {
-      {"help", 'h', false}, {"version", 0, false}, {"list", 0, false},
-      {"check", 0, false},  {"json", 0, false},    {"statistics", 0, false},
-      {"embed", 0, true},   {"target", 0, true},   {"charset", 0, true},
-  };
-  options::Reader reader;
-  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
-  options::Item item;
-  for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
-    const char* what = nullptr;
-    const char* argument = nullptr;
-    if (options::usage_problem(read, item, &what, &argument)) return usage_error(what, argument);
-    if (read == options::Read::kOperand) {
-      if (path != nullptr) return usage_error("one table at a time; extra argument: ", item.value);
-      path = item.value;
-      continue;
-    }
-    const std::string_view name = item.option->name;
-    if (name == "help") {
-      print_usage(stdout);
-      return std::fflush(stdout) == 0 ? 0 : kBadTable;
-    } else if (name == "version") {
-      std::printf("%s %s\n", kProgram, kVersion);
-      return std::fflush(stdout) == 0 ? 0 : kBadTable;
-    } else if (name == "list") {
-      list = true;
-    } else if (name == "check") {
-      check = true;
-    } else if (name == "json") {
-      json = true;
-    } else if (name == "statistics") {
-      statistics = true;
-    } else if (name == "embed") {
-      embed_id = item.value;
-    } else if (name == "charset") {
-      charset = item.value;
-    } else {
-      target_name = item.value;
-    }
-  }
+  Request request{false, false, false, false, nullptr, nullptr, nullptr, nullptr};
+  const int ended = read_command_line(argc, argv, &request);
+  if (ended >= 0) return ended;
+  const bool list = request.list;
+  const bool check = request.check;
+  const bool json = request.json;
+  const bool statistics = request.statistics;
+  const char* target_name = request.target_name;
+  const char* embed_id = request.embed_id;
+  const char* charset = request.charset;
+  const char* path = request.path;
   if (path == nullptr) return usage_error("no table given", "");
   const int modes = static_cast<int>(list) + static_cast<int>(check) +
                     static_cast<int>(statistics) + static_cast<int>(json && !statistics) +

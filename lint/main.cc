@@ -69,6 +69,22 @@ const options::Option kOptions[] = {
     {"reference", 0, true}, {"ignore", 0, true},
 };
 
+// The options by their place in kOptions.
+enum Option : std::size_t {
+  kOptionHelp,
+  kOptionVersion,
+  kOptionStrict,
+  kOptionJson,
+  kOptionSarif,
+  kOptionGithub,
+  kOptionUtf8,
+  kOptionNoTableFile,
+  kOptionStatistics,
+  kOptionReference,
+  kOptionIgnore,
+};
+static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionIgnore + 1);
+
 // What the command line asks for.
 struct Request {
   lint::Options options;  // what each source is checked for
@@ -80,8 +96,15 @@ struct Request {
   std::size_t source_count;  // sources named
 };
 
-bool is(const options::Item& item, const char* name) {
-  return std::strcmp(item.option->name, name) == 0;
+// Takes the warning that --ignore names. Returns -1 to go on, or the exit
+// status of a usage error.
+int take_ignored(const char* name, Request* request) {
+  if (lint::is_error_name(name)) return usage_error("an error cannot be ignored: ", name);
+  if (!lint::is_warning_name(name)) return usage_error("no warning is named ", name);
+  if (request->ignored_count < lint::kMaxIgnored) {
+    request->ignored[request->ignored_count++] = name;
+  }
+  return -1;
 }
 
 // Reads the command line into request. Returns -1 to go on, or the exit
@@ -118,37 +141,45 @@ int read_command_line(int argc, char** argv, Request* request) {
         return usage_error(what, argument);
       }
       case options::Read::kOption:
-        if (is(item, "help")) {
-          print_usage(stdout);
-          return std::fflush(stdout) == 0 ? 0 : kFound;
-        } else if (is(item, "version")) {
-          std::printf("%s %s\n", kProgram, kVersion);
-          return std::fflush(stdout) == 0 ? 0 : kFound;
-        } else if (is(item, "strict")) {
-          request->strict = true;
-        } else if (is(item, "json")) {
-          request->style = lint::Style::kJson;
-          ++styles;
-        } else if (is(item, "sarif")) {
-          request->style = lint::Style::kSarif;
-          ++styles;
-        } else if (is(item, "github")) {
-          request->style = lint::Style::kGithub;
-          ++styles;
-        } else if (is(item, "utf8")) {
-          request->options.utf8 = true;
-        } else if (is(item, "no-table-file")) {
-          request->options.table_file = false;
-        } else if (is(item, "statistics")) {
-          request->statistics = true;
-        } else if (is(item, "reference")) {
-          request->options.reference = item.value;
-        } else if (lint::is_error_name(item.value)) {
-          return usage_error("an error cannot be ignored: ", item.value);
-        } else if (!lint::is_warning_name(item.value)) {
-          return usage_error("no warning is named ", item.value);
-        } else if (request->ignored_count < lint::kMaxIgnored) {
-          request->ignored[request->ignored_count++] = item.value;
+        switch (static_cast<Option>(options::index_of(reader, item))) {
+          case kOptionHelp:
+            print_usage(stdout);
+            return std::fflush(stdout) == 0 ? 0 : kFound;
+          case kOptionVersion:
+            std::printf("%s %s\n", kProgram, kVersion);
+            return std::fflush(stdout) == 0 ? 0 : kFound;
+          case kOptionStrict:
+            request->strict = true;
+            break;
+          case kOptionJson:
+            request->style = lint::Style::kJson;
+            ++styles;
+            break;
+          case kOptionSarif:
+            request->style = lint::Style::kSarif;
+            ++styles;
+            break;
+          case kOptionGithub:
+            request->style = lint::Style::kGithub;
+            ++styles;
+            break;
+          case kOptionUtf8:
+            request->options.utf8 = true;
+            break;
+          case kOptionNoTableFile:
+            request->options.table_file = false;
+            break;
+          case kOptionStatistics:
+            request->statistics = true;
+            break;
+          case kOptionReference:
+            request->options.reference = item.value;
+            break;
+          case kOptionIgnore: {
+            const int refused = take_ignored(item.value, request);
+            if (refused >= 0) return refused;
+            break;
+          }
         }
         break;
     }

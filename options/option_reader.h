@@ -48,6 +48,12 @@ void start_reading(Reader* reader, int argc, char** argv, const Option* options,
 // Reads the next option or operand.
 Read read_next(Reader* reader, Item* item);
 
+// The place in the reader's options of the option read, for a program's
+// switch over its own enumeration of them.
+inline std::size_t index_of(const Reader& reader, const Item& item) {
+  return static_cast<std::size_t>(item.option - reader.options);
+}
+
 // For a read that is a usage error, sets its message as two parts to print
 // one behind the other ("unknown option: ", "--bogus") and returns true.
 bool usage_problem(Read read, const Item& item, const char** what, const char** argument);

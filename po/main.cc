@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    const Option option = static_cast<Option>(item.option - kOptions);
+    const Option option = static_cast<Option>(options::index_of(reader, item));
     given |= bit(option);
     switch (option) {
       case kOptionHelp:
