@@ -1,9 +1,11 @@
 # Installs textbale into a fresh prefix, builds the consumer example against
 # the installed package and runs it on a table the installed textbale built.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=...
-#         -DCXX=... -DCC=... -DCXX_FLAGS=... -DBUILD_TYPE=... -DLIBDIR=... -P install_test.cmake
+#         -DCXX=... -DCC=... -DCXX_FLAGS=... -DC_FLAGS=... -DBUILD_TYPE=... -DLIBDIR=...
+#         -P install_test.cmake
 # and builds the consumer again with pkg-config alone.
 
+cmake_policy(SET CMP0007 NEW)  # lists keep their empty elements
 include("${CMAKE_CURRENT_LIST_DIR}/test_helpers.cmake")
 
 set(prefix "${WORK_DIR}/prefix")
@@ -126,7 +128,8 @@ endfunction()
 cut_out("// catalog greeting in C++" cpp "${WORK_DIR}/catalog.cc")
 cut_out("/* catalog greeting in C" c "${WORK_DIR}/catalog.c")
 run("${CXX}" -std=c++17 ${extra} "${WORK_DIR}/catalog.cc" ${flags} -o "${WORK_DIR}/catalog_cpp")
-run("${CC}" -std=c99 ${extra} "${WORK_DIR}/catalog.c" ${flags} -o "${WORK_DIR}/catalog_c")
+separate_arguments(c_extra UNIX_COMMAND "${C_FLAGS}")
+run("${CC}" -std=c99 ${c_extra} "${WORK_DIR}/catalog.c" ${flags} -o "${WORK_DIR}/catalog_c")
 set(ENV{LANGUAGE} "de_AT:fr")
 set(ENV{LANG} "de_AT.UTF-8")
 unset(ENV{LC_ALL})

@@ -14,6 +14,7 @@
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "string_table/table_reader.h"
+#include "textbale_version.h"
 
 namespace {
 

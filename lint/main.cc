@@ -11,6 +11,7 @@
 #include "options/option_reader.h"
 #include "platform/file.h"
 #include "platform/memory.h"
+#include "textbale_version.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "format/utf8.h"
 #include "platform/file.h"
+#include "textbale_version.h"
 
 namespace lint {
 

@@ -12,6 +12,7 @@
 #include "po/commands.h"
 #include "po/output_file.h"
 #include "source/source_reader.h"
+#include "textbale_version.h"
 
 namespace {
 

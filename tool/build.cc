@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/file.h"
+#include "textbale_version.h"
 
 namespace tool {
 
