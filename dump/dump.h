@@ -18,7 +18,7 @@
 
 #include "dump/text.h"
 #include "platform/code_page.h"
-#include "string_table/table_reader.h"
+#include "string_table/table_scan.h"
 
 namespace dump {
 

@@ -11,7 +11,7 @@
 #include "dump/dump.h"
 #include "dump/text.h"
 #include "format/text_index.h"
-#include "string_table/table_reader.h"
+#include "string_table/table_scan.h"
 
 namespace dump {
 

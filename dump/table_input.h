@@ -8,7 +8,7 @@
 #define TEXTBALE_DUMP_TABLE_INPUT_H_
 
 #include "dump/dump.h"
-#include "string_table/table_reader.h"
+#include "string_table/table_scan.h"
 
 namespace dump {
 

@@ -16,7 +16,7 @@
 #include "dump/statistics.h"
 #include "dump/table_input.h"
 #include "string_table/table_file.h"
-#include "string_table/table_reader.h"
+#include "string_table/table_scan.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 #include "table_reader.h"
 
 #include <cstring>
+#include <new>
+
+#include "table_scan.h"
 
 namespace string_table {
 
@@ -265,7 +268,9 @@ bool finish_scan(TableScan* scan, TableError* error) {
 
 bool check_table_file(std::FILE* stream, unsigned long long size, TableCheck* check,
                       TableError* error) {
-  TableScan* scan = &check->scan;
+  static_assert(sizeof(TableScan) <= sizeof check->memory &&
+                alignof(TableScan) <= alignof(TableCheck));
+  TableScan* scan = new (check->memory) TableScan;
   if (!begin_scan(scan, stream, size, error)) return false;
   while (!scan_done(*scan)) {
     if (!begin_string(scan, error) || !skip_string(scan, error)) return false;

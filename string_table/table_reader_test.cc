@@ -1,4 +1,5 @@
 #include "string_table/table_reader.h"
+#include "string_table/table_scan.h"
 
 #include <gtest/gtest.h>
 
