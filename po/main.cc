@@ -89,58 +89,57 @@ static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionCharset + 1);
 
 constexpr unsigned bit(Option option) { return 1u << option; }
 
-// The commands, and the options each takes.
+// The commands, the options each takes, and what runs it.
 struct Command {
-  const char* name;  // as typed
-  unsigned options;  // the bits of the options it takes
+  const char* name;                                        // as typed
+  unsigned options;                                        // the bits of the options it takes
+  int (*run)(const po::Request& request, po::Work* work);  // the command itself
 };
 const Command kCommands[] = {
-    {"template", bit(kOptionOutput) | bit(kOptionCharset)},
+    {"template", bit(kOptionOutput) | bit(kOptionCharset), po::write_template},
     {"export",
-     bit(kOptionReference) | bit(kOptionOutput) | bit(kOptionLanguage) | bit(kOptionCharset)},
-    {"import", bit(kOptionReference) | bit(kOptionOutput) | bit(kOptionTarget) |
-                   bit(kOptionFallback) | bit(kOptionStatistics) | bit(kOptionCharset)},
-    {"sync", bit(kOptionOld) | bit(kOptionNew) | bit(kOptionOutput) | bit(kOptionFallback) |
-                 bit(kOptionCharset)},
+     bit(kOptionReference) | bit(kOptionOutput) | bit(kOptionLanguage) | bit(kOptionCharset),
+     po::write_export},
+    {"import",
+     bit(kOptionReference) | bit(kOptionOutput) | bit(kOptionTarget) | bit(kOptionFallback) |
+         bit(kOptionStatistics) | bit(kOptionCharset),
+     po::import_po},
+    {"sync",
+     bit(kOptionOld) | bit(kOptionNew) | bit(kOptionOutput) | bit(kOptionFallback) |
+         bit(kOptionCharset),
+     po::sync_translation},
 };
 
-}  // namespace
+// What the command line names besides its options.
+struct CommandLine {
+  const char* command;      // the first operand
+  const char* operands[2];  // the ones behind it
+  int operand_count;        // how many
+  unsigned given;           // the bits of the options given
+};
 
-int main(int argc, char** argv) {
-  // Nothing can be reported without the standard streams.
-  if (!platform::open_standard_descriptors()) return po::kUsage;
-  // A file that outgrows the size limit is a write that fails, reported.
-  platform::report_file_size_limit();
-  platform::set_binary_mode(stdout);
-  platform::set_binary_mode(stderr);
-  static char output_buffer[256 * 1024];
-  std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
-
-  po::Request request{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                      nullptr, nullptr, nullptr, false,   false};
-  const char* command = nullptr;
-  const char* operands[2] = {nullptr, nullptr};
-  int operand_count = 0;
+// Reads the options into request and the operands into line. Returns -1
+// to go on, or the exit status to end with.
+int read_options(int argc, char** argv, po::Request* request, CommandLine* line) {
   options::Reader reader;
   options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
   options::Item item;
-  unsigned given = 0;
   for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
     const char* what = nullptr;
     const char* argument = nullptr;
     if (options::usage_problem(read, item, &what, &argument)) return usage_error(what, argument);
     if (read == options::Read::kOperand) {
-      if (command == nullptr) {
-        command = item.value;
-      } else if (operand_count < 2) {
-        operands[operand_count++] = item.value;
+      if (line->command == nullptr) {
+        line->command = item.value;
+      } else if (line->operand_count < 2) {
+        line->operands[line->operand_count++] = item.value;
       } else {
         return usage_error("extra argument: ", item.value);
       }
       continue;
     }
     const Option option = static_cast<Option>(options::index_of(reader, item));
-    given |= bit(option);
+    line->given |= bit(option);
     switch (option) {
       case kOptionHelp:
         print_usage(stdout);
@@ -149,72 +148,85 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", kProgram, kVersion);
         return std::fflush(stdout) == 0 ? 0 : po::kFault;
       case kOptionOutput:
-        request.output = item.value;
+        request->output = item.value;
         break;
       case kOptionReference:
-        request.original = item.value;
+        request->original = item.value;
         break;
       case kOptionLanguage:
-        request.language = item.value;
+        request->language = item.value;
         break;
       case kOptionTarget:
-        request.target = item.value;
+        request->target = item.value;
         break;
       case kOptionFallback:
         if (std::strcmp(item.value, "empty") != 0 && std::strcmp(item.value, "original") != 0) {
           return usage_error("--fallback takes original or empty, not ", item.value);
         }
-        request.fallback_empty = std::strcmp(item.value, "empty") == 0;
+        request->fallback_empty = std::strcmp(item.value, "empty") == 0;
         break;
       case kOptionStatistics:
-        request.statistics = true;
+        request->statistics = true;
         break;
       case kOptionOld:
-        request.old_original = item.value;
+        request->old_original = item.value;
         break;
       case kOptionNew:
-        request.new_original = item.value;
+        request->new_original = item.value;
         break;
       case kOptionCharset:
-        request.charset = item.value;
+        request->charset = item.value;
         break;
     }
   }
-  if (command == nullptr) return usage_error("no command given", "");
-  const Command* chosen = nullptr;
+  return -1;
+}
+
+// The command the line names, its options checked, its operands taken into
+// request. Returns -1 to go on, or the exit status to end with.
+int take_command(const CommandLine& line, po::Request* request, const Command** chosen) {
+  if (line.command == nullptr) return usage_error("no command given", "");
+  *chosen = nullptr;
   for (const Command& known : kCommands) {
-    if (std::strcmp(known.name, command) == 0) chosen = &known;
+    if (std::strcmp(known.name, line.command) == 0) *chosen = &known;
   }
-  if (chosen == nullptr) return usage_error("unknown command: ", command);
+  if (*chosen == nullptr) return usage_error("unknown command: ", line.command);
   // An option of another command is a mistake, never a second name for one
   // of this command's.
   for (unsigned option = 0; option <= kOptionCharset; ++option) {
-    if ((given & ~chosen->options & (1u << option)) != 0) {
+    if ((line.given & ~(*chosen)->options & (1u << option)) != 0) {
       static char what[64];
-      std::snprintf(what, sizeof what, "%s takes no option --", chosen->name);
+      std::snprintf(what, sizeof what, "%s takes no option --", (*chosen)->name);
       return usage_error(what, kOptions[option].name);
     }
   }
-  const std::string_view which = command;
-  const bool is_template = which == "template";
-  const bool is_export = which == "export";
-  const bool is_sync = which == "sync";
-  if (is_sync) {
-    if (request.old_original == nullptr || request.new_original == nullptr || operand_count != 1) {
+  const std::string_view which = line.command;
+  if (which == "sync") {
+    if (request->old_original == nullptr || request->new_original == nullptr ||
+        line.operand_count != 1) {
       return usage_error("sync takes --old OLD_ORIGINAL --new NEW_ORIGINAL TRANSLATION", "");
     }
-    request.original = request.new_original;
-    request.translation = operands[0];
-  } else if (is_template) {
-    if (operand_count != 1) return usage_error("template takes one ORIGINAL", "");
-    request.original = operands[0];
+    request->original = request->new_original;
+    request->translation = line.operands[0];
+  } else if (which == "template") {
+    if (line.operand_count != 1) return usage_error("template takes one ORIGINAL", "");
+    request->original = line.operands[0];
   } else {
-    if (request.original == nullptr) return usage_error(command, " needs --reference ORIGINAL");
-    if (operand_count != 1) {
-      return usage_error(command, is_export ? " takes one TRANSLATION" : " takes one PO file");
+    const bool is_export = which == "export";
+    if (request->original == nullptr) {
+      return usage_error(line.command, " needs --reference ORIGINAL");
     }
-    (is_export ? request.translation : request.po_file) = operands[0];
+    if (line.operand_count != 1) {
+      return usage_error(line.command, is_export ? " takes one TRANSLATION" : " takes one PO file");
+    }
+    (is_export ? request->translation : request->po_file) = line.operands[0];
   }
+  return -1;
+}
+
+// What no command can take: an output that is no file, a table name that
+// line 1 cannot hold. Returns -1 to go on, or the exit status to end with.
+int check_request(const po::Request& request) {
   if (request.output != nullptr) {
     // Replacing a FIFO, a socket or a block device by a file would take it
     // away from whatever uses it; a folder is no output.
@@ -233,6 +245,29 @@ int main(int argc, char** argv) {
         "255 characters that are not white space, not ",
         request.target);
   }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nothing can be reported without the standard streams.
+  if (!platform::open_standard_descriptors()) return po::kUsage;
+  // A file that outgrows the size limit is a write that fails, reported.
+  platform::report_file_size_limit();
+  platform::set_binary_mode(stdout);
+  platform::set_binary_mode(stderr);
+  static char output_buffer[256 * 1024];
+  std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+
+  po::Request request{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      nullptr, nullptr, nullptr, false,   false};
+  CommandLine line{nullptr, {nullptr, nullptr}, 0, 0};
+  const Command* command = nullptr;
+  int ended = read_options(argc, argv, &request, &line);
+  if (ended < 0) ended = take_command(line, &request, &command);
+  if (ended < 0) ended = check_request(request);
+  if (ended >= 0) return ended;
 
   void* memory = platform::take_work_memory(sizeof(po::Work));
   if (memory == nullptr) {
@@ -241,16 +276,7 @@ int main(int argc, char** argv) {
   }
   po::Work* work = new (memory) po::Work;
   if (!po::open_charset(request, work)) return po::kUsage;
-  int status = po::kDone;
-  if (is_template) {
-    status = po::write_template(request, work);
-  } else if (is_export) {
-    status = po::write_export(request, work);
-  } else if (is_sync) {
-    status = po::sync_translation(request, work);
-  } else {
-    status = po::import_po(request, work);
-  }
+  const int status = command->run(request, work);
   platform::close_code_page(&work->code_page);
   return status;
 }
