@@ -1,0 +1,237 @@
+#include "po/entry_index.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "format/text_index.h"
+
+namespace po {
+
+namespace {
+
+// The charset a header's Content-Type names, or "" when it names none.
+void header_charset(const PoString& header, char* charset, std::size_t size) {
+  charset[0] = 0;
+  const char* text = reinterpret_cast<const char*>(header.bytes);
+  const char* end = text + header.length;
+  static const char kKey[] = "charset=";
+  for (const char* p = text; p + sizeof kKey - 1 <= end; ++p) {
+    if (std::memcmp(p, kKey, sizeof kKey - 1) != 0) continue;
+    p += sizeof kKey - 1;
+    std::size_t n = 0;
+    while (p != end && *p != '\n' && *p != ' ' && *p != ';' && n + 1 < size) charset[n++] = *p++;
+    charset[n] = 0;
+    return;
+  }
+}
+
+// A charset's name in lower case, as charsets are compared; a name too
+// long for size bytes is no name of the few compared, and reads as one
+// none of them has.
+void lower_case_name(const char* charset, char* lower, std::size_t size) {
+  std::size_t n = 0;
+  for (; charset[n] != 0 && n + 1 < size; ++n) {
+    const char c = charset[n];
+    lower[n] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  lower[n] = 0;
+  if (charset[n] != 0) std::snprintf(lower, size, "?");
+}
+
+bool is_utf8_name(const char* charset) {
+  char lower[32];
+  lower_case_name(charset, lower, sizeof lower);
+  return lower[0] == 0 || std::strcmp(lower, "utf-8") == 0 || std::strcmp(lower, "utf8") == 0 ||
+         std::strcmp(lower, "ascii") == 0 || std::strcmp(lower, "us-ascii") == 0 ||
+         std::strcmp(lower, "charset") == 0;
+}
+
+// Converts a string of an entry from the PO file's charset to UTF-8, in
+// place. Returns false when it does not convert.
+bool string_to_utf8(Work* work, PoString* string) {
+  std::size_t written = 0;
+  if (!platform::code_page_to_utf8(&work->po_code_page, string->bytes, string->length,
+                                   work->converted_entry, sizeof work->converted_entry, &written)) {
+    return false;
+  }
+  if (written > kMaxString) {
+    string->too_long = true;
+    written = kMaxString;
+  }
+  std::memcpy(string->bytes, work->converted_entry, written);
+  string->length = written;
+  return true;
+}
+
+// An entry of a PO file in another charset, in UTF-8. Reports and returns
+// false when it does not convert.
+bool entry_to_utf8(const Request& request, Work* work, Entry* entry, int* status) {
+  if (!work->po_converted) return true;
+  if (string_to_utf8(work, &entry->context) && string_to_utf8(work, &entry->id) &&
+      string_to_utf8(work, &entry->string)) {
+    return true;
+  }
+  *status = report(request.po_file, entry->line,
+                   "the entry does not convert from the header's charset to UTF-8");
+  return false;
+}
+
+}  // namespace
+
+// Where the PO file's first byte lies in the file that is read again.
+std::uint64_t first_offset(const platform::Input& input) {
+  return input.copy != platform::kNoFile ? 0 : input.start;
+}
+
+bool has_key(const Entry& entry, const Key& key) {
+  return entry.has_context == key.has_context && entry.context.length == key.context_length &&
+         entry.id.length == key.id_length &&
+         std::memcmp(entry.context.bytes, key.context, key.context_length) == 0 &&
+         std::memcmp(entry.id.bytes, key.id, key.id_length) == 0;
+}
+
+std::uint64_t hash_of(const Key& key) {
+  return key_hash(key.has_context, key.context, key.context_length, key.id, key.id_length);
+}
+
+bool entry_has_key(void* caller, std::size_t slot) {
+  KeySearch* search = static_cast<KeySearch*>(caller);
+  const EntryIndex& index = search->work->index;
+  seek_po_reading(search->reader, index.offsets[slot], index.lines[slot]);
+  PoError error{0, ""};
+  int converted = kDone;
+  if (read_entry(search->reader, search->entry, &error) != EntryStatus::kEntry ||
+      !entry_to_utf8(*search->request, search->work, search->entry, &converted)) {
+    search->failed = true;
+    return false;
+  }
+  return has_key(*search->entry, search->key);
+}
+
+namespace {
+
+// Adds the entry just read to the index, or reports a duplicate of an
+// earlier one: another entry of the same key, its bytes compared.
+int add_to_index(const Request& request, Work* work, const Entry& entry) {
+  const Key key{entry.has_context, entry.context.bytes, entry.context.length, entry.id.bytes,
+                entry.id.length};
+  KeySearch search{&request, work, &work->po_again, &work->entry_again, key, false};
+  const std::uint64_t hash = hash_of(key);
+  const format::Found found = format::find_text(work->index.index, hash, entry_has_key, &search);
+  if (search.failed) return report(request.po_file, entry.line, "an entry cannot be read again");
+  if (found.found) {
+    char what[96];
+    std::snprintf(what, sizeof what, "a duplicate of the entry at line %ld",
+                  work->index.keyword_lines[found.slot]);
+    return report(request.po_file, entry.line, what);
+  }
+  if (found.full) return report(request.po_file, entry.line, "more entries than 32768");
+  format::take_slot(&work->index.index, found.slot, hash);
+  work->index.offsets[found.slot] = entry.offset;
+  work->index.lines[found.slot] = entry.first_line - 1;
+  work->index.keyword_lines[found.slot] = entry.line;
+  work->index.matched[found.slot] = false;
+  work->index.obsolete[found.slot] = entry.obsolete;
+  return kDone;
+}
+
+// What the header's charset asks of the bytes of every string.
+TextCheck text_check(const char* charset) {
+  char lower[32];
+  lower_case_name(charset, lower, sizeof lower);
+  if (std::strcmp(lower, "utf-8") == 0 || std::strcmp(lower, "utf8") == 0) return TextCheck::kUtf8;
+  if (std::strcmp(lower, "ascii") == 0 || std::strcmp(lower, "us-ascii") == 0) {
+    return TextCheck::kAscii;
+  }
+  return TextCheck::kNone;
+}
+
+// Takes the header: its charset, converted from or checked.
+int read_header(const Request& request, Work* work, const Entry& entry) {
+  char charset[64];
+  header_charset(entry.string, charset, sizeof charset);
+  work->po.check = work->po_again.check = work->po_check = text_check(charset);
+  // Another charset: every entry is converted to UTF-8 as it is read.
+  if (!is_utf8_name(charset)) {
+    if (work->po_converted || !platform::open_code_page(charset, &work->po_code_page)) {
+      char what[160];
+      std::snprintf(what, sizeof what,
+                    "the header names the charset %s, which the system cannot convert", charset);
+      return report(request.po_file, entry.line, what);
+    }
+    work->po_converted = true;
+  }
+  return kDone;
+}
+
+// A translated entry whose msgstr begins or ends with an LF where its
+// msgid does not, or the other way round, which msgfmt refuses.
+const char* line_end_fault(const Entry& entry) {
+  if (entry.fuzzy || entry.string.given == 0) return nullptr;
+  const PoString& id = entry.id;
+  const bool id_ends_lf = id.length > 0 && id.bytes[id.length - 1] == '\n';
+  if (id_ends_lf && !entry.string.ends_lf) {
+    return "the msgid ends in an LF that its msgstr does not have";
+  }
+  if (!id_ends_lf && entry.string.ends_lf) {
+    return "the msgstr ends in an LF that its msgid does not have";
+  }
+  if ((id.length > 0 && id.bytes[0] == '\n') != entry.string.begins_lf) {
+    return "one of the msgid and the msgstr begins with an LF, the other not";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Reads every entry once, and notes where each is by its key: obsolete
+// entries too, which no string takes but no other entry may repeat.
+int index_entries(const Request& request, platform::Input* input, Work* work) {
+  start_index(&work->index);
+  if (input->copy != platform::kNoFile) {
+    start_po_input(&work->po, input);
+  } else {
+    start_po_reading(&work->po, platform::reread_input(input), first_offset(*input), 0);
+  }
+  // The keys alone: each msgstr is read when its string takes it.
+  work->po.keys_only = true;
+  // Entries read again to compare keys, without moving the first reading.
+  start_po_reading_at(&work->po_again, input->copy != platform::kNoFile ? input->copy : input->file,
+                      0, 0);
+  work->po_again.keys_only = true;
+  work->po_check = TextCheck::kNone;
+  long header_line = 0;
+  PoError error{0, ""};
+  Entry& entry = work->entry;
+  for (;;) {
+    const EntryStatus status = read_entry(&work->po, &entry, &error);
+    if (status == EntryStatus::kEnd) return kDone;
+    if (status == EntryStatus::kError) return report(request.po_file, error.line, error.what);
+    if (entry.plural && !entry.obsolete) {
+      return report(request.po_file, entry.line,
+                    "a plural entry (msgid_plural): a string table has no plural forms");
+    }
+    if (!entry.has_context && entry.id.length == 0 && !entry.obsolete) {
+      if (header_line != 0) {
+        char what[96];
+        std::snprintf(what, sizeof what, "a duplicate of the header at line %ld", header_line);
+        return report(request.po_file, entry.line, what);
+      }
+      header_line = entry.line;
+      const int read = read_header(request, work, entry);
+      if (read != kDone) return read;
+      continue;
+    }
+    int converted = kDone;
+    if (!entry_to_utf8(request, work, &entry, &converted)) return converted;
+    if (entry.id.too_long || entry.context.too_long) {
+      return report(request.po_file, entry.line, "the msgid is longer than a source line can hold");
+    }
+    const char* fault = entry.obsolete ? nullptr : line_end_fault(entry);
+    if (fault != nullptr) return report(request.po_file, entry.line, fault);
+    const int added = add_to_index(request, work, entry);
+    if (added != kDone) return added;
+  }
+}
+
+}  // namespace po

@@ -1,0 +1,57 @@
+// The index of a PO file's entries by their keys, for import: every
+// entry read once, its key noted by hash and place, a duplicate refused
+// whose key's bytes agree with an earlier one's; and the search that finds
+// an entry again by its key, reading it back where hashes agree.
+
+#ifndef TEXTBALE_PO_ENTRY_INDEX_H_
+#define TEXTBALE_PO_ENTRY_INDEX_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/input.h"
+#include "po/commands.h"
+
+namespace po {
+
+// A key looked for among the PO file's entries: a context, or none, and
+// a msgid, in UTF-8.
+struct Key {
+  bool has_context;
+  const unsigned char* context;
+  std::size_t context_length;
+  const unsigned char* id;
+  std::size_t id_length;
+};
+
+// A search of the index for a key: the entries whose keys hash alike are
+// read again, by reader into entry, and compared whole.
+struct KeySearch {
+  const Request* request;
+  Work* work;
+  PoReader* reader;  // reads the entries again
+  Entry* entry;      // receives each entry read again; the one found stays
+  Key key;           // what is looked for
+  bool failed;       // an entry could not be read again
+};
+
+// Whether the entry in slot has the search's key: read again, converted,
+// compared whole. A format::SameText for format::find_text.
+bool entry_has_key(void* caller, std::size_t slot);
+
+// Whether an entry has a key.
+bool has_key(const Entry& entry, const Key& key);
+
+// The hash a key is indexed by.
+std::uint64_t hash_of(const Key& key);
+
+// Where the PO file's first byte lies in the file that is read again.
+std::uint64_t first_offset(const platform::Input& input);
+
+// Reads every entry of the PO file once into work->index, refusing what
+// msgfmt refuses; reports a fault and returns its status, else kDone.
+int index_entries(const Request& request, platform::Input* input, Work* work);
+
+}  // namespace po
+
+#endif  // TEXTBALE_PO_ENTRY_INDEX_H_
