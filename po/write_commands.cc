@@ -112,6 +112,54 @@ const char* doubt(Line original, Line translation) {
   return nullptr;
 }
 
+// Writes the entry of string i, not empty, whose bytes lie at offset in
+// the original, with its translation's string as msgstr, or reports why
+// it cannot be written.
+int write_entry(const Request& request, Work* work, std::int32_t i, Line original, Line translation,
+                std::uint64_t offset, std::FILE* out) {
+  int status = kDone;
+  const long line = 3 + static_cast<long>(i);
+  const std::size_t file_length = original.length;
+  if (!in_utf8(request, work, request.original, line, &original, work->converted, &status) ||
+      !in_utf8(request, work, request.translation, line, &translation, work->converted_other,
+               &status)) {
+    return status;
+  }
+  if (!check_carried(request.original, line, original, &status)) return status;
+  if (translation.length > 0 && !check_carried(request.translation, line, translation, &status)) {
+    return status;
+  }
+  const char* fuzzy = translation.length > 0 ? doubt(original, translation) : nullptr;
+  if (fuzzy != nullptr) {
+    std::fprintf(stderr, "%s:%ld: warning: exported as fuzzy: %s\n", request.translation, line,
+                 fuzzy);
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(original.bytes);
+  const std::uint32_t occurrence =
+      count_occurrence(&work->occurrences, bytes, original.length, offset, file_length);
+  if (occurrence == 0) {
+    return report(request.original, line,
+                  work->occurrences.failed ? "the string cannot be read again"
+                                           : "more distinct strings than 32768");
+  }
+  const bool c_format = format::is_printf_format(original.bytes, original.length);
+  std::fprintf(out, "\n#. string %ld\n#: %s:%ld\n", static_cast<long>(i), request.original, line);
+  if (fuzzy != nullptr || c_format) {
+    std::fprintf(out, "#, %s%s%s\n", fuzzy != nullptr ? "fuzzy" : "",
+                 fuzzy != nullptr && c_format ? ", " : "", c_format ? "c-format" : "");
+  }
+  if (occurrence != 1) {
+    char context[32];
+    occurrence_context(occurrence, context, sizeof context);
+    write_po_string(out, "msgctxt", reinterpret_cast<const unsigned char*>(context),
+                    std::strlen(context));
+  }
+  write_po_string(out, "msgid", bytes, original.length);
+  write_po_string(out, "msgstr", reinterpret_cast<const unsigned char*>(translation.bytes),
+                  translation.length);
+  return kDone;
+}
+
 // Writes the header and an entry for every string of the original that is
 // not empty, with the translation's string as msgstr where there is one.
 int write_entries(const Request& request, Work* work, bool with_translation) {
@@ -142,7 +190,6 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
   const std::int32_t count = work->original_head.string_count;
   const std::int32_t translated = with_translation ? work->translation_head.string_count : 0;
   for (std::int32_t i = 0; status == kDone && i < count; ++i) {
-    const long line = 3 + static_cast<long>(i);
     Line original;
     Line translation{nullptr, 0};
     std::uint64_t original_offset = 0;
@@ -151,7 +198,6 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
                      &original_offset, &status)) {
       break;
     }
-    const std::size_t original_file_length = original.length;
     if (i < translated &&
         !read_string(request.translation, &work->translation, work->translation_head, i,
                      &translation, &translation_offset, &status)) {
@@ -160,45 +206,8 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
     // An empty string needs no translation, and an entry with an empty
     // msgid would be the header.
     if (original.length == 0) continue;
-    if (!in_utf8(request, work, request.original, line, &original, work->converted, &status) ||
-        !in_utf8(request, work, request.translation, line, &translation, work->converted_other,
-                 &status)) {
-      break;
-    }
-    if (!check_carried(request.original, line, original, &status)) break;
-    if (translation.length > 0 && !check_carried(request.translation, line, translation, &status)) {
-      break;
-    }
-    const char* fuzzy = translation.length > 0 ? doubt(original, translation) : nullptr;
-    if (fuzzy != nullptr) {
-      std::fprintf(stderr, "%s:%ld: warning: exported as fuzzy: %s\n", request.translation, line,
-                   fuzzy);
-    }
-    const bool c_format = format::is_printf_format(original.bytes, original.length);
-    std::fprintf(out, "\n#. string %ld\n#: %s:%ld\n", static_cast<long>(i), request.original, line);
-    if (fuzzy != nullptr || c_format) {
-      std::fprintf(out, "#, %s%s%s\n", fuzzy != nullptr ? "fuzzy" : "",
-                   fuzzy != nullptr && c_format ? ", " : "", c_format ? "c-format" : "");
-    }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(original.bytes);
-    const std::uint32_t occurrence =
-        count_occurrence(&work->occurrences, bytes, original.length,
-                         reread_offset(original_file, original_offset), original_file_length);
-    if (occurrence == 0) {
-      status = report(request.original, line,
-                      work->occurrences.failed ? "the string cannot be read again"
-                                               : "more distinct strings than 32768");
-      break;
-    }
-    if (occurrence != 1) {
-      char context[32];
-      occurrence_context(occurrence, context, sizeof context);
-      write_po_string(out, "msgctxt", reinterpret_cast<const unsigned char*>(context),
-                      std::strlen(context));
-    }
-    write_po_string(out, "msgid", bytes, original.length);
-    write_po_string(out, "msgstr", reinterpret_cast<const unsigned char*>(translation.bytes),
-                    translation.length);
+    status = write_entry(request, work, i, original, translation,
+                         reread_offset(original_file, original_offset), out);
   }
   if (status == kDone && translated > count) {
     std::fprintf(
