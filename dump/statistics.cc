@@ -50,32 +50,32 @@ void put_named_json(const Statistics& statistics, Output* out) {
   put(out, "]");
 }
 
-// A search among the strings counted so far for the current one, whose
-// bytes lie at offset: those whose hash it has are read back and compared.
+// A search among the strings counted so far for the current one: those
+// whose hash it has are read back from the file and compared with the
+// current string, which the scan hands out again from what it holds.
 struct RepeatSearch {
   RepeatTable* repeats;
-  platform::File file;   // the table file, read again
-  std::uint64_t offset;  // file offset of the current string's bytes
-  std::uint64_t length;  // its length
-  bool failed;           // the file could not be read again
+  TableScan* scan;      // the run through the table, just past the current string
+  platform::File file;  // the table file, read again
+  TableError* error;    // why the file could not be read
+  bool failed;          // it could not
 };
 
-// Whether the length bytes at two offsets of file are the same.
-bool same_bytes(RepeatSearch* search, std::uint64_t first, std::uint64_t second,
-                std::uint64_t length) {
-  unsigned char* a = search->repeats->compared[0];
-  unsigned char* b = search->repeats->compared[1];
-  const std::size_t chunk = sizeof search->repeats->compared[0];
-  for (std::uint64_t done = 0; done < length;) {
-    const std::size_t take =
-        length - done < chunk ? static_cast<std::size_t>(length - done) : chunk;
-    if (platform::read_at(search->file, first + done, a, take) != static_cast<std::int64_t>(take) ||
-        platform::read_at(search->file, second + done, b, take) !=
-            static_cast<std::int64_t>(take)) {
+// Whether the bytes at offset of the file are the piece's.
+bool same_as_piece(RepeatSearch* search, std::uint64_t offset, const StringPiece& piece) {
+  unsigned char* back = search->repeats->compared;
+  const std::size_t chunk = sizeof search->repeats->compared;
+  for (std::size_t done = 0; done < piece.length;) {
+    const std::size_t take = piece.length - done < chunk ? piece.length - done : chunk;
+    if (platform::read_at(search->file, offset + done, back, take) !=
+        static_cast<std::int64_t>(take)) {
+      std::snprintf(search->error->what, sizeof search->error->what,
+                    "the table file cannot be read again");
+      search->error->offset = offset + done;
       search->failed = true;
       return false;
     }
-    if (std::memcmp(a, b, take) != 0) return false;
+    if (std::memcmp(back, piece.bytes + done, take) != 0) return false;
     done += take;
   }
   return true;
@@ -83,7 +83,27 @@ bool same_bytes(RepeatSearch* search, std::uint64_t first, std::uint64_t second,
 
 bool same_string(void* caller, std::size_t slot) {
   RepeatSearch* search = static_cast<RepeatSearch*>(caller);
-  return same_bytes(search, search->repeats->offsets[slot], search->offset, search->length);
+  TableScan* scan = search->scan;
+  string_table::restart_string(scan);
+  if (!string_table::begin_string(scan, search->error)) {
+    search->failed = true;
+    return false;
+  }
+  // The whole string is read through, the same or not, so that the scan
+  // stands behind it again.
+  bool same = true;
+  std::uint64_t offset = search->repeats->offsets[slot];
+  for (bool ended = false; !ended;) {
+    StringPiece piece;
+    if (!string_table::next_piece(scan, &piece, &ended, search->error)) {
+      search->failed = true;
+      return false;
+    }
+    same = same && same_as_piece(search, offset, piece);
+    if (search->failed) return false;
+    offset += piece.length;
+  }
+  return same;
 }
 
 }  // namespace
@@ -125,13 +145,9 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* 
       std::uint64_t value = format::finish_hash(&hash);
       if (value == 0) value = 1;
       const std::uint64_t offset = string_table::kBlockOffset + scan->string_begin;
-      RepeatSearch search{repeats, platform::file_of(file.stream), offset, length, false};
+      RepeatSearch search{repeats, scan, platform::file_of(file.stream), error, false};
       const format::Found found = format::find_text(repeats->index, value, same_string, &search);
-      if (search.failed) {
-        std::snprintf(error->what, sizeof error->what, "the table file cannot be read again");
-        error->offset = offset;
-        return Verdict::kBadTable;
-      }
+      if (search.failed) return Verdict::kBadTable;
       if (!found.found) {
         format::take_slot(&repeats->index, found.slot, value);
         repeats->counts[found.slot] = 0;

@@ -56,7 +56,7 @@ struct RepeatTable {
   std::uint32_t counts[format::kTextIndexSlots];   // entries with that string so far
   std::int32_t firsts[format::kTextIndexSlots];    // the first entry with it
   std::uint64_t offsets[format::kTextIndexSlots];  // file offset of its bytes
-  unsigned char compared[2][64 * 1024];            // two strings' bytes, read back
+  unsigned char compared[64 * 1024];               // an earlier string's bytes, read back
 };
 
 // Checks the table and counts what it holds, in one run through it.

@@ -167,16 +167,15 @@ int read_header(const Request& request, Work* work, const Entry& entry) {
 // A translated entry whose msgstr begins or ends with an LF where its
 // msgid does not, or the other way round, which msgfmt refuses.
 const char* line_end_fault(const Entry& entry) {
-  if (entry.fuzzy || entry.string.given == 0) return nullptr;
-  const PoString& id = entry.id;
-  const bool id_ends_lf = id.length > 0 && id.bytes[id.length - 1] == '\n';
-  if (id_ends_lf && !entry.string.ends_lf) {
+  if (entry.fuzzy || !has_bytes(entry.string)) return nullptr;
+  const bool id_ends_lf = ends_with_lf(entry.id);
+  if (id_ends_lf && !ends_with_lf(entry.string)) {
     return "the msgid ends in an LF that its msgstr does not have";
   }
-  if (!id_ends_lf && entry.string.ends_lf) {
+  if (!id_ends_lf && ends_with_lf(entry.string)) {
     return "the msgstr ends in an LF that its msgid does not have";
   }
-  if ((id.length > 0 && id.bytes[0] == '\n') != entry.string.begins_lf) {
+  if (begins_with_lf(entry.id) != begins_with_lf(entry.string)) {
     return "one of the msgid and the msgstr begins with an LF, the other not";
   }
   return nullptr;

@@ -254,8 +254,8 @@ int import_entries(const Request& request, platform::Input* input, const char* f
     std::fprintf(stderr, "textbale-po: %s: cannot be read again\n", request.po_file);
     return kFault;
   }
+  // Every entry's bytes were checked in the first reading.
   start_po_reading(&work->po, po_file, first_offset(*input), 0);
-  work->po.check = work->po_check;
 
   SourceFile original_file{platform::kNoFile, platform::kNoFile, 0};
   source::Head& head = work->original_head;

@@ -89,12 +89,15 @@ int hex_digit(char c) {
   return -1;
 }
 
-// Takes one byte of a string: held, when it is kept and there is room.
+// Takes one byte of a string: held, when it is kept and there is room; of
+// one not kept, what its line ends need is noted.
 void append(PoString* string, unsigned char c, bool keep) {
-  string->begins_lf = string->given == 0 ? c == '\n' : string->begins_lf;
-  string->ends_lf = c == '\n';
-  ++string->given;
-  if (!keep) return;
+  if (!keep) {
+    string->begins_lf = string->given == 0 ? c == '\n' : string->begins_lf;
+    string->ends_lf = c == '\n';
+    ++string->given;
+    return;
+  }
   if (string->length == kMaxString) {
     string->too_long = true;
     return;
@@ -105,10 +108,12 @@ void append(PoString* string, unsigned char c, bool keep) {
 // Takes a run of bytes as the file has them, with no escape among them.
 void append_run(PoString* string, const char* run, std::size_t length, bool keep) {
   if (length == 0) return;
-  string->begins_lf = string->given == 0 ? run[0] == '\n' : string->begins_lf;
-  string->ends_lf = run[length - 1] == '\n';
-  string->given += length;
-  if (!keep) return;
+  if (!keep) {
+    string->begins_lf = string->given == 0 ? run[0] == '\n' : string->begins_lf;
+    string->ends_lf = run[length - 1] == '\n';
+    string->given += length;
+    return;
+  }
   if (length > kMaxString - string->length) {
     string->too_long = true;
   } else {
@@ -134,19 +139,30 @@ const char* text_fault(TextCheck check, const char* run, std::size_t length) {
   return nullptr;
 }
 
-// The first quote or backslash from p on, or end: sixteen bytes at a time
+// The first quote or backslash from p on, or end, noting in *high whether
+// a byte before it is 0x80 or above: sixteen bytes at a time
 // where the processor compares so many at once.
-const char* quote_or_backslash(const char* p, const char* end) {
+const char* quote_or_backslash(const char* p, const char* end, bool* high) {
 #if defined(__SSE2__)
+  unsigned highs = 0;
   while (end - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
         _mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
-    if (marks != 0) return p + __builtin_ctz(marks);
+    const unsigned block_highs = static_cast<unsigned>(_mm_movemask_epi8(v));
+    if (marks != 0) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(marks));
+      *high = *high || (highs | (block_highs & ((1u << at) - 1))) != 0;
+      return p + at;
+    }
+    highs |= block_highs;
     p += 16;
   }
+  *high = *high || highs != 0;
 #endif
-  while (p != end && *p != '"' && *p != '\\') ++p;
+  unsigned char bits = 0;
+  while (p != end && *p != '"' && *p != '\\') bits |= static_cast<unsigned char>(*p++);
+  *high = *high || (bits & 0x80) != 0;
   return p;
 }
 
@@ -159,10 +175,14 @@ EntryStatus read_quoted(const PoReader& reader, const char* p, const char* end, 
   for (;;) {
     // The bytes up to the next quote or backslash, at once.
     const char* run = p;
-    p = quote_or_backslash(p, end);
+    bool high = false;
+    p = quote_or_backslash(p, end, &high);
     const std::size_t run_length = static_cast<std::size_t>(p - run);
-    const char* fault = text_fault(reader.check, run, run_length);
-    if (fault != nullptr) return fail(error, line, fault);
+    // Bytes below 0x80 are text in every charset checked.
+    if (high && reader.check != TextCheck::kNone) {
+      const char* fault = text_fault(reader.check, run, run_length);
+      if (fault != nullptr) return fail(error, line, fault);
+    }
     append_run(string, run, run_length, keep);
     if (p == end) return fail(error, line, "the string is not closed: no double quote ends it");
     const char c = *p++;

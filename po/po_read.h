@@ -26,11 +26,20 @@ inline constexpr std::size_t kMaxString = 16384;
 struct PoString {
   std::size_t length;               // bytes held
   bool too_long;                    // more than kMaxString bytes were given
-  std::size_t given;                // bytes the file gave, held or not
-  bool begins_lf;                   // the first byte given is an LF
-  bool ends_lf;                     // the last byte given is an LF
+  std::size_t given;                // of a string not kept: bytes the file gave
+  bool begins_lf;                   // of a string not kept: its first byte is an LF
+  bool ends_lf;                     // of a string not kept: its last byte is an LF
   unsigned char bytes[kMaxString];  // the string
 };
+
+// What a string's line ends are, kept or not.
+inline bool has_bytes(const PoString& string) { return string.length > 0 || string.given > 0; }
+inline bool begins_with_lf(const PoString& string) {
+  return string.length > 0 ? string.bytes[0] == '\n' : string.begins_lf;
+}
+inline bool ends_with_lf(const PoString& string) {
+  return string.length > 0 ? string.bytes[string.length - 1] == '\n' : string.ends_lf;
+}
 
 // One entry of a PO file.
 struct Entry {
