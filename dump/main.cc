@@ -22,7 +22,7 @@ constexpr const char kProgram[] = "textbale-dump";
 constexpr const char kVersion[] = TEXTBALE_VERSION;
 
 constexpr int kBadTable = 1;
-constexpr int kBadUsage = 2;
+constexpr int kBadUsage = options::kUsageStatus;
 
 enum class Mode { kSource, kList, kJson, kStatistics, kCheck, kEmbed };
 
@@ -55,8 +55,7 @@ void print_usage(std::FILE* out) {
 }
 
 int usage_error(const char* what, const char* argument) {
-  std::fprintf(stderr, "%s: %s%s\nTry '%s --help'.\n", kProgram, what, argument, kProgram);
-  return kBadUsage;
+  return options::report_usage_error(kProgram, what, argument);
 }
 
 // The one place that reports a failure with the table.

@@ -19,7 +19,7 @@ constexpr const char kProgram[] = "textbale-lint";
 constexpr const char kVersion[] = TEXTBALE_VERSION;
 
 constexpr int kFound = 1;
-constexpr int kBadUsage = 2;
+constexpr int kBadUsage = options::kUsageStatus;
 
 // The one place that explains the command line.
 void print_usage(std::FILE* out) {
@@ -54,8 +54,7 @@ void print_usage(std::FILE* out) {
 }
 
 int usage_error(const char* what, const char* argument) {
-  std::fprintf(stderr, "%s: %s%s\nTry '%s --help'.\n", kProgram, what, argument, kProgram);
-  return kBadUsage;
+  return options::report_usage_error(kProgram, what, argument);
 }
 
 // The one place that reports a file that cannot be read.

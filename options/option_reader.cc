@@ -1,5 +1,6 @@
 #include "options/option_reader.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace options {
@@ -66,6 +67,11 @@ bool usage_problem(Read read, const Item& item, const char** what, const char** 
       break;
   }
   return false;
+}
+
+int report_usage_error(const char* program, const char* what, const char* argument) {
+  std::fprintf(stderr, "%s: %s%s\nTry '%s --help'.\n", program, what, argument, program);
+  return kUsageStatus;
 }
 
 }  // namespace options

@@ -48,9 +48,10 @@ void print_usage(std::FILE* out) {
                kProgram, kProgram, kProgram, kProgram, kProgram);
 }
 
+static_assert(po::kUsage == options::kUsageStatus);
+
 int usage_error(const char* what, const char* argument) {
-  std::fprintf(stderr, "%s: %s%s\nTry '%s --help'.\n", kProgram, what, argument, kProgram);
-  return po::kUsage;
+  return options::report_usage_error(kProgram, what, argument);
 }
 
 // A table name as textbale takes it from line 1, which import writes it
