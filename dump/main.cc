@@ -21,8 +21,9 @@ namespace {
 constexpr const char kProgram[] = "textbale-dump";
 constexpr const char kVersion[] = TEXTBALE_VERSION;
 
+// Exit statuses: 0 done, 1 a bad or unreadable table, and bad usage as
+// every program of the tool set has it (options::kUsageStatus).
 constexpr int kBadTable = 1;
-constexpr int kBadUsage = options::kUsageStatus;
 
 enum class Mode { kSource, kList, kJson, kStatistics, kCheck, kEmbed };
 
