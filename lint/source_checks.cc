@@ -7,6 +7,7 @@
 #include "format/utf8.h"
 #include "lint/findings.h"
 #include "platform/output.h"
+#include "source/target_check.h"
 
 namespace lint {
 
@@ -189,12 +190,8 @@ void check_table_file(const char* path, const Opened& opened, const Head& head,
     // The same file by any name, the source's copy among them: the open
     // source against the table, opened so that a FIFO cannot hold it up.
     const platform::File target = platform::open_without_waiting(name);
-    platform::FileStatus target_status;
-    platform::FileStatus copy_status;
-    if (target != platform::kNoFile && platform::file_status(target, &target_status) &&
-        (platform::same_file(opened.status, target_status) ||
-         (opened.copy != platform::kNoFile && platform::file_status(opened.copy, &copy_status) &&
-          platform::same_file(copy_status, target_status)))) {
+    if (target != platform::kNoFile &&
+        source::target_is_source(opened.status, opened.copy, target)) {
       hold(held, fault_finding(path, Failure{Fault::kTargetIsSource, 1, 0}, head));
     }
     if (target != platform::kNoFile) platform::close_file(target);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/file.h"
+#include "source/target_check.h"
 #include "textbale_version.h"
 
 namespace tool {
@@ -96,12 +97,7 @@ int build_table(const char* source_path, Build* build, Files* files, std::FILE* 
   // Writing over the source, or over the copy the table is built from,
   // would destroy it while it is read. The open files are compared, so no
   // renaming in between, and no name of a descriptor, can slip past.
-  platform::FileStatus target_status;
-  platform::FileStatus copy_status;
-  if (platform::file_status(files->target, &target_status) &&
-      (platform::same_file(source_before, target_status) ||
-       (files->copy != platform::kNoFile && platform::file_status(files->copy, &copy_status) &&
-        platform::same_file(copy_status, target_status)))) {
+  if (source::target_is_source(source_before, files->copy, files->target)) {
     return report_fault(out, source_path, *build, Fault::kTargetIsSource, 1);
   }
 
