@@ -173,62 +173,68 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* 
   return Verdict::kValid;
 }
 
-void write_statistics(const Statistics& statistics, bool json, Output* out) {
-  const auto number = [out](long long value) {
-    put_number(out, static_cast<unsigned long long>(value));
-  };
-  if (json) {
-    put(out, "{\"string_count\": ");
-    number(statistics.string_count);
-    put(out, ", \"block_size\": ");
-    number(statistics.block_size);
-    put(out, ", \"empty_strings\": ");
-    number(statistics.empty_strings);
-    put(out, ", \"longest_string\": ");
-    if (statistics.longest_index < 0) {
-      put(out, "null");
-    } else {
-      put(out, "{\"index\": ");
-      number(statistics.longest_index);
-      put(out, ", \"length\": ");
-      number(static_cast<long long>(statistics.longest_length));
-      put(out, "}");
-    }
-    put(out, ", \"repeated_strings\": ");
-    statistics.repeats_counted ? number(statistics.repeated_strings) : put(out, "null");
-    put(out, ", \"repeated_entries\": ");
-    statistics.repeats_counted ? number(statistics.repeated_entries) : put(out, "null");
-    put(out, ", \"first_repeats\": ");
-    statistics.repeats_counted ? put_named_json(statistics, out) : put(out, "null");
-    put(out, ", \"trailing_bytes\": ");
-    put_trailing(out, statistics.trailing_bytes);
-    put(out, "}\n");
-    return;
+namespace {
+
+// A count, never negative where it is written.
+void put_count(Output* out, long long value) {
+  put_number(out, static_cast<unsigned long long>(value));
+}
+
+// The statistics as one JSON object.
+void write_statistics_json(const Statistics& statistics, Output* out) {
+  put(out, "{\"string_count\": ");
+  put_count(out, statistics.string_count);
+  put(out, ", \"block_size\": ");
+  put_count(out, statistics.block_size);
+  put(out, ", \"empty_strings\": ");
+  put_count(out, statistics.empty_strings);
+  put(out, ", \"longest_string\": ");
+  if (statistics.longest_index < 0) {
+    put(out, "null");
+  } else {
+    put(out, "{\"index\": ");
+    put_count(out, statistics.longest_index);
+    put(out, ", \"length\": ");
+    put_count(out, static_cast<long long>(statistics.longest_length));
+    put(out, "}");
   }
+  put(out, ", \"repeated_strings\": ");
+  statistics.repeats_counted ? put_count(out, statistics.repeated_strings) : put(out, "null");
+  put(out, ", \"repeated_entries\": ");
+  statistics.repeats_counted ? put_count(out, statistics.repeated_entries) : put(out, "null");
+  put(out, ", \"first_repeats\": ");
+  statistics.repeats_counted ? put_named_json(statistics, out) : put(out, "null");
+  put(out, ", \"trailing_bytes\": ");
+  put_trailing(out, statistics.trailing_bytes);
+  put(out, "}\n");
+}
+
+// The statistics as lines of "what: value".
+void write_statistics_text(const Statistics& statistics, Output* out) {
   put(out, "strings: ");
-  number(statistics.string_count);
+  put_count(out, statistics.string_count);
   put(out, "\nblock size: ");
-  number(statistics.block_size);
+  put_count(out, statistics.block_size);
   put(out, " bytes\nempty strings: ");
-  number(statistics.empty_strings);
+  put_count(out, statistics.empty_strings);
   put(out, "\nlongest string: ");
   if (statistics.longest_index < 0) {
     put(out, "none");
   } else {
     put(out, "index ");
-    number(statistics.longest_index);
+    put_count(out, statistics.longest_index);
     put(out, ", ");
-    number(static_cast<long long>(statistics.longest_length));
+    put_count(out, static_cast<long long>(statistics.longest_length));
     put(out, " bytes");
   }
   for (const bool entries : {false, true}) {
     put(out, entries ? "\nentries that repeat an earlier string: "
                      : "\nstrings that occur more than once: ");
     if (statistics.repeats_counted) {
-      number(entries ? statistics.repeated_entries : statistics.repeated_strings);
+      put_count(out, entries ? statistics.repeated_entries : statistics.repeated_strings);
     } else {
       put(out, "not counted in a table of more than ");
-      number(kMaxCountedStrings);
+      put_count(out, kMaxCountedStrings);
       put(out, " strings");
     }
   }
@@ -237,9 +243,9 @@ void write_statistics(const Statistics& statistics, bool json, Output* out) {
     for (std::size_t i = 0; i < statistics.named_count; ++i) {
       const NamedRepeat& named = statistics.named[i];
       put(out, i == 0 ? " " : "; ");
-      number(named.first);
+      put_count(out, named.first);
       put(out, " and ");
-      number(named.again);
+      put_count(out, named.again);
       put(out, " \"");
       ListEscape escape;
       start_list_escape(&escape);
@@ -252,9 +258,19 @@ void write_statistics(const Statistics& statistics, bool json, Output* out) {
   if (statistics.trailing_bytes < 0) {
     put(out, "not known: the input is not read past the table");
   } else {
-    number(statistics.trailing_bytes);
+    put_count(out, statistics.trailing_bytes);
   }
   put(out, "\n");
+}
+
+}  // namespace
+
+void write_statistics(const Statistics& statistics, bool json, Output* out) {
+  if (json) {
+    write_statistics_json(statistics, out);
+  } else {
+    write_statistics_text(statistics, out);
+  }
 }
 
 }  // namespace dump
