@@ -223,6 +223,48 @@ int read_command_line(int argc, char** argv, Request* request) {
   return -1;
 }
 
+// The mode the request asks for, its options checked against it. Returns
+// -1 to go on, or the exit status of a usage error.
+int choose_mode(const Request& request, Mode* mode) {
+  if (request.path == nullptr) return usage_error("no table given", "");
+  const int modes = static_cast<int>(request.list) + static_cast<int>(request.check) +
+                    static_cast<int>(request.statistics) +
+                    static_cast<int>(request.json && !request.statistics) +
+                    static_cast<int>(request.embed_id != nullptr);
+  if (modes > 1) {
+    return usage_error("--list, --check, --json, --statistics and --embed exclude each other", "");
+  }
+  if (request.list) *mode = Mode::kList;
+  if (request.check) *mode = Mode::kCheck;
+  if (request.json) *mode = Mode::kJson;
+  if (request.statistics) *mode = Mode::kStatistics;
+  if (request.embed_id != nullptr) {
+    *mode = Mode::kEmbed;
+    // The ID names C++ objects.
+    const char* id = request.embed_id;
+    bool identifier = id[0] != 0 && !(id[0] >= '0' && id[0] <= '9');
+    for (const char* c = id; *c != 0; ++c) {
+      identifier = identifier && ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                                  (*c >= '0' && *c <= '9') || *c == '_');
+    }
+    if (!identifier) return usage_error("--embed needs a C++ identifier, not ", id);
+  }
+  if (request.target_name != nullptr && *mode != Mode::kSource) {
+    return usage_error("--target goes with writing a source only", "");
+  }
+  if (request.charset != nullptr && *mode != Mode::kList && *mode != Mode::kJson) {
+    return usage_error("--charset goes with --list and --json", "");
+  }
+  if (request.charset != nullptr && !platform::is_code_page_name(request.charset)) {
+    return usage_error(platform::kCodePageNameRule, request.charset);
+  }
+  const bool standard_input = std::strcmp(request.path, "-") == 0;
+  if (*mode == Mode::kSource && request.target_name == nullptr && standard_input) {
+    return usage_error("standard input has no name for the source's first line; give --target", "");
+  }
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,54 +285,19 @@ int main(int argc, char** argv) {
   Request request{false, false, false, false, nullptr, nullptr, nullptr, nullptr};
   const int ended = read_command_line(argc, argv, &request);
   if (ended >= 0) return ended;
-  const bool list = request.list;
-  const bool check = request.check;
+  Mode mode = Mode::kSource;
+  const int refused = choose_mode(request, &mode);
+  if (refused >= 0) return refused;
   const bool json = request.json;
-  const bool statistics = request.statistics;
   const char* target_name = request.target_name;
   const char* embed_id = request.embed_id;
   const char* charset = request.charset;
   const char* path = request.path;
-  if (path == nullptr) return usage_error("no table given", "");
-  const int modes = static_cast<int>(list) + static_cast<int>(check) +
-                    static_cast<int>(statistics) + static_cast<int>(json && !statistics) +
-                    static_cast<int>(embed_id != nullptr);
-  if (modes > 1) {
-    return usage_error("--list, --check, --json, --statistics and --embed exclude each other", "");
-  }
-  Mode mode = Mode::kSource;
-  if (list) mode = Mode::kList;
-  if (check) mode = Mode::kCheck;
-  if (json) mode = Mode::kJson;
-  if (statistics) mode = Mode::kStatistics;
-  if (embed_id != nullptr) {
-    mode = Mode::kEmbed;
-    // The ID names C++ objects.
-    bool identifier = embed_id[0] != 0 && !(embed_id[0] >= '0' && embed_id[0] <= '9');
-    for (const char* c = embed_id; *c != 0; ++c) {
-      identifier = identifier && ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
-                                  (*c >= '0' && *c <= '9') || *c == '_');
-    }
-    if (!identifier) return usage_error("--embed needs a C++ identifier, not ", embed_id);
-  }
-  if (target_name != nullptr && mode != Mode::kSource) {
-    return usage_error("--target goes with writing a source only", "");
-  }
-  if (charset != nullptr && mode != Mode::kList && mode != Mode::kJson) {
-    return usage_error("--charset goes with --list and --json", "");
-  }
   platform::CodePage code_page{nullptr, nullptr, 0};
-  if (charset != nullptr && !platform::is_code_page_name(charset)) {
-    return usage_error(platform::kCodePageNameRule, charset);
-  }
   if (charset != nullptr && !platform::open_code_page(charset, &code_page)) {
     return usage_error("the system has no converter for the code page ", charset);
   }
-  const bool standard_input = std::strcmp(path, "-") == 0;
-  if (mode == Mode::kSource && target_name == nullptr && standard_input) {
-    return usage_error("standard input has no name for the source's first line; give --target", "");
-  }
-  const char* name = standard_input ? "standard input" : path;
+  const char* name = std::strcmp(path, "-") == 0 ? "standard input" : path;
 
   dump::TableFile file;
   dump::InputError input_error;
