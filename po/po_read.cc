@@ -1,23 +1,12 @@
 #include "po/po_read.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#include <cstdio>
 #include <cstring>
 
-#include "format/utf8.h"
+#include "po/po_string.h"
 
 namespace po {
 
 namespace {
-
-// Fills error; returns kError for the caller to return.
-EntryStatus fail(PoError* error, long line, const char* what) {
-  error->line = line;
-  std::snprintf(error->what, sizeof error->what, "%s", what);
-  return EntryStatus::kError;
-}
 
 // One line of the file, without its line end.
 struct Line {
@@ -73,176 +62,6 @@ void consume_line(PoReader* reader) {
 bool starts_with(const char* begin, const char* end, const char* word) {
   const std::size_t length = std::strlen(word);
   return static_cast<std::size_t>(end - begin) >= length && std::memcmp(begin, word, length) == 0;
-}
-
-const char* skip_blanks(const char* p, const char* end) {
-  while (p != end && (*p == ' ' || *p == '\t')) ++p;
-  return p;
-}
-
-int octal_digit(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Takes one byte of a string: held, when it is kept and there is room; of
-// one not kept, what its line ends need is noted.
-void append(PoString* string, unsigned char c, bool keep) {
-  if (!keep) {
-    string->begins_lf = string->given == 0 ? c == '\n' : string->begins_lf;
-    string->ends_lf = c == '\n';
-    ++string->given;
-    return;
-  }
-  if (string->length == kMaxString) {
-    string->too_long = true;
-    return;
-  }
-  string->bytes[string->length++] = c;
-}
-
-// Takes a run of bytes as the file has them, with no escape among them.
-void append_run(PoString* string, const char* run, std::size_t length, bool keep) {
-  if (length == 0) return;
-  if (!keep) {
-    string->begins_lf = string->given == 0 ? run[0] == '\n' : string->begins_lf;
-    string->ends_lf = run[length - 1] == '\n';
-    string->given += length;
-    return;
-  }
-  if (length > kMaxString - string->length) {
-    string->too_long = true;
-  } else {
-    std::memcpy(string->bytes + string->length, run, length);
-    string->length += length;
-  }
-}
-
-// Why bytes of a string as the file has them are no text in the header's
-// charset, or nullptr. A character's bytes never hold a quote or a
-// backslash, so a run between them holds whole characters.
-const char* text_fault(TextCheck check, const char* run, std::size_t length) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(run);
-  if (check == TextCheck::kUtf8 && format::first_invalid_utf8(bytes, length) < length) {
-    return "bytes that are no UTF-8, the charset the header names";
-  }
-  if (check == TextCheck::kAscii) {
-    for (std::size_t i = 0; i < length; ++i) {
-      if (bytes[i] > 0x7F)
-        return "a byte above 0x7F, which ASCII, the charset the header names, lacks";
-    }
-  }
-  return nullptr;
-}
-
-// The first quote or backslash from p on, or end, noting in *high whether
-// a byte before it is 0x80 or above: sixteen bytes at a time
-// where the processor compares so many at once.
-const char* quote_or_backslash(const char* p, const char* end, bool* high) {
-#if defined(__SSE2__)
-  unsigned highs = 0;
-  while (end - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
-    const unsigned block_highs = static_cast<unsigned>(_mm_movemask_epi8(v));
-    if (marks != 0) {
-      const unsigned at = static_cast<unsigned>(__builtin_ctz(marks));
-      *high = *high || (highs | (block_highs & ((1u << at) - 1))) != 0;
-      return p + at;
-    }
-    highs |= block_highs;
-    p += 16;
-  }
-  *high = *high || highs != 0;
-#endif
-  unsigned char bits = 0;
-  while (p != end && *p != '"' && *p != '\\') bits |= static_cast<unsigned char>(*p++);
-  *high = *high || (bits & 0x80) != 0;
-  return p;
-}
-
-// Reads the quoted string at p, appending its bytes to string.
-EntryStatus read_quoted(const PoReader& reader, const char* p, const char* end, long line,
-                        PoString* string, PoError* error, bool keep = true) {
-  p = skip_blanks(p, end);
-  if (p == end || *p != '"') return fail(error, line, "a string must start with a double quote");
-  ++p;
-  for (;;) {
-    // The bytes up to the next quote or backslash, at once.
-    const char* run = p;
-    bool high = false;
-    p = quote_or_backslash(p, end, &high);
-    const std::size_t run_length = static_cast<std::size_t>(p - run);
-    // Bytes below 0x80 are text in every charset checked.
-    if (high && reader.check != TextCheck::kNone) {
-      const char* fault = text_fault(reader.check, run, run_length);
-      if (fault != nullptr) return fail(error, line, fault);
-    }
-    append_run(string, run, run_length, keep);
-    if (p == end) return fail(error, line, "the string is not closed: no double quote ends it");
-    const char c = *p++;
-    if (c == '"') break;
-    if (p == end) return fail(error, line, "the string is not closed: it ends in a backslash");
-    const char e = *p++;
-    int simple = -1;
-    switch (e) {
-      case 'n':
-        simple = '\n';
-        break;
-      case 't':
-        simple = '\t';
-        break;
-      case 'r':
-        simple = '\r';
-        break;
-      case '"':
-        simple = '"';
-        break;
-      case '\\':
-        simple = '\\';
-        break;
-      case 'a':
-        simple = '\a';
-        break;
-      case 'b':
-        simple = '\b';
-        break;
-      case 'f':
-        simple = '\f';
-        break;
-      case 'v':
-        simple = '\v';
-        break;
-      default:
-        break;
-    }
-    if (simple >= 0) {
-      append(string, static_cast<unsigned char>(simple), keep);
-    } else if (octal_digit(e) >= 0) {
-      int value = octal_digit(e);
-      for (int i = 0; i < 2 && p != end && octal_digit(*p) >= 0; ++i) {
-        value = value * 8 + octal_digit(*p++);
-      }
-      append(string, static_cast<unsigned char>(value), keep);
-    } else if (e == 'x' && p != end && hex_digit(*p) >= 0) {
-      int value = 0;
-      for (int i = 0; i < 2 && p != end && hex_digit(*p) >= 0; ++i)
-        value = value * 16 + hex_digit(*p++);
-      append(string, static_cast<unsigned char>(value), keep);
-    } else {
-      char what[64];
-      std::snprintf(what, sizeof what, "unknown escape \\%c in a string", e);
-      return fail(error, line, what);
-    }
-  }
-  p = skip_blanks(p, end);
-  if (p != end) return fail(error, line, "text behind the string's closing double quote");
-  return EntryStatus::kEntry;
 }
 
 // Whether an entry's msgstr is kept: always but in a reading of keys,
@@ -319,7 +138,7 @@ struct EntryReading {
 // Notes the #, flags of a comment line.
 void read_flags(const char* p, const char* end, Entry* entry) {
   for (const char* q = p + 2; q < end; ++q) {
-    q = skip_blanks(q, end);
+    q = skip_po_blanks(q, end);
     const char* word = q;
     while (q != end && *q != ',' && *q != ' ' && *q != '\t') ++q;
     if (q - word == 5 && std::memcmp(word, "fuzzy", 5) == 0) entry->fuzzy = true;
@@ -329,43 +148,44 @@ void read_flags(const char* p, const char* end, Entry* entry) {
 
 EntryStatus read_string_line(EntryReading* r, const char* p, const char* end, long number) {
   Entry* entry = r->entry;
-  if (r->target == nullptr) return fail(r->error, number, "a string outside any keyword");
+  if (r->target == nullptr) return po_fail(r->error, number, "a string outside any keyword");
   const bool keep = r->target != &entry->string || keep_string(*r->reader, *entry);
-  return read_quoted(*r->reader, p, end, number, r->target, r->error, keep);
+  return read_po_string(r->reader->check, p, end, number, r->target, r->error, keep);
 }
 
 EntryStatus read_msgctxt(EntryReading* r, const char* p, const char* end, long number) {
-  if (r->part != Part::kComments) return fail(r->error, number, "msgctxt after the entry's msgid");
+  if (r->part != Part::kComments)
+    return po_fail(r->error, number, "msgctxt after the entry's msgid");
   r->entry->line = number;
   r->entry->has_context = true;
   r->part = Part::kContext;
   r->target = &r->entry->context;
-  return read_quoted(*r->reader, p + 7, end, number, r->target, r->error);
+  return read_po_string(r->reader->check, p + 7, end, number, r->target, r->error);
 }
 
 EntryStatus read_msgid_plural(EntryReading* r, const char* p, const char* end, long number) {
-  if (r->part != Part::kId) return fail(r->error, number, "msgid_plural without msgid");
+  if (r->part != Part::kId) return po_fail(r->error, number, "msgid_plural without msgid");
   r->entry->plural = true;
   r->part = Part::kPlural;
   r->ignored.length = 0;
   r->target = &r->ignored;
-  return read_quoted(*r->reader, p + 12, end, number, r->target, r->error);
+  return read_po_string(r->reader->check, p + 12, end, number, r->target, r->error);
 }
 
 EntryStatus read_msgid(EntryReading* r, const char* p, const char* end, long number) {
   if (r->part == Part::kId || r->part == Part::kPlural) {
-    return fail(r->error, number, "a msgid where the entry's msgstr should be");
+    return po_fail(r->error, number, "a msgid where the entry's msgstr should be");
   }
   if (r->entry->line == 0) r->entry->line = number;
   r->part = Part::kId;
   r->target = &r->entry->id;
-  return read_quoted(*r->reader, p + 5, end, number, r->target, r->error);
+  return read_po_string(r->reader->check, p + 5, end, number, r->target, r->error);
 }
 
 EntryStatus read_plural_form(EntryReading* r, const char* p, const char* end, long number) {
   Entry* entry = r->entry;
   if (r->part != Part::kPlural && r->part != Part::kString) {
-    return fail(r->error, number, "msgstr[] without msgid_plural");
+    return po_fail(r->error, number, "msgstr[] without msgid_plural");
   }
   entry->plural = true;
   const bool first = r->part == Part::kPlural;
@@ -373,20 +193,20 @@ EntryStatus read_plural_form(EntryReading* r, const char* p, const char* end, lo
   entry->has_string = true;
   const char* q = p + 7;
   while (q != end && *q != ']') ++q;
-  if (q == end) return fail(r->error, number, "msgstr[ without its ]");
+  if (q == end) return po_fail(r->error, number, "msgstr[ without its ]");
   r->ignored.length = 0;
   r->target = first ? &entry->string : &r->ignored;
-  return read_quoted(*r->reader, q + 1, end, number, r->target, r->error,
-                     keep_string(*r->reader, *entry));
+  return read_po_string(r->reader->check, q + 1, end, number, r->target, r->error,
+                        keep_string(*r->reader, *entry));
 }
 
 EntryStatus read_msgstr(EntryReading* r, const char* p, const char* end, long number) {
-  if (r->part != Part::kId) return fail(r->error, number, "msgstr without msgid");
+  if (r->part != Part::kId) return po_fail(r->error, number, "msgstr without msgid");
   r->part = Part::kString;
   r->entry->has_string = true;
   r->target = &r->entry->string;
-  return read_quoted(*r->reader, p + 6, end, number, r->target, r->error,
-                     keep_string(*r->reader, *r->entry));
+  return read_po_string(r->reader->check, p + 6, end, number, r->target, r->error,
+                        keep_string(*r->reader, *r->entry));
 }
 
 // A keyword or string line, its #~ taken off an obsolete one.
@@ -397,7 +217,7 @@ EntryStatus read_keyword_line(EntryReading* r, const char* p, const char* end, l
   if (starts_with(p, end, "msgid")) return read_msgid(r, p, end, number);
   if (starts_with(p, end, "msgstr[")) return read_plural_form(r, p, end, number);
   if (starts_with(p, end, "msgstr")) return read_msgstr(r, p, end, number);
-  return fail(r->error, number, "a line that is no keyword, string or comment");
+  return po_fail(r->error, number, "a line that is no keyword, string or comment");
 }
 
 // The entry, read whole: its keys must not hold gettext's context
@@ -406,8 +226,9 @@ EntryStatus finish_entry(const EntryReading& r) {
   const Entry& entry = *r.entry;
   if (std::memchr(entry.id.bytes, 0x04, entry.id.length) != nullptr ||
       std::memchr(entry.context.bytes, 0x04, entry.context.length) != nullptr) {
-    return fail(r.error, entry.line,
-                "the key holds the byte 0x04, gettext's context separator, which msgfmt refuses");
+    return po_fail(
+        r.error, entry.line,
+        "the key holds the byte 0x04, gettext's context separator, which msgfmt refuses");
   }
   return EntryStatus::kEntry;
 }
@@ -446,23 +267,23 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
     Line line;
     const LineStatus status = peek_line(reader, &line);
     const long number = reader->line + 1;
-    if (status == LineStatus::kTooLong) return fail(error, number, "a line longer than 256 KiB");
-    if (status == LineStatus::kReadFailed) return fail(error, number, "the file cannot be read");
+    if (status == LineStatus::kTooLong) return po_fail(error, number, "a line longer than 256 KiB");
+    if (status == LineStatus::kReadFailed) return po_fail(error, number, "the file cannot be read");
     if (status == LineStatus::kInputTooLong) {
-      return fail(error, number, "the file is longer than 4 GiB, the most read from a pipe");
+      return po_fail(error, number, "the file is longer than 4 GiB, the most read from a pipe");
     }
     if (status == LineStatus::kEnd) {
       if (r.part == Part::kString) return finish_entry(r);
       if (r.part == Part::kComments) return EntryStatus::kEnd;
-      return fail(error, entry->line, "the entry has no msgstr");
+      return po_fail(error, entry->line, "the entry has no msgstr");
     }
-    const char* p = skip_blanks(line.begin, line.end);
+    const char* p = skip_po_blanks(line.begin, line.end);
     const bool blank = p == line.end;
     // An obsolete line: #~ and what an entry's line would hold; #~| is a
     // previous string's, a comment.
     const bool obsolete = starts_with(p, line.end, "#~") && !starts_with(p, line.end, "#~|") &&
-                          skip_blanks(p + 2, line.end) != line.end;
-    const char* content = obsolete ? skip_blanks(p + 2, line.end) : p;
+                          skip_po_blanks(p + 2, line.end) != line.end;
+    const char* content = obsolete ? skip_po_blanks(p + 2, line.end) : p;
     const bool comment = !blank && !obsolete && *p == '#';
     const bool starts_entry = comment || starts_with(content, line.end, "msgctxt") ||
                               (starts_with(content, line.end, "msgid") &&
@@ -480,13 +301,13 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
       // A comment ends the comments before a msgctxt or msgid; inside an
       // entry msgfmt finds its msgstr missing.
       if (r.part != Part::kComments) {
-        return fail(error, number, "a comment inside the entry, where its msgstr should be");
+        return po_fail(error, number, "a comment inside the entry, where its msgstr should be");
       }
       if (starts_with(p, line.end, "#,")) read_flags(p, line.end, entry);
       continue;
     }
     if (r.keyword_seen && obsolete != entry->obsolete) {
-      return fail(error, number, "inconsistent use of #~: an entry obsolete in part");
+      return po_fail(error, number, "inconsistent use of #~: an entry obsolete in part");
     }
     r.keyword_seen = true;
     entry->obsolete = obsolete;
