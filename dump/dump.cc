@@ -79,7 +79,7 @@ bool line_refusal(const LineCheck& check, std::int32_t index, Refusal* refusal) 
   return false;
 }
 
-void put_string_count(Output* out, const TableScan& scan) {
+void put_string_count(format::Output* out, const TableScan& scan) {
   put_number(out, static_cast<unsigned long long>(scan.header.string_count));
 }
 
@@ -99,7 +99,7 @@ bool look_ahead(TableScan* scan, bool* text, TableError* error) {
                                ? static_cast<std::size_t>(length) + 1
                                : string_table::kAreaWindowSize;
   if (!string_table::hold_ahead(scan, want, error)) return false;
-  Utf8Check check;
+  format::Utf8Check check;
   start_utf8_check(&check);
   unsigned long long found = 0;
   for (bool ended = false; !ended;) {
@@ -119,7 +119,7 @@ bool look_ahead(TableScan* scan, bool* text, TableError* error) {
 
 }  // namespace
 
-void put_trailing(Output* out, long long trailing_bytes) {
+void put_trailing(format::Output* out, long long trailing_bytes) {
   if (trailing_bytes < 0) {
     put(out, "null");
   } else {
@@ -175,8 +175,8 @@ Verdict check_source(TableScan* scan, const TableFile& file, const char* target_
   return refused ? Verdict::kRefused : Verdict::kValid;
 }
 
-bool write_source(TableScan* scan, const TableFile& file, const char* target_name, Output* out,
-                  TableError* error) {
+bool write_source(TableScan* scan, const TableFile& file, const char* target_name,
+                  format::Output* out, TableError* error) {
   if (!begin_table_scan(scan, file, error)) return false;
   put(out, target_name);
   put(out, "\r\n");
@@ -224,8 +224,8 @@ bool recode_string(TableScan* scan, const Recoding& recoding, const unsigned cha
 
 }  // namespace
 
-bool write_list(TableScan* scan, const TableFile& file, const Recoding& recoding, Output* out,
-                TableError* error) {
+bool write_list(TableScan* scan, const TableFile& file, const Recoding& recoding,
+                format::Output* out, TableError* error) {
   if (!begin_table_scan(scan, file, error)) return false;
   // Written once the first entry is found good, so that a table bad from
   // its start gives no listing at all.
@@ -245,7 +245,7 @@ bool write_list(TableScan* scan, const TableFile& file, const Recoding& recoding
     put(out, " ");
     put_number(out, begun_length(*scan));
     put(out, " \"");
-    ListEscape escape;
+    format::ListEscape escape;
     start_list_escape(&escape);
     const unsigned char* converted = nullptr;
     std::size_t converted_length = 0;
@@ -272,8 +272,8 @@ namespace {
 
 // Writes the current string's pieces as JSON, once the string is known to
 // be valid UTF-8 or not.
-bool put_json_pieces(TableScan* scan, bool text, Output* out, TableError* error) {
-  JsonEscape escape;
+bool put_json_pieces(TableScan* scan, bool text, format::Output* out, TableError* error) {
+  format::JsonEscape escape;
   start_json_escape(&escape);
   for (bool ended = false; !ended;) {
     StringPiece piece;
@@ -289,8 +289,8 @@ bool put_json_pieces(TableScan* scan, bool text, Output* out, TableError* error)
 
 }  // namespace
 
-bool write_json(TableScan* scan, const TableFile& file, const Recoding& recoding, Output* out,
-                TableError* error) {
+bool write_json(TableScan* scan, const TableFile& file, const Recoding& recoding,
+                format::Output* out, TableError* error) {
   if (!begin_table_scan(scan, file, error)) return false;
   // Written once the first entry is found good, so that a table bad from
   // its start gives no document at all.
@@ -326,7 +326,7 @@ bool write_json(TableScan* scan, const TableFile& file, const Recoding& recoding
     bool failed = false;
     if (recode_string(scan, recoding, &converted, &converted_length, error, &failed)) {
       put(out, ", \"text\": \"");
-      JsonEscape escape;
+      format::JsonEscape escape;
       start_json_escape(&escape);
       put_json_escaped(&escape, out, converted, converted_length);
     } else {
@@ -345,7 +345,7 @@ bool write_json(TableScan* scan, const TableFile& file, const Recoding& recoding
 }
 
 bool write_embedded(const TableFile& file, const string_table::Header& header, const char* id,
-                    Output* out, TableError* error) {
+                    format::Output* out, TableError* error) {
   // Each byte's text and its comma, made once.
   static char forms[256][5];
   static std::size_t form_lengths[256];

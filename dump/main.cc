@@ -9,7 +9,7 @@
 #include "dump/dump.h"
 #include "dump/statistics.h"
 #include "dump/table_input.h"
-#include "dump/text.h"
+#include "format/text_forms.h"
 #include "options/option_reader.h"
 #include "platform/file.h"
 #include "platform/memory.h"
@@ -74,7 +74,8 @@ int bad_table(const char* name, const string_table::TableError& error) {
 // The fixed memory of a run, whatever the table's size.
 struct Work {
   string_table::TableScan scan;                   // the run through the table
-  dump::Output out;                               // standard output
+  format::Output out;                             // standard output
+  char out_buffer[64 * 1024];                     // its bytes on their way out
   dump::RepeatTable repeats;                      // for --statistics
   unsigned char chunk[dump::kChunkSize];          // to copy a pipe or embed through
   unsigned char converted[dump::kConvertedSize];  // a string in UTF-8, with --charset
@@ -108,7 +109,7 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
   if (verdict == dump::Verdict::kBadTable) return bad_table(name, error);
   if (verdict == dump::Verdict::kRefused) return table_error(name, refusal.what);
 
-  dump::start_output(&work->out, stdout);
+  format::start_output(&work->out, stdout, work->out_buffer, sizeof work->out_buffer);
   bool read = true;
   switch (mode) {
     case Mode::kSource:
@@ -130,7 +131,7 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
       break;
   }
   const int output_errno = errno;
-  const bool written = dump::finish_output(&work->out);
+  const bool written = format::finish_output(&work->out);
   // What was written before a fault stays; the fault follows it.
   if (!read) return bad_table(name, error);
   if (!written) {

@@ -16,7 +16,7 @@ namespace {
 
 // The named repeats as a JSON array: each string's start as text where it
 // is valid UTF-8 once a sequence cut at its end is left off, else as hex.
-void put_named_json(const Statistics& statistics, Output* out) {
+void put_named_json(const Statistics& statistics, format::Output* out) {
   put(out, "[");
   for (std::size_t i = 0; i < statistics.named_count; ++i) {
     const NamedRepeat& named = statistics.named[i];
@@ -33,12 +33,12 @@ void put_named_json(const Statistics& statistics, Output* out) {
       while (back < 3 && back < shown && (named.text[shown - 1 - back] & 0xC0) == 0x80) ++back;
       if (back < shown && named.text[shown - 1 - back] >= 0xC0) shown -= back + 1;
     }
-    Utf8Check check;
+    format::Utf8Check check;
     start_utf8_check(&check);
     check_utf8(&check, named.text, shown);
     if (finish_utf8_check(&check)) {
       put(out, ", \"text\": \"");
-      JsonEscape escape;
+      format::JsonEscape escape;
       start_json_escape(&escape);
       put_json_escaped(&escape, out, named.text, shown);
     } else {
@@ -176,12 +176,12 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* 
 namespace {
 
 // A count, never negative where it is written.
-void put_count(Output* out, long long value) {
+void put_count(format::Output* out, long long value) {
   put_number(out, static_cast<unsigned long long>(value));
 }
 
 // The statistics as one JSON object.
-void write_statistics_json(const Statistics& statistics, Output* out) {
+void write_statistics_json(const Statistics& statistics, format::Output* out) {
   put(out, "{\"string_count\": ");
   put_count(out, statistics.string_count);
   put(out, ", \"block_size\": ");
@@ -210,7 +210,7 @@ void write_statistics_json(const Statistics& statistics, Output* out) {
 }
 
 // The statistics as lines of "what: value".
-void write_statistics_text(const Statistics& statistics, Output* out) {
+void write_statistics_text(const Statistics& statistics, format::Output* out) {
   put(out, "strings: ");
   put_count(out, statistics.string_count);
   put(out, "\nblock size: ");
@@ -247,7 +247,7 @@ void write_statistics_text(const Statistics& statistics, Output* out) {
       put(out, " and ");
       put_count(out, named.again);
       put(out, " \"");
-      ListEscape escape;
+      format::ListEscape escape;
       start_list_escape(&escape);
       put_list_escaped(&escape, out, named.text, named.shown);
       finish_list_escape(&escape, out);
@@ -265,7 +265,7 @@ void write_statistics_text(const Statistics& statistics, Output* out) {
 
 }  // namespace
 
-void write_statistics(const Statistics& statistics, bool json, Output* out) {
+void write_statistics(const Statistics& statistics, bool json, format::Output* out) {
   if (json) {
     write_statistics_json(statistics, out);
   } else {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "dump/dump.h"
-#include "dump/text.h"
+#include "format/text_forms.h"
 #include "format/text_index.h"
 #include "string_table/table_scan.h"
 
@@ -67,7 +67,7 @@ Verdict collect_statistics(string_table::TableScan* scan, const TableFile& file,
                            string_table::TableError* error);
 
 // Writes statistics as lines of "what: value", or as one JSON object.
-void write_statistics(const Statistics& statistics, bool json, Output* out);
+void write_statistics(const Statistics& statistics, bool json, format::Output* out);
 
 }  // namespace dump
 

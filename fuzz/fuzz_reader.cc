@@ -76,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static std::FILE* sink = std::fopen("/dev/null", "w");
   require(sink != nullptr);
-  static dump::Output out;
-  dump::start_output(&out, sink);
+  static format::Output out;
+  static char out_buffer[64 * 1024];
+  format::start_output(&out, sink, out_buffer, sizeof out_buffer);
   // The writers that check as they go stop at the same fault.
   string_table::TableError list_error;
   const dump::Recoding bytes_as_they_are{nullptr, nullptr};
@@ -114,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       dump::Verdict::kValid) {
     require(dump::write_source(&scan, table_file, "t.tbl", &out, &file_error));
   }
-  require(dump::finish_output(&out));
+  require(format::finish_output(&out));
   std::fclose(file);
   return 0;
 }

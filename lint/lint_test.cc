@@ -69,6 +69,15 @@ TEST_F(Lint, WarnsOfEachTrap) {
       {"out.tbl  the greetings\r\n0\r\n",
        "src.txt:1: warning: text behind the target name is ignored: \"the greetings\" "
        "[target-trailing-text]\n"},
+      // Quoted as the dump lists a string: UTF-8 as it is, controls and
+      // stray bytes escaped, cut short before a character, not inside it.
+      {"out.tbl  Gr\xc3\xbc\xc3\x9f"
+       "e\t\x1b[2J \xff \"x\"\r\n0\r\n",
+       "src.txt:1: warning: text behind the target name is ignored: \"Gr\xc3\xbc\xc3\x9f"
+       "e\\t\\033[2J \\377 \\\"x\\\"\" [target-trailing-text]\n"},
+      {"out.tbl  " + std::string(39, 'a') + "\xc3\xbc and more\r\n0\r\n",
+       "src.txt:1: warning: text behind the target name is ignored: \"" + std::string(39, 'a') +
+           "\"... [target-trailing-text]\n"},
       {"out.tbl\r\n1\r\nx\r\ny\r\nz\r\n",
        "src.txt:4: warning: 2 lines after the last of the 1 counted strings are not read: is the "
        "count too small? [lines-after-count]\n"},

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "format/utf8.h"
+#include "format/text_forms.h"
 #include "platform/file.h"
 #include "textbale_version.h"
 
@@ -57,29 +57,18 @@ const Rule* rule_named(const char* name) {
   return nullptr;
 }
 
-// Writes text inside a JSON string: valid UTF-8 as it is, control bytes
-// and each byte of what is no valid UTF-8 as a \u00XX escape of the byte's
-// value, so that the document is valid UTF-8 whatever a name holds.
+// Writes text inside a JSON string, in the one JSON form of the programs.
 void put_json_text(std::FILE* out, const char* text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  const auto* end = p + std::strlen(text);
-  while (p != end) {
-    const std::size_t length =
-        *p >= 0x80 ? format::utf8_sequence_length(p, static_cast<std::size_t>(end - p)) : 0;
-    if (length > 0) {
-      std::fwrite(p, 1, length, out);
-      p += length;
-      continue;
-    }
-    if (*p == '"' || *p == '\\') {
-      std::fprintf(out, "\\%c", *p);
-    } else if (*p < 0x20 || *p >= 0x7F) {
-      std::fprintf(out, "\\u%04x", *p);
-    } else {
-      std::fputc(*p, out);
-    }
-    ++p;
-  }
+  char buffer[512];
+  format::Output written;
+  format::start_output(&written, out, buffer, sizeof buffer);
+  format::JsonEscape escape;
+  format::start_json_escape(&escape);
+  format::put_json_escaped(&escape, &written, reinterpret_cast<const unsigned char*>(text),
+                           std::strlen(text));
+  format::finish_json_escape(&escape, &written);
+  // A failed write shows in the stream's error, which the report checks.
+  format::flush_buffer(&written);
 }
 
 // Writes a file's name where a terminal shows it: each control byte as a C
@@ -252,28 +241,27 @@ bool finish_report(Report* report) {
 
 void append_quoted(char* message, std::size_t size, const char* text, std::size_t length) {
   constexpr std::size_t kShown = 40;
-  std::size_t used = std::strlen(message);
-  const auto add = [&](const char* piece) {
-    const std::size_t piece_length = std::strlen(piece);
-    if (used + piece_length + 1 > size) return;
-    std::memcpy(message + used, piece, piece_length + 1);
-    used += piece_length;
-  };
-  add("\"");
-  for (std::size_t i = 0; i < length && i < kShown; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    char piece[8];
-    if (c == '"' || c == '\\') {
-      std::snprintf(piece, sizeof piece, "\\%c", c);
-    } else if (c < 0x20 || c >= 0x7F) {
-      std::snprintf(piece, sizeof piece, "\\%03o", c);
-    } else {
-      piece[0] = static_cast<char>(c);
-      piece[1] = 0;
-    }
-    add(piece);
+  const std::size_t used = std::strlen(message);
+  if (used + 1 >= size) return;
+  std::size_t shown = length;
+  if (shown > kShown) {
+    // Cut before a character, not inside one.
+    shown = kShown;
+    while (shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) --shown;
   }
-  add(length > kShown ? "\"..." : "\"");
+  char quoted[kShown * 16 + 8];
+  format::Output out;
+  format::start_output(&out, nullptr, quoted, sizeof quoted);
+  format::put(&out, "\"", 1);
+  format::ListEscape escape;
+  format::start_list_escape(&escape);
+  format::put_list_escaped(&escape, &out, reinterpret_cast<const unsigned char*>(text), shown);
+  format::finish_list_escape(&escape, &out);
+  format::put(&out, shown < length ? "\"..." : "\"");
+  const std::size_t room = size - used - 1;
+  const std::size_t taken = out.used < room ? out.used : room;
+  std::memcpy(message + used, quoted, taken);
+  message[used + taken] = 0;
 }
 
 }  // namespace lint

@@ -71,8 +71,8 @@ void add_statistics(Report* report, const char* file, const Statistics& statisti
 // when writing failed.
 bool finish_report(Report* report);
 
-// Appends text of length bytes to a message, in double quotes, with C
-// escapes for what is not printable ASCII, and cut short past a few dozen
+// Appends text of length bytes to a message, in double quotes, escaped as
+// textbale-dump's listing writes a string, and cut short past a few dozen
 // bytes.
 void append_quoted(char* message, std::size_t size, const char* text, std::size_t length);
 

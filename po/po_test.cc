@@ -79,10 +79,11 @@ TEST_F(Po, WritesATemplateAsGettextWritesIt) {
   EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "/dev/null", "en.pot"}).status, 0);
   // The same original gives the same bytes; a date only when a build asks.
   EXPECT_EQ(po({"template", "en.txt"}).out, result.out);
-  // Other control bytes in octal, which msgfmt reads back.
-  write("en.txt", source_of("en.tbl", {"bell \x07 here"}));
+  // Control bytes with a C name by it, as gettext's tools write them; the
+  // others in octal, which msgfmt reads back.
+  write("en.txt", source_of("en.tbl", {"bell \x07 here \x01"}));
   write("en.pot", po({"template", "en.txt"}).out);
-  EXPECT_NE(read("en.pot").find("msgid \"bell \\007 here\"\n"), std::string::npos);
+  EXPECT_NE(read("en.pot").find("msgid \"bell \\a here \\001\"\n"), std::string::npos);
   EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "/dev/null", "en.pot"}).status, 0);
 }
 

@@ -1,4 +1,5 @@
 #include "po/po_write.h"
+#include "format/text_forms.h"
 #include "format/utf8.h"
 
 #if defined(__SSE2__)
@@ -15,44 +16,8 @@ namespace {
 // escaped in four, with the quotes and line ends of its lines.
 constexpr std::size_t kMaxWritten = 16384 * 4 * 2 + 4096;
 
-// The escape of an ASCII byte, or nullptr for one written as it is.
-const char* escape_of(unsigned char c) {
-  static char octal[128][5];
-  static bool made = false;
-  if (!made) {
-    for (unsigned i = 0; i < 128; ++i) {
-      octal[i][0] = '\\';
-      octal[i][1] = static_cast<char>('0' + (i >> 6));
-      octal[i][2] = static_cast<char>('0' + ((i >> 3) & 7));
-      octal[i][3] = static_cast<char>('0' + (i & 7));
-      octal[i][4] = 0;
-    }
-    made = true;
-  }
-  switch (c) {
-    case '\n':
-      return "\\n";
-    case '\t':
-      return "\\t";
-    case '\r':
-      return "\\r";
-    case '"':
-      return "\\\"";
-    case '\\':
-      return "\\\\";
-    default:
-      return c < 0x20 || c == 0x7F ? octal[c] : nullptr;
-  }
-}
-
-// The columns of the UTF-8 sequence at p: 2 for the wide East Asian
-// ranges, else 1.
-std::size_t columns_of(const unsigned char* p, std::size_t length) {
-  std::uint32_t code = 0;
-  if (length == 3) code = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-  if (length == 4) {
-    code = (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
-  }
+// The columns of a character: 2 for the wide East Asian ranges, else 1.
+std::size_t columns_of(std::uint32_t code) {
   const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
                     (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
                     (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
@@ -93,25 +58,29 @@ std::size_t plain_run_end(const unsigned char* bytes, std::size_t length, std::s
 
 // One character of the string as written.
 struct Character {
-  const char* text;    // its bytes as written
+  const char* text;    // its bytes as written: in the string, or escape
   std::size_t length;  // how many
   std::size_t width;   // columns
+  char escape[4];      // the escape it is written as, where it has one
 };
 
-Character character_at(const unsigned char* bytes, std::size_t length, std::size_t at) {
+void character_at(const unsigned char* bytes, std::size_t length, std::size_t at,
+                  Character* character) {
   const unsigned char c = bytes[at];
   if (c < 0x80) {
-    const char* escape = escape_of(c);
-    if (escape == nullptr) return Character{reinterpret_cast<const char*>(bytes + at), 1, 1};
-    const std::size_t n = std::strlen(escape);
-    return Character{escape, n, n};
+    const std::size_t n = format::c_escape(c, character->escape);
+    character->text = n == 0 ? reinterpret_cast<const char*>(bytes + at) : character->escape;
+    character->length = n == 0 ? 1 : n;
+    character->width = character->length;
+    return;
   }
   // A byte that starts no sequence (the strings written are checked, so
   // none should) takes a column of its own.
-  const std::size_t sequence = format::utf8_sequence_length(bytes + at, length - at);
-  const std::size_t n = sequence > 0 ? sequence : 1;
-  return Character{reinterpret_cast<const char*>(bytes + at), n,
-                   n >= 3 ? columns_of(bytes + at, n) : 1};
+  const format::Utf8Sequence sequence = format::decode_utf8(bytes + at, length - at);
+  const bool valid = sequence.length > 0 && sequence.code_point >= 0;
+  character->text = reinterpret_cast<const char*>(bytes + at);
+  character->length = valid ? sequence.length : 1;
+  character->width = valid ? columns_of(static_cast<std::uint32_t>(sequence.code_point)) : 1;
 }
 
 // The text of a string and its lines, put together before one write.
@@ -147,7 +116,8 @@ void write_po_string(std::FILE* out, const char* keyword, const unsigned char* b
     width += run_end - at;
     at = run_end;
     if (at == length) break;
-    const Character c = character_at(bytes, length, at);
+    Character c;
+    character_at(bytes, length, at, &c);
     width += c.width;
     if (bytes[at] == '\n' && at + 1 < length) inner_newline = true;
     at += bytes[at] < 0x80 ? 1 : c.length;
@@ -161,7 +131,8 @@ void write_po_string(std::FILE* out, const char* keyword, const unsigned char* b
       add(&written, reinterpret_cast<const char*>(bytes + at), run_end - at);
       at = run_end;
       if (at == length) break;
-      const Character c = character_at(bytes, length, at);
+      Character c;
+      character_at(bytes, length, at, &c);
       add(&written, c.text, c.length);
       at += bytes[at] < 0x80 ? 1 : c.length;
     }
@@ -218,7 +189,8 @@ void write_po_string(std::FILE* out, const char* keyword, const unsigned char* b
       ++at;
       continue;
     }
-    const Character c = character_at(bytes, length, at);
+    Character c;
+    character_at(bytes, length, at, &c);
     const bool newline = byte == '\n';
     at += byte < 0x80 ? 1 : c.length;
     if (line_width + c.width > room && break_at != nullptr && break_at > line_start) break_line();

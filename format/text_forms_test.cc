@@ -1,10 +1,11 @@
-#include "dump/text.h"
+#include "format/text_forms.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,8 +15,9 @@ namespace {
 template <typename Write>
 std::string written(const std::string& bytes, const std::vector<std::size_t>& cuts, Write write) {
   std::FILE* file = std::tmpfile();
-  auto out = std::make_unique<dump::Output>();
-  dump::start_output(out.get(), file);
+  auto out = std::make_unique<format::Output>();
+  auto buffer = std::make_unique<char[]>(64 * 1024);
+  format::start_output(out.get(), file, buffer.get(), 64 * 1024);
   std::vector<std::string> pieces;
   std::size_t from = 0;
   for (std::size_t cut : cuts) {
@@ -24,7 +26,7 @@ std::string written(const std::string& bytes, const std::vector<std::size_t>& cu
   }
   pieces.push_back(bytes.substr(from));
   write(out.get(), pieces);
-  EXPECT_TRUE(dump::finish_output(out.get()));
+  EXPECT_TRUE(format::finish_output(out.get()));
   std::rewind(file);
   std::string text;
   for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
@@ -37,44 +39,45 @@ const unsigned char* bytes_of(const std::string& piece) {
 }
 
 std::string list_form(const std::string& bytes, const std::vector<std::size_t>& cuts = {}) {
-  return written(bytes, cuts, [](dump::Output* out, const std::vector<std::string>& pieces) {
-    dump::ListEscape escape;
-    dump::start_list_escape(&escape);
+  return written(bytes, cuts, [](format::Output* out, const std::vector<std::string>& pieces) {
+    format::ListEscape escape;
+    format::start_list_escape(&escape);
     for (const std::string& piece : pieces) {
-      dump::put_list_escaped(&escape, out, bytes_of(piece), piece.size());
+      format::put_list_escaped(&escape, out, bytes_of(piece), piece.size());
     }
-    dump::finish_list_escape(&escape, out);
+    format::finish_list_escape(&escape, out);
   });
 }
 
 std::string json_form(const std::string& bytes, const std::vector<std::size_t>& cuts = {}) {
-  return written(bytes, cuts, [](dump::Output* out, const std::vector<std::string>& pieces) {
-    dump::JsonEscape escape;
-    dump::start_json_escape(&escape);
+  return written(bytes, cuts, [](format::Output* out, const std::vector<std::string>& pieces) {
+    format::JsonEscape escape;
+    format::start_json_escape(&escape);
     for (const std::string& piece : pieces) {
-      dump::put_json_escaped(&escape, out, bytes_of(piece), piece.size());
+      format::put_json_escaped(&escape, out, bytes_of(piece), piece.size());
     }
+    format::finish_json_escape(&escape, out);
   });
 }
 
 bool utf8(const std::string& bytes, const std::vector<std::size_t>& cuts = {}) {
-  dump::Utf8Check check;
-  dump::start_utf8_check(&check);
+  format::Utf8Check check;
+  format::start_utf8_check(&check);
   std::size_t from = 0;
   std::vector<std::size_t> ends = cuts;
   ends.push_back(bytes.size());
   for (std::size_t end : ends) {
-    dump::check_utf8(&check, bytes_of(bytes) + from, end - from);
+    format::check_utf8(&check, bytes_of(bytes) + from, end - from);
     from = end;
   }
-  return dump::finish_utf8_check(&check);
+  return format::finish_utf8_check(&check);
 }
 
 struct Case {
   std::string bytes;  // a string of a table
   std::string list;   // its listing form
   bool utf8;          // whether it is valid UTF-8
-  std::string json;   // its JSON form, when it is
+  std::string json;   // its JSON form
 };
 
 // Every form, whole and cut into two pieces anywhere, and a long run of
@@ -104,12 +107,12 @@ TEST(TextForms, EscapeWhatWouldConfuseATerminalOrAReader) {
        "2J \xe2\x80\xae"
        "abc \xe2\x80\xa8"},
       // Bytes outside valid UTF-8: stray, overlong, surrogate, too large, cut off.
-      {"\xff\x80", "\\377\\200", false, ""},
-      {"\xc0\xaf", "\\300\\257", false, ""},
-      {"\xed\xa0\x80", "\\355\\240\\200", false, ""},
-      {"\xf4\x90\x80\x80", "\\364\\220\\200\\200", false, ""},
-      {"ab\xe2\x82", "ab\\342\\202", false, ""},
-      {"\xe2\x82x", "\\342\\202x", false, ""},
+      {"\xff\x80", "\\377\\200", false, "\\u00ff\\u0080"},
+      {"\xc0\xaf", "\\300\\257", false, "\\u00c0\\u00af"},
+      {"\xed\xa0\x80", "\\355\\240\\200", false, "\\u00ed\\u00a0\\u0080"},
+      {"\xf4\x90\x80\x80", "\\364\\220\\200\\200", false, "\\u00f4\\u0090\\u0080\\u0080"},
+      {"ab\xe2\x82", "ab\\342\\202", false, "ab\\u00e2\\u0082"},
+      {"\xe2\x82x", "\\342\\202x", false, "\\u00e2\\u0082x"},
       {"", "", true, ""},
   };
   const std::string run(100, 'r');
@@ -119,16 +122,12 @@ TEST(TextForms, EscapeWhatWouldConfuseATerminalOrAReader) {
       const std::string bytes = prefix + c.bytes;
       EXPECT_EQ(list_form(bytes), prefix + c.list);
       EXPECT_EQ(utf8(bytes), c.utf8);
-      if (c.utf8) {
-        EXPECT_EQ(json_form(bytes), prefix + c.json);
-      }
+      EXPECT_EQ(json_form(bytes), prefix + c.json);
       for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
         SCOPED_TRACE(cut);
         ASSERT_EQ(list_form(bytes, {cut}), prefix + c.list);
         ASSERT_EQ(utf8(bytes, {cut}), c.utf8);
-        if (c.utf8) {
-          ASSERT_EQ(json_form(bytes, {cut}), prefix + c.json);
-        }
+        ASSERT_EQ(json_form(bytes, {cut}), prefix + c.json);
       }
     }
   }
@@ -140,10 +139,25 @@ TEST(TextForms, WritesHexAndHashesInAnySplit) {
       "a",
       4);
   EXPECT_EQ(written(binary, {},
-                    [](dump::Output* out, const std::vector<std::string>& pieces) {
-                      dump::put_hex(out, bytes_of(pieces[0]), pieces[0].size());
+                    [](format::Output* out, const std::vector<std::string>& pieces) {
+                      format::put_hex(out, bytes_of(pieces[0]), pieces[0].size());
                     }),
             "007fff61");
+}
+
+// One byte's C escape, as PO files and the listing write it.
+TEST(TextForms, EscapesOneByteAsC) {
+  const std::pair<unsigned char, std::string> cases[] = {
+      {'a', ""},       {' ', ""},       {'~', ""},     {'"', "\\\""},   {'\\', "\\\\"},
+      {'\a', "\\a"},   {'\b', "\\b"},   {'\f', "\\f"}, {'\n', "\\n"},   {'\r', "\\r"},
+      {'\t', "\\t"},   {'\v', "\\v"},   {0, "\\000"},  {0x1B, "\\033"}, {0x7F, "\\177"},
+      {0x80, "\\200"}, {0xFF, "\\377"},
+  };
+  for (const auto& [byte, escape] : cases) {
+    char text[4];
+    const std::size_t length = format::c_escape(byte, text);
+    EXPECT_EQ(std::string(text, length), escape) << static_cast<int>(byte);
+  }
 }
 
 }  // namespace

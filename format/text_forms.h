@@ -1,19 +1,19 @@
-// The forms in which textbale-dump writes a string's bytes: as they are,
-// escaped for a listing that people read on a terminal, escaped inside a
-// JSON string, or as hexadecimal digits. Each works on a string handed out
-// in pieces, in fixed memory.
+// The forms in which the programs write a string's bytes: escaped for a
+// listing that people read on a terminal, escaped inside a JSON string, as
+// C escapes byte by byte, or as hexadecimal digits. Each works on a string
+// handed out in pieces, in fixed memory.
 
-#ifndef TEXTBALE_DUMP_TEXT_H_
-#define TEXTBALE_DUMP_TEXT_H_
+#ifndef TEXTBALE_FORMAT_TEXT_FORMS_H_
+#define TEXTBALE_FORMAT_TEXT_FORMS_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "dump/output.h"
+#include "format/output.h"
 
-namespace dump {
+namespace format {
 
 // UTF-8 split across pieces: the start of a sequence that a piece cut off.
 struct Utf8Carry {
@@ -46,19 +46,29 @@ void put_list_escaped(ListEscape* escape, Output* out, const unsigned char* byte
                       std::size_t length);
 void finish_list_escape(ListEscape* escape, Output* out);
 
-// Writes pieces of a string that is valid UTF-8 as the inside of a JSON
-// string: \" \\ \b \f \n \r \t, \u00XX for the other C0 controls, DEL and
-// the C1 controls; everything else as it is.
+// Writes pieces of a string as the inside of a JSON string: \" \\ \b \f \n
+// \r \t, \u00XX for the other C0 controls, DEL and the C1 controls, valid
+// UTF-8 else as it is, and each byte that is no part of valid UTF-8 as
+// \u00XX of its value, so that the document is valid UTF-8 whatever the
+// string holds.
 struct JsonEscape {
   Utf8Carry carry;  // a sequence cut off by the last piece
 };
 void start_json_escape(JsonEscape* escape);
 void put_json_escaped(JsonEscape* escape, Output* out, const unsigned char* bytes,
                       std::size_t length);
+// Writes what the string's end cut off, which is no valid UTF-8.
+void finish_json_escape(JsonEscape* escape, Output* out);
+
+// The C escape of one byte, in text; returns its length: \" \\ \a \b \f \n
+// \r \t \v (2), three-digit octal for the other controls, DEL and every
+// byte from 0x80 (4), or 0 for printable ASCII, which is written as it is.
+// The listing and PO files write a string's bytes by it.
+std::size_t c_escape(unsigned char c, char text[4]);
 
 // Writes bytes as two lowercase hexadecimal digits each.
 void put_hex(Output* out, const unsigned char* bytes, std::size_t length);
 
-}  // namespace dump
+}  // namespace format
 
-#endif  // TEXTBALE_DUMP_TEXT_H_
+#endif  // TEXTBALE_FORMAT_TEXT_FORMS_H_

@@ -1,8 +1,9 @@
-#include "dump/output.h"
+#include "format/output.h"
 
-namespace dump {
+namespace format {
 
 void flush_buffer(Output* out) {
+  if (out->stream == nullptr) return;
   if (!out->failed && out->used > 0 &&
       std::fwrite(out->buffer, 1, out->used, out->stream) != out->used) {
     out->failed = true;
@@ -10,15 +11,21 @@ void flush_buffer(Output* out) {
   out->used = 0;
 }
 
-void start_output(Output* out, std::FILE* stream) {
+void start_output(Output* out, std::FILE* stream, char* buffer, std::size_t size) {
   out->stream = stream;
+  out->buffer = buffer;
+  out->size = size;
   out->used = 0;
   out->failed = false;
 }
 
 void put_past_buffer(Output* out, const void* bytes, std::size_t length) {
+  if (out->stream == nullptr) {
+    out->failed = true;
+    return;
+  }
   flush_buffer(out);
-  if (length > sizeof out->buffer) {
+  if (length > out->size) {
     if (!out->failed && std::fwrite(bytes, 1, length, out->stream) != length) out->failed = true;
     return;
   }
@@ -40,7 +47,8 @@ void put_number(Output* out, unsigned long long value) {
 
 bool finish_output(Output* out) {
   flush_buffer(out);
+  if (out->stream == nullptr) return !out->failed;
   return std::fflush(out->stream) == 0 && !out->failed && std::ferror(out->stream) == 0;
 }
 
-}  // namespace dump
+}  // namespace format

@@ -1,4 +1,6 @@
-#include "dump/text.h"
+#include "format/text_forms.h"
+
+#include "format/utf8.h"
 
 #include <bit>
 
@@ -7,7 +9,7 @@
 #endif
 #include <cstring>
 
-namespace dump {
+namespace format {
 
 namespace {
 
@@ -69,48 +71,6 @@ bool all_ascii(const unsigned char* bytes, std::size_t length) {
 bool special(unsigned char c) { return !plain(c); }
 bool high(unsigned char c) { return c >= 0x80; }
 
-// What a stretch of bytes starts with.
-struct Sequence {
-  std::size_t length;       // bytes it takes; 0 when the stretch ends inside it
-  std::int32_t code_point;  // -1 for a byte that is no part of valid UTF-8
-};
-
-// Decodes the UTF-8 sequence at bytes: no overlong forms, no surrogates,
-// nothing above U+10FFFF.
-Sequence decode(const unsigned char* bytes, std::size_t length) {
-  const unsigned char lead = bytes[0];
-  if (lead < 0x80) return Sequence{1, lead};
-  std::size_t need = 0;
-  std::uint32_t code_point = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    need = 2;
-    code_point = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    need = 3;
-    code_point = lead & 0x0Fu;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    need = 4;
-    code_point = lead & 0x07u;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return Sequence{1, -1};
-  }
-  for (std::size_t i = 1; i < need; ++i) {
-    if (i == length) return Sequence{0, 0};
-    const unsigned char next = bytes[i];
-    if (next < low || next > high) return Sequence{1, -1};
-    low = 0x80;
-    high = 0xBF;
-    code_point = code_point << 6 | (next & 0x3Fu);
-  }
-  return Sequence{need, static_cast<std::int32_t>(code_point)};
-}
-
 // Splits pieces of a string into runs of plain bytes (run(bytes, length))
 // and single sequences (one(bytes, length, code_point), code_point -1 for
 // a byte that is no part of valid UTF-8), carrying a sequence that a piece
@@ -125,7 +85,7 @@ void split(Utf8Carry* carry, const unsigned char* bytes, std::size_t length, Mar
     const std::size_t take = length - i < 4 ? length - i : 4;
     std::memcpy(joined, carry->bytes, have);
     std::memcpy(joined + have, bytes + i, take);
-    const Sequence sequence = decode(joined, have + take);
+    const Utf8Sequence sequence = decode_utf8(joined, have + take);
     if (sequence.length == 0) {
       // Still cut off: the whole piece joins the carry.
       std::memcpy(carry->bytes, joined, have + take);
@@ -183,7 +143,7 @@ void split(Utf8Carry* carry, const unsigned char* bytes, std::size_t length, Mar
       run_start = ++i;
       continue;
     }
-    const Sequence sequence = decode(bytes + i, length - i);
+    const Utf8Sequence sequence = decode_utf8(bytes + i, length - i);
     if (sequence.length == 0) {
       std::memcpy(carry->bytes, bytes + i, length - i);
       carry->length = length - i;
@@ -197,13 +157,13 @@ void split(Utf8Carry* carry, const unsigned char* bytes, std::size_t length, Mar
 }
 
 void put_char(Output* out, char c) {
-  if (out->used == sizeof out->buffer) flush_buffer(out);
+  if (out->used == out->size) flush_buffer(out);
   out->buffer[out->used++] = c;
 }
 
 // A quote or backslash behind its backslash, as C and JSON write both.
 void put_escaped_quote(Output* out, char c) {
-  if (sizeof out->buffer - out->used < 2) flush_buffer(out);
+  if (out->size - out->used < 2) flush_buffer(out);
   out->buffer[out->used] = '\\';
   out->buffer[out->used + 1] = c;
   out->used += 2;
@@ -225,49 +185,15 @@ bool hidden(std::int32_t code_point) {
          (code_point >= 0x2066 && code_point <= 0x2069);
 }
 
-// The C escape of an ASCII byte that has a name, or 0.
-char named_escape(unsigned char c) {
-  switch (c) {
-    case '"':
-      return '"';
-    case '\\':
-      return '\\';
-    case '\a':
-      return 'a';
-    case '\b':
-      return 'b';
-    case '\f':
-      return 'f';
-    case '\n':
-      return 'n';
-    case '\r':
-      return 'r';
-    case '\t':
-      return 't';
-    case '\v':
-      return 'v';
-    default:
-      return 0;
-  }
-}
-
 void put_list_sequence(Output* out, const unsigned char* bytes, std::size_t length,
                        std::int32_t code_point) {
-  if (code_point == '"' || code_point == '\\') {
-    const char text[2] = {'\\', static_cast<char>(code_point)};
-    put(out, text, sizeof text);
-    return;
-  }
   if (code_point >= 0 && code_point < 0x80) {
-    const unsigned char c = bytes[0];
-    const char name = named_escape(c);
-    if (name != 0) {
-      const char text[2] = {'\\', name};
-      put(out, text, sizeof text);
-    } else if (plain(c)) {
-      put_char(out, static_cast<char>(c));
+    char text[4];
+    const std::size_t escaped = c_escape(bytes[0], text);
+    if (escaped == 0) {
+      put_char(out, static_cast<char>(bytes[0]));
     } else {
-      put_octal(out, c);
+      put(out, text, escaped);
     }
   } else if (code_point < 0 || hidden(code_point)) {
     for (std::size_t i = 0; i < length; ++i) put_octal(out, bytes[i]);
@@ -276,23 +202,24 @@ void put_list_sequence(Output* out, const unsigned char* bytes, std::size_t leng
   }
 }
 
+// A JSON \u escape of a value below 0x100.
+void put_json_unicode(Output* out, unsigned value) {
+  static const char kDigits[] = "0123456789abcdef";
+  const char text[6] = {'\\', 'u', '0', '0', kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
+  put(out, text, sizeof text);
+}
+
 void put_json_sequence(Output* out, const unsigned char* bytes, std::size_t length,
                        std::int32_t code_point) {
-  static const char kDigits[] = "0123456789abcdef";
-  if (code_point == '"' || code_point == '\\') {
-    const char text[2] = {'\\', static_cast<char>(code_point)};
-    put(out, text, sizeof text);
-    return;
-  }
-  const char name = code_point >= 0 && code_point < 0x80 ? named_escape(bytes[0]) : 0;
-  if (name != 0 && name != 'a' && name != 'v') {
-    const char text[2] = {'\\', name};
-    put(out, text, sizeof text);
+  char text[4];
+  // JSON names the escapes of C but \a and \v.
+  if (code_point >= 0 && code_point < 0x20 && code_point != '\a' && code_point != '\v' &&
+      c_escape(bytes[0], text) == 2) {
+    put(out, text, 2);
+  } else if (code_point < 0) {
+    put_json_unicode(out, bytes[0]);
   } else if (code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F)) {
-    // Only valid UTF-8 comes here, so code_point is never -1.
-    const char text[6] = {
-        '\\', 'u', '0', '0', kDigits[(code_point >> 4) & 0xF], kDigits[code_point & 0xF]};
-    put(out, text, sizeof text);
+    put_json_unicode(out, static_cast<unsigned>(code_point));
   } else {
     put(out, bytes, length);
   }
@@ -319,6 +246,47 @@ void put_escaped(Utf8Carry* carry, Output* out, const unsigned char* bytes, std:
 }
 
 }  // namespace
+
+std::size_t c_escape(unsigned char c, char text[4]) {
+  char name = 0;
+  switch (c) {
+    case '"':
+    case '\\':
+      name = static_cast<char>(c);
+      break;
+    case '\a':
+      name = 'a';
+      break;
+    case '\b':
+      name = 'b';
+      break;
+    case '\f':
+      name = 'f';
+      break;
+    case '\n':
+      name = 'n';
+      break;
+    case '\r':
+      name = 'r';
+      break;
+    case '\t':
+      name = 't';
+      break;
+    case '\v':
+      name = 'v';
+      break;
+    default:
+      if (plain(c)) return 0;
+      text[0] = '\\';
+      text[1] = static_cast<char>('0' + (c >> 6));
+      text[2] = static_cast<char>('0' + ((c >> 3) & 7));
+      text[3] = static_cast<char>('0' + (c & 7));
+      return 4;
+  }
+  text[0] = '\\';
+  text[1] = name;
+  return 2;
+}
 
 void start_utf8_check(Utf8Check* check) {
   check->carry.length = 0;
@@ -357,6 +325,12 @@ void put_json_escaped(JsonEscape* escape, Output* out, const unsigned char* byte
   put_escaped(&escape->carry, out, bytes, length, put_json_sequence);
 }
 
+void finish_json_escape(JsonEscape* escape, Output* out) {
+  for (std::size_t i = 0; i < escape->carry.length; ++i)
+    put_json_unicode(out, escape->carry.bytes[i]);
+  escape->carry.length = 0;
+}
+
 void put_hex(Output* out, const unsigned char* bytes, std::size_t length) {
   static const char kDigits[] = "0123456789abcdef";
   for (std::size_t i = 0; i < length; ++i) {
@@ -365,4 +339,4 @@ void put_hex(Output* out, const unsigned char* bytes, std::size_t length) {
   }
 }
 
-}  // namespace dump
+}  // namespace format
