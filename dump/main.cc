@@ -6,6 +6,7 @@
 #include <new>
 #include <string_view>
 
+#include "diagnostics/diagnostics.h"
 #include "dump/dump.h"
 #include "dump/statistics.h"
 #include "dump/table_input.h"
@@ -21,9 +22,9 @@ namespace {
 constexpr const char kProgram[] = "textbale-dump";
 constexpr const char kVersion[] = TEXTBALE_VERSION;
 
-// Exit statuses: 0 done, 1 a bad or unreadable table, and bad usage as
-// every program of the tool set has it (options::kUsageStatus).
-constexpr int kBadTable = 1;
+// Exit statuses: 0 done, 1 a bad or unreadable table or an output that
+// fails, 2 bad usage, as textbale-po has them.
+constexpr int kBadTable = diagnostics::kFaultStatus;
 
 enum class Mode { kSource, kList, kJson, kStatistics, kCheck, kEmbed };
 
@@ -56,12 +57,12 @@ void print_usage(std::FILE* out) {
 }
 
 int usage_error(const char* what, const char* argument) {
-  return options::report_usage_error(kProgram, what, argument);
+  return diagnostics::report_usage_error(kProgram, what, argument);
 }
 
 // The one place that reports a failure with the table.
 int table_error(const char* name, const char* what) {
-  std::fprintf(stderr, "%s: %s: %s\n", kProgram, name, what);
+  diagnostics::report_file_fault(kProgram, name, what);
   return kBadTable;
 }
 
@@ -136,7 +137,7 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
   if (!read) return bad_table(name, error);
   if (!written) {
     const int system_error = errno != 0 ? errno : output_errno;
-    std::fprintf(stderr, "%s: standard output: %s\n", kProgram, std::strerror(system_error));
+    diagnostics::report_system_error(kProgram, "standard output", system_error);
     return kBadTable;
   }
   return 0;
@@ -257,7 +258,8 @@ int choose_mode(const Request& request, Mode* mode) {
     return usage_error("--charset goes with --list and --json", "");
   }
   if (request.charset != nullptr && !platform::is_code_page_name(request.charset)) {
-    return usage_error(platform::kCodePageNameRule, request.charset);
+    return diagnostics::report_quoted_usage_error(kProgram, platform::kCodePageNameRule,
+                                                  request.charset);
   }
   const bool standard_input = std::strcmp(request.path, "-") == 0;
   if (*mode == Mode::kSource && request.target_name == nullptr && standard_input) {
@@ -279,7 +281,7 @@ int main(int argc, char** argv) {
   // The run's fixed memory, whatever the table's size.
   void* memory = platform::take_work_memory(sizeof(Work));
   if (memory == nullptr) {
-    std::fprintf(stderr, "%s: not enough memory to run\n", kProgram);
+    diagnostics::report_no_memory(kProgram);
     return kBadTable;
   }
   Work* work = new (memory) Work;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "diagnostics/diagnostics.h"
 #include "lint/lint.h"
 #include "lint/report.h"
 #include "options/option_reader.h"
@@ -18,8 +19,8 @@ namespace {
 constexpr const char kProgram[] = "textbale-lint";
 constexpr const char kVersion[] = TEXTBALE_VERSION;
 
-constexpr int kFound = 1;
-constexpr int kBadUsage = options::kUsageStatus;
+constexpr int kFound = diagnostics::kFoundStatus;
+constexpr int kBadUsage = diagnostics::kTroubleStatus;
 
 // The one place that explains the command line.
 void print_usage(std::FILE* out) {
@@ -54,12 +55,12 @@ void print_usage(std::FILE* out) {
 }
 
 int usage_error(const char* what, const char* argument) {
-  return options::report_usage_error(kProgram, what, argument);
+  return diagnostics::report_usage_error(kProgram, what, argument);
 }
 
 // The one place that reports a file that cannot be read.
 void unreadable(const char* path, int why) {
-  std::fprintf(stderr, "%s: %s: %s\n", kProgram, path, std::strerror(why));
+  diagnostics::report_system_error(kProgram, path, why);
 }
 
 const options::Option kOptions[] = {
@@ -204,7 +205,7 @@ int main(int argc, char** argv) {
 
   void* memory = platform::take_work_memory(sizeof(lint::Work));
   if (memory == nullptr) {
-    std::fprintf(stderr, "%s: not enough memory to run\n", kProgram);
+    diagnostics::report_no_memory(kProgram);
     return kBadUsage;
   }
   lint::Work& work = *new (memory) lint::Work;
@@ -243,7 +244,7 @@ int main(int argc, char** argv) {
   }
   if (options.reference != nullptr) lint::close_source(&original);
   if (!lint::finish_report(&report)) {
-    std::fprintf(stderr, "%s: standard output: %s\n", kProgram, std::strerror(errno));
+    diagnostics::report_system_error(kProgram, "standard output", errno);
     return kBadUsage;
   }
   if (status != 0) return status;

@@ -69,9 +69,4 @@ bool usage_problem(Read read, const Item& item, const char** what, const char** 
   return false;
 }
 
-int report_usage_error(const char* program, const char* what, const char* argument) {
-  std::fprintf(stderr, "%s: %s%s\nTry '%s --help'.\n", program, what, argument, program);
-  return kUsageStatus;
-}
-
 }  // namespace options

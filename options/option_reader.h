@@ -58,13 +58,6 @@ inline std::size_t index_of(const Reader& reader, const Item& item) {
 // one behind the other ("unknown option: ", "--bogus") and returns true.
 bool usage_problem(Read read, const Item& item, const char** what, const char** argument);
 
-// The exit status of bad usage, the same in every program of the tool set.
-inline constexpr int kUsageStatus = 2;
-
-// Writes a usage error as every program words it, "PROGRAM: WHAT ARGUMENT"
-// and where to read more, on standard error; returns kUsageStatus.
-int report_usage_error(const char* program, const char* what, const char* argument);
-
 }  // namespace options
 
 #endif  // TEXTBALE_OPTIONS_OPTION_READER_H_

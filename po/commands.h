@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/code_page.h"
 #include "po/matching.h"
 #include "po/po_read.h"
@@ -16,10 +17,13 @@
 
 namespace po {
 
+inline constexpr char kProgram[] = "textbale-po";
+
 // Exit statuses.
 inline constexpr int kDone = 0;
-inline constexpr int kFault = 1;  // a fault of the input, or a file that cannot be written
-inline constexpr int kUsage = 2;
+// A fault of the input, or a run that could not be done.
+inline constexpr int kFault = diagnostics::kFaultStatus;
+inline constexpr int kUsage = diagnostics::kUsageStatus;
 
 // What the command line asks for.
 struct Request {

@@ -88,10 +88,11 @@ int import_po(const Request& request, Work* work) {
     first_length += 2;
   } else if (request.output == nullptr || !names_regular_file(request.output) ||
              !read_first_line(request.output, first_line, sizeof first_line, &first_length)) {
-    std::fprintf(stderr,
-                 "textbale-po: import needs the table's name for line 1: give --target NAME, or "
-                 "-o FILE with a translation whose line 1 names it\n");
-    return kUsage;
+    return diagnostics::report_usage_error(
+        kProgram,
+        "import needs the table's name for line 1: give --target NAME, or -o FILE with a "
+        "translation whose line 1 names it",
+        "");
   }
 
   // The PO file is read twice; one that cannot be is copied as the first
@@ -102,16 +103,15 @@ int import_po(const Request& request, Work* work) {
       status.directory) {
     const int reason = po_file == platform::kNoFile ? errno : EISDIR;
     if (po_file != platform::kNoFile) platform::close_file(po_file);
-    std::fprintf(stderr, "textbale-po: %s: cannot be opened: %s\n", request.po_file,
-                 std::strerror(reason));
+    diagnostics::report_system_error(kProgram, request.po_file, reason);
     return kFault;
   }
   platform::Input input;
   if (!platform::start_input(&input, po_file, kMaxCopiedPo)) {
     const int reason = errno;
     platform::close_file(po_file);
-    std::fprintf(stderr, "textbale-po: %s: cannot be copied to a temporary file: %s\n",
-                 request.po_file, std::strerror(reason));
+    diagnostics::report_failed_action(kProgram, request.po_file, "copied to a temporary file",
+                                      reason);
     return kFault;
   }
   work->po_converted = false;
@@ -169,7 +169,10 @@ int find_entry_of(const Request& request, Work* work, const unsigned char* key,
                    false};
   const format::Found slot =
       format::find_text(work->index.index, hash_of(search.key), entry_has_key, &search);
-  if (search.failed) return report(request.po_file, 0, "an entry cannot be read again");
+  if (search.failed) {
+    diagnostics::report_failed_action(kProgram, request.po_file, "read again", errno);
+    return kFault;
+  }
   // An obsolete entry is kept for its key alone.
   *found = slot.found && !work->index.obsolete[slot.slot];
   if (*found) work->index.matched[slot.slot] = true;
@@ -232,9 +235,9 @@ void report_import(const Request& request, const Work& work, const Counts& count
   }
   if (unmatched > 0) {
     std::fprintf(stderr,
-                 "textbale-po: %ld entr%s of %s match%s no string of %s: run msgmerge with a new "
+                 "%s: %ld entr%s of %s match%s no string of %s: run msgmerge with a new "
                  "template\n",
-                 unmatched, unmatched == 1 ? "y" : "ies", request.po_file,
+                 kProgram, unmatched, unmatched == 1 ? "y" : "ies", request.po_file,
                  unmatched == 1 ? "es" : "", request.original);
   }
   if (request.statistics) {
@@ -251,7 +254,7 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   if (result != kDone) return result;
   const platform::File po_file = platform::reread_input(input);
   if (po_file == platform::kNoFile) {
-    std::fprintf(stderr, "textbale-po: %s: cannot be read again\n", request.po_file);
+    diagnostics::report_failed_action(kProgram, request.po_file, "read again", errno);
     return kFault;
   }
   // Every entry's bytes were checked in the first reading.

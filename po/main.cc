@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char kProgram[] = "textbale-po";
+using po::kProgram;
 constexpr const char kVersion[] = TEXTBALE_VERSION;
 
 // The one place that explains the command line.
@@ -44,14 +44,13 @@ void print_usage(std::FILE* out) {
                "from and to the PO files' UTF-8; UTF-8 without it.\n"
                "Output goes to standard output, or with -o to FILE, which is replaced whole.\n"
                "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
-               "Exit status: 0 done, 1 a fault of the input, 2 bad usage.\n",
+               "Exit status: 0 done, 1 a fault of the input or a run that could not be done,\n"
+               "2 bad usage.\n",
                kProgram, kProgram, kProgram, kProgram, kProgram);
 }
 
-static_assert(po::kUsage == options::kUsageStatus);
-
 int usage_error(const char* what, const char* argument) {
-  return options::report_usage_error(kProgram, what, argument);
+  return diagnostics::report_usage_error(kProgram, what, argument);
 }
 
 // A table name as textbale takes it from line 1, which import writes it
@@ -253,7 +252,7 @@ int check_request(const po::Request& request) {
 
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
-  if (!platform::open_standard_descriptors()) return po::kUsage;
+  if (!platform::open_standard_descriptors()) return po::kFault;
   // A file that outgrows the size limit is a write that fails, reported.
   platform::report_file_size_limit();
   platform::set_binary_mode(stdout);
@@ -272,8 +271,8 @@ int main(int argc, char** argv) {
 
   void* memory = platform::take_work_memory(sizeof(po::Work));
   if (memory == nullptr) {
-    std::fprintf(stderr, "%s: not enough memory to run\n", kProgram);
-    return po::kUsage;
+    diagnostics::report_no_memory(kProgram);
+    return po::kFault;
   }
   po::Work* work = new (memory) po::Work;
   if (!po::open_charset(request, work)) return po::kUsage;

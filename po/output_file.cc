@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/file.h"
+#include "po/commands.h"
 
 namespace po {
 
@@ -14,8 +16,7 @@ const char* name_of(const OutputFile& output) {
 }
 
 bool fail(const OutputFile& output, int system_error) {
-  std::fprintf(stderr, "textbale-po: %s: cannot be written: %s\n", name_of(output),
-               std::strerror(system_error));
+  diagnostics::report_failed_action(kProgram, name_of(output), "written", system_error);
   return false;
 }
 

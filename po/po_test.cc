@@ -18,11 +18,7 @@ namespace {
 
 using test_support::Result;
 
-std::string po_program() {
-  const std::string dump = test_support::dump_program();
-  const std::size_t at = dump.rfind("textbale-dump");
-  return dump.substr(0, at) + "textbale-po" + dump.substr(at + std::string("textbale-dump").size());
-}
+using test_support::po_program;
 
 class Po : public test_support::TempDirTest {
  protected:

@@ -15,7 +15,7 @@ bool open_source(const char* path, SourceFile* file, source::Reader* reader, sou
   if (file->file == platform::kNoFile || !platform::file_status(file->file, &file_status) ||
       file_status.directory) {
     const int reason = file->file == platform::kNoFile ? errno : EISDIR;
-    std::fprintf(stderr, "textbale-po: %s: cannot be opened: %s\n", path, std::strerror(reason));
+    diagnostics::report_system_error(kProgram, path, reason);
     *status = kFault;
     return false;
   }
@@ -25,8 +25,7 @@ bool open_source(const char* path, SourceFile* file, source::Reader* reader, sou
   } else {
     file->copy = platform::open_temporary();
     if (file->copy == platform::kNoFile) {
-      std::fprintf(stderr, "textbale-po: %s: cannot be copied to a temporary file: %s\n", path,
-                   std::strerror(errno));
+      diagnostics::report_failed_action(kProgram, path, "copied to a temporary file", errno);
       *status = kFault;
       return false;
     }

@@ -152,8 +152,8 @@ int read_first_line(const Request& request, const SyncFiles& files, char* line, 
   const std::int64_t got = platform::read_at(file, reread_offset(files.translation, 0), line, size);
   const void* lf = got > 0 ? std::memchr(line, '\n', static_cast<std::size_t>(got)) : nullptr;
   if (lf == nullptr) {
-    std::fprintf(stderr, "textbale-po: %s: line 1 cannot be read again: %s\n", request.translation,
-                 got < 0 ? std::strerror(errno) : "it has no line end");
+    diagnostics::report_failed_action(kProgram, request.translation, "read again",
+                                      got < 0 ? errno : EIO);
     return kFault;
   }
   *length = static_cast<std::size_t>(static_cast<const char*>(lf) - line) + 1;
@@ -181,8 +181,7 @@ int translation_of(const Request& request, Work* work, const SyncFiles& files, c
   const platform::File file = reread_file(files.translation);
   if (platform::read_at(file, work->string_offsets[old], work->string_bytes, *length) !=
       static_cast<std::int64_t>(*length)) {
-    std::fprintf(stderr, "textbale-po: %s: string %ld cannot be read again: %s\n",
-                 request.translation, static_cast<long>(old), std::strerror(errno));
+    diagnostics::report_failed_action(kProgram, request.translation, "read again", errno);
     return kFault;
   }
   *found = true;
@@ -228,8 +227,8 @@ int write_new_translation(const Request& request, Work* work, SyncFiles* files) 
       } else {
         // New, changed, or not translated before: the fallback, and a note.
         if (needed++ == 0) {
-          std::fprintf(stderr,
-                       "textbale-po: strings of %s that need translation:", request.original);
+          std::fprintf(stderr, "%s: strings of %s that need translation:", kProgram,
+                       request.original);
         }
         std::fprintf(stderr, " %ld", static_cast<long>(j));
         if (request.fallback_empty) chosen_length = 0;

@@ -229,18 +229,17 @@ bool open_charset(const Request& request, Work* work) {
   work->code_page = platform::CodePage{nullptr, nullptr, 0};
   if (request.charset == nullptr) return true;
   if (!platform::is_code_page_name(request.charset)) {
-    std::fprintf(stderr, "textbale-po: %s'%s'\nTry 'textbale-po --help'.\n",
-                 platform::kCodePageNameRule, request.charset);
+    diagnostics::report_quoted_usage_error(kProgram, platform::kCodePageNameRule, request.charset);
     return false;
   }
   if (platform::open_code_page(request.charset, &work->code_page)) return true;
-  std::fprintf(stderr, "textbale-po: the system has no converter for the code page %s\n",
-               request.charset);
+  diagnostics::report_usage_error(kProgram, "the system has no converter for the code page ",
+                                  request.charset);
   return false;
 }
 
 int report(const char* file, long line, const char* what) {
-  std::fprintf(stderr, "%s:%ld: error: %s\n", file, line, what);
+  diagnostics::report_finding(file, line, "error", what);
   return kFault;
 }
 

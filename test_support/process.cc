@@ -40,14 +40,21 @@ std::string textbale_program() { return from_environment("TEXTBALE_EXE", TEXTBAL
 
 std::string dump_program() { return from_environment("TEXTBALE_DUMP_EXE", TEXTBALE_DUMP_PATH); }
 
-std::string lint_program() {
+namespace {
+
+// A program of the tool set, which sits beside textbale-dump in this
+// tree's build and in a Windows build alike.
+std::string program_beside_dump(const char* name) {
   const std::string dump = dump_program();
-  // The lint sits beside textbale-dump, in this tree's build and in a
-  // Windows build alike.
   const std::size_t at = dump.rfind("textbale-dump");
-  return dump.substr(0, at) + "textbale-lint" +
-         dump.substr(at + std::string("textbale-dump").size());
+  return dump.substr(0, at) + name + dump.substr(at + std::string("textbale-dump").size());
 }
+
+}  // namespace
+
+std::string lint_program() { return program_beside_dump("textbale-lint"); }
+
+std::string po_program() { return program_beside_dump("textbale-po"); }
 
 std::string show_string_program() {
   return from_environment("TEXTBALE_SHOW_STRING_EXE", TEXTBALE_SHOW_STRING_PATH);

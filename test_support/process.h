@@ -30,7 +30,8 @@ void write_file(const std::filesystem::path& path, const std::string& bytes);
 // environment names in TEXTBALE_EXE and TEXTBALE_DUMP_EXE.
 std::string textbale_program();
 std::string dump_program();
-std::string lint_program();         // beside textbale-dump
+std::string lint_program();          // beside textbale-dump
+std::string po_program();            // beside textbale-dump
 std::string show_string_program();   // the example that loads a table file
 std::string show_catalog_program();  // the example, in C, that opens a catalog
 

@@ -354,32 +354,85 @@ TEST_F(Textbale, EveryProgramSaysSoWhenItCannotHaveItsMemory) {
   }
   write("bad.txt", "tab.tbl\r\n5\r\nonly\r\none\r\n");
   write("tab.tbl", "");
+  // Each with the status its scheme gives a run that could not be done:
+  // textbale-dump and textbale-po alike, the lint's trouble.
   const struct {
     std::string program;
-    std::string arg;
+    std::vector<std::string> args;
     std::string message;
+    int status;
+    int most_kib;  // above the program's work area
   } programs[] = {
-      {test_support::textbale_program(), "bad.txt", "Couldn't get the memory to run" + kExiting},
-      {test_support::lint_program(), "bad.txt", "textbale-lint: not enough memory to run\n"},
-      {test_support::dump_program(), "tab.tbl", "textbale-dump: not enough memory to run\n"},
+      {test_support::textbale_program(),
+       {"bad.txt"},
+       "Couldn't get the memory to run" + kExiting,
+       1,
+       4000},
+      {test_support::lint_program(),
+       {"bad.txt"},
+       "textbale-lint: not enough memory to run\n",
+       2,
+       4000},
+      {test_support::dump_program(),
+       {"tab.tbl"},
+       "textbale-dump: not enough memory to run\n",
+       1,
+       4000},
+      {test_support::po_program(),
+       {"template", "bad.txt"},
+       "textbale-po: not enough memory to run\n",
+       1,
+       9000},
   };
-  for (const auto& [program, arg, message] : programs) {
+  for (const auto& [program, args, message, status, most_kib] : programs) {
     SCOPED_TRACE(program);
     int said = 0;
-    for (int kib = 400; kib <= 4000; kib += 50) {
-      const Result result = test_support::run_host_program(
-          "/bin/sh",
-          {"-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$1\"", program, arg},
-          dir_);
+    for (int kib = 400; kib <= most_kib; kib += kib < 4000 ? 50 : 500) {
+      std::vector<std::string> shell_args = {
+          "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\"", program};
+      shell_args.insert(shell_args.end(), args.begin(), args.end());
+      const Result result = test_support::run_host_program("/bin/sh", shell_args, dir_);
       // Either it never started, or it ran and said what happened.
       if (result.status == -1) {
         EXPECT_EQ(result.out + result.err, "") << kib;
       } else {
         EXPECT_NE(result.out + result.err, "") << kib;
-        if (result.out + result.err == message) ++said;
+        if (result.out + result.err == message) {
+          ++said;
+          EXPECT_EQ(result.status, status) << kib;
+        }
       }
     }
     EXPECT_GT(said, 0);
+  }
+}
+
+// A file that cannot be opened reads the same in every program but
+// textbale, whose messages are its own: the program, the file, the
+// system's reason, and the status of its scheme.
+TEST_F(Textbale, EveryCompanionNamesAFileItCannotOpenWithTheSystemsReason) {
+  write("en.txt", "tab.tbl\r\n1\r\nx\r\n");
+  const std::string reason = "No such file or directory";
+  const struct {
+    std::string program;
+    std::vector<std::string> args;
+    std::string name;
+    int status;
+  } programs[] = {
+      {test_support::dump_program(), {"missing.tbl"}, "textbale-dump", 1},
+      {test_support::lint_program(), {"missing.tbl"}, "textbale-lint", 2},
+      {test_support::po_program(), {"template", "missing.tbl"}, "textbale-po", 1},
+      {test_support::po_program(),
+       {"import", "--reference", "en.txt", "--target", "de.tbl", "missing.tbl"},
+       "textbale-po",
+       1},
+  };
+  for (const auto& [program, args, name, status] : programs) {
+    SCOPED_TRACE(program);
+    const Result result = test_support::run_program(program, args, dir_);
+    EXPECT_EQ(result.status, status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, name + ": missing.tbl: " + reason + "\n");
   }
 }
 

@@ -1,0 +1,44 @@
+#include "diagnostics/diagnostics.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace diagnostics {
+
+void report_file_fault(const char* program, const char* file, const char* what) {
+  std::fprintf(stderr, "%s: %s: %s\n", program, file, what);
+}
+
+void report_system_error(const char* program, const char* file, int error_number) {
+  report_file_fault(program, file, std::strerror(error_number));
+}
+
+void report_failed_action(const char* program, const char* file, const char* action,
+                          int error_number) {
+  std::fprintf(stderr, "%s: %s: cannot be %s: %s\n", program, file, action,
+               std::strerror(error_number));
+}
+
+void report_finding(const char* file, long line, const char* severity, const char* message) {
+  if (line > 0) {
+    std::fprintf(stderr, "%s:%ld: %s: %s\n", file, line, severity, message);
+  } else {
+    std::fprintf(stderr, "%s: %s: %s\n", file, severity, message);
+  }
+}
+
+void report_no_memory(const char* program) {
+  std::fprintf(stderr, "%s: not enough memory to run\n", program);
+}
+
+int report_usage_error(const char* program, const char* what, const char* argument) {
+  std::fprintf(stderr, "%s: %s%s\nTry '%s --help'.\n", program, what, argument, program);
+  return kUsageStatus;
+}
+
+int report_quoted_usage_error(const char* program, const char* what, const char* argument) {
+  std::fprintf(stderr, "%s: %s'%s'\nTry '%s --help'.\n", program, what, argument, program);
+  return kUsageStatus;
+}
+
+}  // namespace diagnostics
