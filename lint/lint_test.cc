@@ -60,6 +60,12 @@ TEST_F(Lint, WarnsOfEachTrap) {
       {"out.tbl\r\n010\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n",
        "src.txt:2: warning: the count \"010\" is not plain decimal and is read as 8: a leading 0 "
        "makes it octal [count-form]\n"},
+      {"out.tbl\r\n09\r\n",
+       "src.txt:2: warning: the count \"09\" is not plain decimal and is read as 0: a leading 0 "
+       "makes it octal; the text behind the number is ignored [count-form]\n"},
+      {"out.tbl\r\n0 strings\r\n",
+       "src.txt:2: warning: the count \"0 strings\" is not plain decimal and is read as 0: the "
+       "text behind the number is ignored [count-form]\n"},
       {"out.tbl\r\n0x1\r\nx\r\n",
        "src.txt:2: warning: the count \"0x1\" is not plain decimal and is read as 1: 0x makes it "
        "hexadecimal [count-form]\n"},

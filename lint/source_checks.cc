@@ -19,11 +19,6 @@ using source::ReadStatus;
 
 namespace {
 
-bool is_digit_of(char c, int base) {
-  if (base == 16) return std::strchr("0123456789abcdefABCDEF", c) != nullptr && c != 0;
-  return c >= '0' && c < static_cast<char>('0' + base);
-}
-
 bool is_relative(const char* path) {
   if (path[0] == '/' || path[0] == '\\') return false;
   // A drive letter, as Windows programs take.
@@ -49,13 +44,6 @@ bool in_a_folder(const char* path, const Opened& opened) {
 
 }  // namespace
 
-// The bytes of a line before its first NUL.
-std::size_t text_length(Line line) {
-  const void* nul = std::memchr(line.bytes, 0, line.length);
-  return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - line.bytes)
-                        : line.length;
-}
-
 bool ends_in_cr_lf(Line line) {
   return line.length >= 2 && line.bytes[line.length - 2] == '\r' &&
          line.bytes[line.length - 1] == '\n';
@@ -66,29 +54,24 @@ bool ends_in_lf_alone(Line line) {
 }
 
 // A count that is not plain decimal: octal, hexadecimal, signed, or with
-// text behind it. Fills finding and returns true when there is one.
-bool check_count_form(Line line, std::int32_t count, Finding* finding) {
-  const char* p = line.bytes;
-  const char* end = line.bytes + text_length(line);
+// text behind it, as the source reader found its form. Fills finding and
+// returns true when there is one.
+bool check_count_form(Line line, std::int32_t count, const source::CountForm& form,
+                      Finding* finding) {
+  const char* end = line.bytes + source::text_length(line);
+  const char* digits = line.bytes + form.digits;
+  const char* digits_end = line.bytes + form.end;
+  // A 0 alone is zero in any base; a digit behind it, octal or not, shows
+  // that the number was meant as decimal.
+  const bool octal = form.base == 8 && end - digits >= 2 && digits[1] >= '0' && digits[1] <= '9';
+  const unsigned base = form.base == 8 && !octal ? 10 : form.base;
+  const char* p = digits_end;
   while (p != end && source::is_white_space(*p)) ++p;
-  const char* first = p;
-  const bool sign = p != end && (*p == '+' || *p == '-');
-  if (sign) ++p;
-  int base = 10;
-  if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && end - p >= 3 &&
-      is_digit_of(p[2], 16)) {
-    base = 16;
-    p += 2;
-  } else if (end - p >= 2 && p[0] == '0' && p[1] >= '0' && p[1] <= '9') {
-    base = 8;
-  }
-  while (p != end && is_digit_of(*p, base)) ++p;
-  const char* digits_end = p;
-  while (p != end && source::is_white_space(*p)) ++p;
-  const bool text_behind = p != end || text_length(line) < line.length -
-                                                               (ends_in_cr_lf(line) ? 2 : 0) -
-                                                               (ends_in_lf_alone(line) ? 1 : 0);
-  if (!sign && base == 10 && !text_behind) return false;
+  const bool text_behind =
+      p != end || source::text_length(line) < line.length - (ends_in_cr_lf(line) ? 2 : 0) -
+                                                  (ends_in_lf_alone(line) ? 1 : 0);
+  if (!form.sign && base == 10 && !text_behind) return false;
+  const char* first = line.bytes + form.first;
   const char* shown_end = digits_end;
   while (shown_end != end && *shown_end != '\r' && *shown_end != '\n') ++shown_end;
   char reasons[160] = "";
@@ -98,7 +81,7 @@ bool check_count_form(Line line, std::int32_t count, Finding* finding) {
   };
   if (base == 8) reason("a leading 0 makes it octal");
   if (base == 16) reason("0x makes it hexadecimal");
-  if (sign) reason("it has a sign");
+  if (form.sign) reason("it has a sign");
   if (text_behind) reason("the text behind the number is ignored");
   say(finding, "the count ");
   append_quoted(finding->message, sizeof finding->message, first,
@@ -111,15 +94,13 @@ bool check_count_form(Line line, std::int32_t count, Finding* finding) {
 
 // Text behind the target name on line 1, which textbale ignores.
 bool check_target_tail(Line line, Finding* finding) {
-  const char* p = line.bytes;
-  const char* end = line.bytes + text_length(line);
-  while (p != end && source::is_white_space(*p)) ++p;
-  while (p != end && !source::is_white_space(*p)) ++p;
+  const char* end = line.bytes + source::text_length(line);
+  const char* p = line.bytes + source::target_name_end(line);
   while (p != end && source::is_white_space(*p)) ++p;
   const char* tail = p;
   const char* tail_end = end;
   while (tail_end != tail && source::is_white_space(tail_end[-1])) --tail_end;
-  if (tail == tail_end && text_length(line) == line.length) return false;
+  if (tail == tail_end && source::text_length(line) == line.length) return false;
   say(finding, "text behind the target name is ignored: ");
   if (tail == tail_end) {
     std::strncat(finding->message, "a NUL and what follows it",
@@ -314,8 +295,9 @@ bool check_head_lines(const char* path, const Opened& opened, const Options& opt
   if (!stopped) {
     status = source::read_line(reader, &line);
     source::CountStatus count_status = source::CountStatus::kMissing;
+    source::CountForm count_form;
     if (status == ReadStatus::kLine) {
-      count_status = source::take_string_count(line, &head->string_count);
+      count_status = source::take_string_count(line, &head->string_count, &count_form);
     }
     if (status != ReadStatus::kLine) {
       source::fail_read(&failure, status, 2, Fault::kNoStringCount);
@@ -329,7 +311,7 @@ bool check_head_lines(const char* path, const Opened& opened, const Options& opt
       stopped = true;
     } else {
       Finding form = finding_at(path, 2, Severity::kWarning, "count-form");
-      if (check_count_form(line, head->string_count, &form)) hold(held, form);
+      if (check_count_form(line, head->string_count, count_form, &form)) hold(held, form);
       if (original_head != nullptr && original_head->string_count != head->string_count) {
         Finding count_drift = finding_at(path, 2, Severity::kError, "count-drift");
         say(&count_drift, "%ld strings where %s has %ld", static_cast<long>(head->string_count),

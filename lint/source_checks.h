@@ -22,15 +22,14 @@ struct LineEnds {
   long first_lf_alone;  // the line number of the first that ends in LF alone
 };
 
-// The bytes of a line before its first NUL.
-std::size_t text_length(source::Line line);
-
 bool ends_in_cr_lf(source::Line line);
 bool ends_in_lf_alone(source::Line line);
 
 // A count that is not plain decimal: octal, hexadecimal, signed, or with
-// text behind it. Fills finding and returns true when there is one.
-bool check_count_form(source::Line line, std::int32_t count, Finding* finding);
+// text behind it, as take_string_count found its form. Fills finding and
+// returns true when there is one.
+bool check_count_form(source::Line line, std::int32_t count, const source::CountForm& form,
+                      Finding* finding);
 
 // Text behind the target name on line 1, which textbale ignores. Fills
 // finding and returns true when there is some.

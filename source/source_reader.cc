@@ -14,6 +14,12 @@ char* text_end(Line line) {
   return nul != nullptr ? static_cast<char*>(nul) : line.bytes + line.length;
 }
 
+// The end of the name that starts at first: the next white space.
+const char* name_end(const char* first, const char* end) {
+  while (first != end && !is_white_space(*first)) ++first;
+  return first;
+}
+
 // The value of c as a digit of base, or base when it is none.
 unsigned digit_value(char c, unsigned base) {
   unsigned value = base;
@@ -135,12 +141,20 @@ ReadStatus skip_line(Reader* reader, std::uint64_t most) {
   }
 }
 
+std::size_t text_length(Line line) { return static_cast<std::size_t>(text_end(line) - line.bytes); }
+
+std::size_t target_name_end(Line line) {
+  const char* end = text_end(line);
+  const char* first = line.bytes;
+  while (first != end && is_white_space(*first)) ++first;
+  return static_cast<std::size_t>(name_end(first, end) - line.bytes);
+}
+
 NameStatus take_target_name(Line line, char* name) {
   const char* end = text_end(line);
   const char* first = line.bytes;
   while (first != end && is_white_space(*first)) ++first;
-  const char* last = first;
-  while (last != end && !is_white_space(*last)) ++last;
+  const char* last = name_end(first, end);
   if (first == last) return NameStatus::kMissing;
   const std::size_t length = static_cast<std::size_t>(last - first);
   if (length > kMaxTargetNameLength) return NameStatus::kTooLong;
@@ -150,14 +164,23 @@ NameStatus take_target_name(Line line, char* name) {
 }
 
 CountStatus take_string_count(Line line, std::int32_t* count) {
+  CountForm form;
+  return take_string_count(line, count, &form);
+}
+
+CountStatus take_string_count(Line line, std::int32_t* count, CountForm* form) {
   const char* end = text_end(line);
   const char* p = line.bytes;
+  const auto offset = [&line](const char* at) { return static_cast<std::size_t>(at - line.bytes); };
   while (p != end && is_white_space(*p)) ++p;
+  *form = CountForm{10, false, offset(p), offset(p), offset(p)};
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) {
     negative = *p == '-';
+    form->sign = true;
     ++p;
   }
+  form->digits = form->end = offset(p);
   if (p == end || digit_value(*p, 10) == 10) return CountStatus::kMissing;
   unsigned base = 10;
   if (*p == '0') {
@@ -168,14 +191,18 @@ CountStatus take_string_count(Line line, std::int32_t* count) {
       p += 2;
     }
   }
-  // Any value past the limit is refused, so accumulation can stop there.
+  form->base = base;
+  form->digits = offset(p);
+  // Any value past the limit is refused, so accumulation stops there; the
+  // digits still run on.
   const std::uint32_t limit = static_cast<std::uint32_t>(string_table::kMaxStringCount);
   std::uint32_t magnitude = 0;
-  for (; p != end && magnitude <= limit; ++p) {
+  for (; p != end; ++p) {
     const unsigned digit = digit_value(*p, base);
     if (digit == base) break;
-    magnitude = magnitude * base + digit;
+    if (magnitude <= limit) magnitude = magnitude * base + digit;
   }
+  form->end = offset(p);
   if (magnitude > limit || (negative && magnitude != 0)) return CountStatus::kOutOfRange;
   *count = static_cast<std::int32_t>(magnitude);
   return CountStatus::kOk;

@@ -98,11 +98,19 @@ enum class NameStatus {
   kTooLong,  // more than kMaxTargetNameLength characters
 };
 
+// The bytes of a line before its first NUL, which ends the text of the
+// target and count lines.
+std::size_t text_length(Line line);
+
 // Takes the target name from the target line: the first run of characters
 // that are not white space, in the line's text before its first NUL. White
 // space is space, tab, LF, vertical tab, form feed and CR. name holds
 // kTargetNameSize bytes and is NUL-terminated on success.
 NameStatus take_target_name(Line line, char* name);
+
+// The offset in the line one past the target name (or past the white space
+// where there is none): where the text that the name ignores begins.
+std::size_t target_name_end(Line line);
 
 enum class CountStatus {
   kOk,          // count holds the string count
@@ -116,6 +124,20 @@ enum class CountStatus {
 // at the first byte that is no digit of that base. The rest of the line is
 // ignored. The range check is on the value as written.
 CountStatus take_string_count(Line line, std::int32_t* count);
+
+// How the count is written, for a caller that tells plain decimal from the
+// forms that read otherwise than they look.
+struct CountForm {
+  unsigned base;       // 8 for a leading 0, 16 for 0x, else 10
+  bool sign;           // a + or - stands before the number
+  std::size_t first;   // offset of the number's first byte, its sign included
+  std::size_t digits;  // offset of its first digit, behind any 0x
+  std::size_t end;     // offset one past its last digit of base, out of range or not
+};
+
+// take_string_count, which also fills form; form is filled as far as the
+// line goes when the count is missing.
+CountStatus take_string_count(Line line, std::int32_t* count, CountForm* form);
 
 // Cuts a string line to its string: the bytes before its first CR or NUL.
 // A CR LF line end goes; an LF alone stays.

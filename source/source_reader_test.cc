@@ -43,7 +43,7 @@ TEST(TakeTargetName, TakesTheFirstWordOfTheLine) {
       {std::string("\0out.tbl\r\n", 10), NameStatus::kMissing, ""},
       {std::string("  \0out.tbl\r\n", 12), NameStatus::kMissing, ""},
       {std::string(256, 'n') + "\r\n", NameStatus::kTooLong, ""},
-      {" " + std::string(300, 'n'), NameStatus::kTooLong, ""},
+      {std::string(" ").append(300, 'n'), NameStatus::kTooLong, ""},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.line));
@@ -112,6 +112,40 @@ TEST(TakeStringCount, ScansAnIntegerInAnyOfThreeBases) {
     if (c.status == CountStatus::kOk) {
       EXPECT_EQ(count, c.count);
     }
+  }
+}
+
+// Where the number lies and how it is written, for the lint's warnings;
+// out of range, the digits still run to their end.
+TEST(TakeStringCount, SaysHowTheCountIsWritten) {
+  struct FormCase {
+    std::string line;
+    unsigned base;
+    bool sign;
+    std::size_t first, digits, end;
+  };
+  const FormCase cases[] = {
+      {"12\r\n", 10, false, 0, 0, 2}, {"  +0x1F rest\r\n", 16, true, 2, 5, 7},
+      {"010\r\n", 8, false, 0, 0, 3}, {"09\r\n", 8, false, 0, 0, 1},
+      {"0\r\n", 8, false, 0, 0, 1},   {"0x\r\n", 8, false, 0, 0, 1},
+      {"-7", 10, true, 0, 1, 2},      {"123456789012 strings", 10, false, 0, 0, 12},
+      {"\tx12", 10, false, 1, 1, 1},
+  };
+  for (const FormCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    std::int32_t count = 0;
+    source::CountForm form;
+    source::take_string_count(line_of(c.line), &count, &form);
+    EXPECT_EQ(form.base, c.base);
+    EXPECT_EQ(form.sign, c.sign);
+    EXPECT_EQ(form.first, c.first);
+    EXPECT_EQ(form.digits, c.digits);
+    EXPECT_EQ(form.end, c.end);
+  }
+  const std::pair<std::string, std::size_t> names[] = {
+      {"  out.tbl  tail\r\n", 9}, {std::string("a\0b c", 5), 1}, {" \r\n", 3}};
+  for (const auto& [line, end] : names) {
+    EXPECT_EQ(source::target_name_end(line_of(line)), end) << testing::PrintToString(line);
   }
 }
 
