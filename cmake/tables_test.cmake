@@ -78,6 +78,17 @@ if(EXISTS "${build}/de.tbl")
   message(FATAL_ERROR "a failed build left de.tbl behind")
 endif()
 
+# A source that fails at line 2, where textbale writes nothing, over a table
+# built before: the build fails and leaves no table of the old strings.
+edit("${project}/de.txt" "de.tbl\r\n3\r\nHallo %s\r\nTschuess\r\nTag\r\n")
+run(${CMAKE_COMMAND} --build "${build}")
+edit("${project}/de.txt" "de.tbl\r\nthree\r\nHallo %s\r\nTschuess\r\nTag\r\n")
+run_failing(${CMAKE_COMMAND} --build "${build}")
+expect_in("${output}" "de.txt:2: no string count")
+if(EXISTS "${build}/de.tbl")
+  message(FATAL_ERROR "a source failing at line 2 left the old de.tbl behind")
+endif()
+
 # A renamed table: the build that finds the new name says to build again
 # and builds nothing; the next configures anew and builds the new table.
 edit("${project}/de.txt" "deu.tbl\r\n3\r\nHallo %s\r\nTschuess\r\nTag\r\n")

@@ -6,11 +6,12 @@
 # With -DDUMP=... -DID=... -DOUTPUT=... it writes the table's C++ array instead.
 #
 # The table must hold exactly the table, and no file may be removed or
-# emptied before textbale has found it is not the source: textbale compares
-# the open files, which no path can fool. So a table file that exists is
-# first written over by textbale, and removed only once textbale has passed
-# its same-file check; one that does not exist is made empty, and cannot be
-# the source.
+# emptied that may be the source: textbale compares the open files, which no
+# path can fool, and refuses to write a table over its source. So a table
+# file that exists is first written over by textbale; one that does not
+# exist is made empty, and cannot be the source. When textbale fails, the
+# step removes the table only where its own check shows that table and
+# source are two files.
 
 if(DEFINED DUMP)
   execute_process(COMMAND "${DUMP}" --embed "${ID}" "${TABLE}" OUTPUT_FILE "${OUTPUT}.part"
@@ -67,16 +68,19 @@ macro(_build)
   string(REGEX REPLACE "\n  Exiting!!!!\n$" "" message "${message}")
 endmacro()
 
-# Whether textbale stopped only after its same-file check: at a string line
-# or in writing. Before it, the table may yet be the source.
-function(_past_same_file_check message out)
-  set(past OFF)
-  if(message MATCHES ":([0-9]+): " AND CMAKE_MATCH_1 GREATER_EQUAL 3)
-    set(past ON)
-  elseif(message MATCHES "^Couldn't write ")
-    set(past ON)
+# Whether the table file is another file than the source: one file has one
+# content, so two paths whose bytes differ name two files. Where they do
+# not differ, the table may be the source under another name (a hard link,
+# a name that differs only in case on a file system that ignores it), and
+# stays.
+function(_another_file out)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${SOURCE}" "${TABLE}"
+                  RESULT_VARIABLE differ OUTPUT_QUIET ERROR_QUIET)
+  if(differ EQUAL 1 AND EXISTS "${SOURCE}" AND EXISTS "${TABLE}")
+    set(${out} ON PARENT_SCOPE)
+  else()
+    set(${out} OFF PARENT_SCOPE)
   endif()
-  set(${out} ${past} PARENT_SCOPE)
 endfunction()
 
 macro(_fail)
@@ -104,8 +108,8 @@ if(NOT EXISTS "${TABLE}")
 else()
   _build()
   if(NOT status EQUAL 0)
-    _past_same_file_check("${message}" past)
-    if(past)
+    _another_file(another)
+    if(another)
       file(REMOVE "${TABLE}")
     endif()
     _fail()
