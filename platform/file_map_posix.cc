@@ -1,7 +1,6 @@
 // Mapping a file on POSIX systems.
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/file_map.h"
+#include "platform/lock.h"
 
 namespace platform {
 
@@ -37,10 +37,7 @@ bool open_mapped_file(const char* path, MappedFile* file, int* system_error) {
   // is not locked: no build writes one, and its writer may be this
   // process.
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
-    }
-  }
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) set_lock(fd, Lock::kShared);
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     *system_error = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
@@ -53,7 +50,7 @@ bool open_mapped_file(const char* path, MappedFile* file, int* system_error) {
 }
 
 void unlock_mapped_file(MappedFile* file) {
-  if (file->handle != nullptr && file->regular) ::flock(descriptor(*file), LOCK_UN);
+  if (file->handle != nullptr && file->regular) set_lock(descriptor(*file), Lock::kNone);
 }
 
 bool map_whole_file(MappedFile* file) {

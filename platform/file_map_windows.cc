@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/file_map.h"
+#include "platform/lock.h"
 
 namespace platform {
 
@@ -23,11 +24,7 @@ bool open_mapped_file(const char* path, MappedFile* file, int* system_error) {
   file->handle = handle;
   file->regular = GetFileType(handle) == FILE_TYPE_DISK;
   // Sized only once a build that holds the file is done with it.
-  if (file->regular) {
-    OVERLAPPED whole_file;
-    ZeroMemory(&whole_file, sizeof whole_file);
-    LockFileEx(handle, 0, 0, MAXDWORD, MAXDWORD, &whole_file);
-  }
+  if (file->regular) set_lock(handle, Lock::kShared);
   LARGE_INTEGER size;
   if (file->regular && GetFileSizeEx(handle, &size) != 0) {
     file->size = static_cast<std::uint64_t>(size.QuadPart);
@@ -37,9 +34,7 @@ bool open_mapped_file(const char* path, MappedFile* file, int* system_error) {
 
 void unlock_mapped_file(MappedFile* file) {
   if (file->handle == nullptr || !file->regular) return;
-  OVERLAPPED whole_file;
-  ZeroMemory(&whole_file, sizeof whole_file);
-  UnlockFileEx(file->handle, 0, MAXDWORD, MAXDWORD, &whole_file);
+  set_lock(file->handle, Lock::kNone);
 }
 
 bool map_whole_file(MappedFile* file) {

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/file.h"
+#include "platform/lock.h"
 
 namespace platform {
 
@@ -24,14 +24,6 @@ File open_with(const char* path, int flags) {
     file = ::open(path, flags | O_CLOEXEC);
   } while (file < 0 && errno == EINTR);
   return file < 0 ? kNoFile : file;
-}
-
-bool lock_with(File file, int operation) {
-  int result;
-  do {
-    result = ::flock(file, operation);
-  } while (result != 0 && errno == EINTR);
-  return result == 0;
 }
 
 }  // namespace
@@ -187,9 +179,9 @@ bool seek_to(File file, std::uint64_t offset) {
 
 std::int64_t position_of(File file) { return ::lseek(file, 0, SEEK_CUR); }
 
-bool lock_exclusive(File file) { return lock_with(file, LOCK_EX); }
+bool lock_exclusive(File file) { return set_lock(file, Lock::kExclusive); }
 
-bool lock_shared(File file) { return lock_with(file, LOCK_SH); }
+bool lock_shared(File file) { return set_lock(file, Lock::kShared); }
 
 void report_file_size_limit() {
 #ifdef SIGXFSZ

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/file.h"
+#include "platform/lock.h"
 
 namespace platform {
 
@@ -20,12 +21,6 @@ HANDLE handle_of(File file) { return reinterpret_cast<HANDLE>(_get_osfhandle(fil
 
 std::uint64_t join(DWORD high, DWORD low) {
   return static_cast<std::uint64_t>(high) << 32 | static_cast<std::uint64_t>(low);
-}
-
-bool lock_with(File file, DWORD flags) {
-  OVERLAPPED whole_file;
-  std::memset(&whole_file, 0, sizeof whole_file);
-  return LockFileEx(handle_of(file), flags, 0, MAXDWORD, MAXDWORD, &whole_file) != 0;
 }
 
 }  // namespace
@@ -193,9 +188,9 @@ std::int64_t position_of(File file) {
   return _lseeki64(file, 0, SEEK_CUR);
 }
 
-bool lock_exclusive(File file) { return lock_with(file, LOCKFILE_EXCLUSIVE_LOCK); }
+bool lock_exclusive(File file) { return set_lock(handle_of(file), Lock::kExclusive); }
 
-bool lock_shared(File file) { return lock_with(file, 0); }
+bool lock_shared(File file) { return set_lock(handle_of(file), Lock::kShared); }
 
 void report_file_size_limit() {}
 
