@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const platform::File copy = platform::open_temporary();
   require(copy != platform::kNoFile);
   tool::Failure head_failure{tool::Fault::kNone, 0, 0};
-  source::start_reading(&build.reader, source, copy);
+  platform::Input input{source, copy, 0, 0, source::kMaxSourceReadBytes};
+  source::start_reading(&build.reader, &input);
   if (!source::read_head(&build.reader, &build.head, &head_failure)) {
     require(head_failure.line == 1 || head_failure.line == 2);
     platform::close_file(copy);
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::File target = platform::open_temporary();
     require(target != platform::kNoFile);
     require(platform::seek_to(copy, strings_position));
-    source::start_reading(&build.reader, copy, platform::kNoFile);
+    source::start_rereading(&build.reader, copy);
     require(string_table::begin_table(&build.writer, target, build.head.string_count,
                                       build.string_lengths));
     tool::Failure build_failure{tool::Fault::kNone, 0, 0};

@@ -24,10 +24,10 @@ using source::ReadStatus;
 constexpr std::uint64_t kMostTrailingBytes = 16 * 1024 * 1024;
 
 // The first run; for a source read once, it also makes the copy.
-bool count_line_ends(Work* work, const Opened& opened, Marks* marks, LineEnds* ends) {
+bool count_line_ends(Work* work, Opened* opened, Marks* marks, LineEnds* ends) {
   *ends = LineEnds{0, 0, 0};
   if (marks != nullptr) marks->count = 0;
-  source::start_reading(&work->reader, opened.file, opened.copy);
+  source::start_reading(&work->reader, &opened->input);
   Head head;
   Failure failure{Fault::kNone, 0, 0};
   bool readable = true;
@@ -50,7 +50,7 @@ bool count_line_ends(Work* work, const Opened& opened, Marks* marks, LineEnds* e
       marks->count = i + 1;
     }
   }
-  if (opened.rereadable || !whole) return readable;
+  if (!platform::is_copied(opened->input) || !whole) return readable;
   // The copy takes what the second run counts behind the strings too, up
   // to a bound that endless input reaches.
   const std::uint64_t limit = work->reader.consumed + kMostTrailingBytes;
@@ -91,41 +91,25 @@ void count(Translated translated, Statistics* statistics) {
 }  // namespace
 
 bool open_source(const char* path, Opened* opened, int* why) {
-  opened->file = platform::open_for_reading(path);
-  opened->copy = platform::kNoFile;
-  if (opened->file == platform::kNoFile || !platform::file_status(opened->file, &opened->status)) {
-    *why = errno;
-    if (opened->file != platform::kNoFile) platform::close_file(opened->file);
-    return false;
+  // A copy holds what the first run reads: the counted strings and the
+  // lines it counts behind them.
+  platform::InputFailure failure;
+  if (platform::open_input(path, source::kMaxSourceReadBytes + kMostTrailingBytes, &opened->input,
+                           &opened->status, &failure)) {
+    return true;
   }
-  if (opened->status.directory) {
-    platform::close_file(opened->file);
-    *why = EISDIR;
-    return false;
-  }
-  opened->rereadable = opened->status.regular && platform::position_of(opened->file) == 0;
-  if (!opened->rereadable) {
-    opened->copy = platform::open_temporary();
-    if (opened->copy == platform::kNoFile) {
-      *why = errno;
-      platform::close_file(opened->file);
-      return false;
-    }
-  }
-  return true;
+  *why = failure.system_error;
+  return false;
 }
 
-void close_source(Opened* opened) {
-  platform::close_file(opened->file);
-  if (opened->copy != platform::kNoFile) platform::close_file(opened->copy);
-}
+void close_source(Opened* opened) { platform::close_opened_input(&opened->input); }
 
 bool check_original(const char* path, Work* work, Report* report, Opened* original, bool* usable,
                     int* why) {
   *usable = false;
   if (!open_source(path, original, why)) return false;
   // Read once, and copied as it is read where it cannot be read again.
-  source::start_reading(&work->original, original->file, original->copy);
+  source::start_reading(&work->original, &original->input);
   Head head;
   Failure failure{Fault::kNone, 0, 0};
   bool good = source::read_head(&work->original, &head, &failure);
@@ -157,7 +141,7 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
   Opened opened;
   if (!open_source(path, &opened, why)) return false;
   LineEnds ends;
-  if (!count_line_ends(work, opened, original_file != nullptr ? &work->source_marks : nullptr,
+  if (!count_line_ends(work, &opened, original_file != nullptr ? &work->source_marks : nullptr,
                        &ends)) {
     *why = errno;
     close_source(&opened);
@@ -168,24 +152,22 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
     char text[] = "text";
     find_drift(work->source_marks, work->original_marks, string_mark(Line{text, 4}), &work->drift);
   }
-  const platform::File again = opened.rereadable ? opened.file : opened.copy;
-  if (!platform::seek_to(again, 0)) {
+  const platform::File again = platform::reread_input(&opened.input);
+  if (again == platform::kNoFile) {
     *why = errno;
     close_source(&opened);
     return false;
   }
-  source::start_reading(&work->reader, again, platform::kNoFile);
+  source::start_rereading(&work->reader, again);
 
   // The original, read alongside.
   platform::File original = platform::kNoFile;
   Head original_head{};
   if (original_file != nullptr) {
-    original = original_file->rereadable ? original_file->file : original_file->copy;
+    original = platform::reread_input(&original_file->input);
     Failure ignored{Fault::kNone, 0, 0};
-    if (!platform::seek_to(original, 0)) {
-      original = platform::kNoFile;
-    } else {
-      source::start_reading(&work->original, original, platform::kNoFile);
+    if (original != platform::kNoFile) {
+      source::start_rereading(&work->original, original);
       if (!source::read_head(&work->original, &original_head, &ignored)) {
         original = platform::kNoFile;
       }

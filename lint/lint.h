@@ -36,9 +36,7 @@ struct Work {
 
 // A source or an original, opened once for every run over it.
 struct Opened {
-  platform::File file;          // the file as named
-  platform::File copy;          // its copy, when it cannot be read twice, or kNoFile
-  bool rereadable;              // a regular file, read from its start
+  platform::Input input;        // the file as named, copied as it is read where it is read once
   platform::FileStatus status;  // what the file is
 };
 

@@ -172,7 +172,7 @@ void check_table_file(const char* path, const Opened& opened, const Head& head,
     // source against the table, opened so that a FIFO cannot hold it up.
     const platform::File target = platform::open_without_waiting(name);
     if (target != platform::kNoFile &&
-        source::target_is_source(opened.status, opened.copy, target)) {
+        source::target_is_source(opened.status, opened.input.copy, target)) {
       hold(held, fault_finding(path, Failure{Fault::kTargetIsSource, 1, 0}, head));
     }
     if (target != platform::kNoFile) platform::close_file(target);

@@ -97,29 +97,12 @@ int import_po(const Request& request, Work* work) {
 
   // The PO file is read twice; one that cannot be is copied as the first
   // reading reads it, so its first fault ends the copy too.
-  const platform::File po_file = platform::open_for_reading(request.po_file);
-  platform::FileStatus status;
-  if (po_file == platform::kNoFile || !platform::file_status(po_file, &status) ||
-      status.directory) {
-    const int reason = po_file == platform::kNoFile ? errno : EISDIR;
-    if (po_file != platform::kNoFile) platform::close_file(po_file);
-    diagnostics::report_system_error(kProgram, request.po_file, reason);
-    return kFault;
-  }
-  platform::Input input;
-  if (!platform::start_input(&input, po_file, kMaxCopiedPo)) {
-    const int reason = errno;
-    platform::close_file(po_file);
-    diagnostics::report_failed_action(kProgram, request.po_file, "copied to a temporary file",
-                                      reason);
-    return kFault;
-  }
+  platform::OpenedInput po_input;
+  if (!open_reported_input(request.po_file, kMaxCopiedPo, &po_input)) return kFault;
   work->po_converted = false;
   work->po_code_page = platform::CodePage{nullptr, nullptr, 0};
-  int result = import_entries(request, &input, first_line, first_length, work);
+  const int result = import_entries(request, &po_input.input, first_line, first_length, work);
   platform::close_code_page(&work->po_code_page);
-  platform::close_input(&input);
-  platform::close_file(po_file);
   return result;
 }
 
@@ -260,16 +243,14 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   // Every entry's bytes were checked in the first reading.
   start_po_reading(&work->po, po_file, first_offset(*input), 0);
 
-  SourceFile original_file{platform::kNoFile, platform::kNoFile, 0};
+  SourceFile original_file;
   source::Head& head = work->original_head;
   if (!open_source(request.original, &original_file, &work->original, &head, &result)) {
-    close_source(&original_file);
     return result;
   }
   OutputFile output;
   if (!start_source_output(&output, request.output, first_line, first_length,
                            static_cast<long>(head.string_count))) {
-    close_source(&original_file);
     return kFault;
   }
   std::FILE* out = output.stream;
@@ -293,7 +274,6 @@ int import_entries(const Request& request, platform::Input* input, const char* f
     std::fwrite(chosen, 1, chosen_length, out);
     if (chosen_length == 0 || chosen[chosen_length - 1] != '\n') std::fputs("\r\n", out);
   }
-  close_source(&original_file);
   if (!close_output(&output, result == kDone) && result == kDone) return kFault;
   if (result != kDone) return result;
   report_import(request, *work, counts);

@@ -8,29 +8,26 @@
 
 namespace po {
 
+bool open_reported_input(const char* path, std::uint64_t limit, platform::OpenedInput* opened) {
+  platform::FileStatus file_status;
+  platform::InputFailure failure;
+  if (platform::open_input(path, limit, &opened->input, &file_status, &failure)) return true;
+  if (failure.copying) {
+    diagnostics::report_failed_action(kProgram, path, "copied to a temporary file",
+                                      failure.system_error);
+  } else {
+    diagnostics::report_system_error(kProgram, path, failure.system_error);
+  }
+  return false;
+}
+
 bool open_source(const char* path, SourceFile* file, source::Reader* reader, source::Head* head,
                  int* status) {
-  *file = SourceFile{platform::open_for_reading(path), platform::kNoFile, 0};
-  platform::FileStatus file_status;
-  if (file->file == platform::kNoFile || !platform::file_status(file->file, &file_status) ||
-      file_status.directory) {
-    const int reason = file->file == platform::kNoFile ? errno : EISDIR;
-    diagnostics::report_system_error(kProgram, path, reason);
+  if (!open_reported_input(path, source::kMaxSourceReadBytes, file)) {
     *status = kFault;
     return false;
   }
-  const std::int64_t position = platform::position_of(file->file);
-  if (file_status.regular && position >= 0) {
-    file->start = static_cast<std::uint64_t>(position);
-  } else {
-    file->copy = platform::open_temporary();
-    if (file->copy == platform::kNoFile) {
-      diagnostics::report_failed_action(kProgram, path, "copied to a temporary file", errno);
-      *status = kFault;
-      return false;
-    }
-  }
-  source::start_reading(reader, file->file, file->copy);
+  source::start_reading(reader, &file->input);
   source::Failure failure{source::Fault::kNone, 0, 0};
   if (!source::read_head(reader, head, &failure)) {
     source::FaultMessage message;
@@ -41,19 +38,12 @@ bool open_source(const char* path, SourceFile* file, source::Reader* reader, sou
   return true;
 }
 
-void close_source(SourceFile* file) {
-  if (file->file != platform::kNoFile) platform::close_file(file->file);
-  if (file->copy != platform::kNoFile) platform::close_file(file->copy);
-  file->file = platform::kNoFile;
-  file->copy = platform::kNoFile;
-}
-
 platform::File reread_file(const SourceFile& file) {
-  return file.copy != platform::kNoFile ? file.copy : file.file;
+  return platform::is_copied(file.input) ? file.input.copy : file.input.file;
 }
 
 std::uint64_t reread_offset(const SourceFile& file, std::uint64_t offset) {
-  return file.copy != platform::kNoFile ? offset : file.start + offset;
+  return platform::is_copied(file.input) ? offset : file.input.start + offset;
 }
 
 bool read_string(const char* path, source::Reader* reader, const source::Head& head,

@@ -14,19 +14,19 @@
 
 namespace po {
 
-struct SourceFile {
-  platform::File file;  // the source as opened, or kNoFile
-  platform::File copy;  // a copy of what was read, for a source that cannot be read again
-  std::uint64_t start;  // where reading began in the file
-};
+// A source as opened: read again where it lies, or from its copy; closed
+// with its holder on every way out.
+using SourceFile = platform::OpenedInput;
+
+// Opens path as a re-readable input whose copy holds at most limit bytes;
+// reports why and returns false when it cannot.
+bool open_reported_input(const char* path, std::uint64_t limit, platform::OpenedInput* opened);
 
 // Opens the source at path into reader and reads its head. Reports a fault
-// and returns false, with *status set, when it cannot; close_source then
+// and returns false, with *status set, when it cannot; the holder then
 // closes what was opened.
 bool open_source(const char* path, SourceFile* file, source::Reader* reader, source::Head* head,
                  int* status);
-
-void close_source(SourceFile* file);
 
 // The file that the source's strings are read again from, and where in it
 // a string lies that read_string found at offset.

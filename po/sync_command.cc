@@ -245,15 +245,10 @@ int write_new_translation(const Request& request, Work* work, SyncFiles* files) 
 }  // namespace
 
 int sync_translation(const Request& request, Work* work) {
-  SyncFiles files{{platform::kNoFile, platform::kNoFile, 0},
-                  {platform::kNoFile, platform::kNoFile, 0},
-                  {platform::kNoFile, platform::kNoFile, 0}};
+  SyncFiles files;
   int status = index_old_original(request, work, &files);
   if (status == kDone) status = place_translation(request, work, &files);
   if (status == kDone) status = write_new_translation(request, work, &files);
-  close_source(&files.old_original);
-  close_source(&files.translation);
-  close_source(&files.new_original);
   return status;
 }
 

@@ -164,23 +164,18 @@ int write_entry(const Request& request, Work* work, std::int32_t i, Line origina
 // not empty, with the translation's string as msgstr where there is one.
 int write_entries(const Request& request, Work* work, bool with_translation) {
   int status = kDone;
-  SourceFile original_file{platform::kNoFile, platform::kNoFile, 0};
-  SourceFile translation_file{platform::kNoFile, platform::kNoFile, 0};
+  SourceFile original_file;
+  SourceFile translation_file;
   if (!open_source(request.original, &original_file, &work->original, &work->original_head,
                    &status)) {
-    close_source(&original_file);
     return status;
   }
   if (with_translation && !open_source(request.translation, &translation_file, &work->translation,
                                        &work->translation_head, &status)) {
-    close_source(&original_file);
-    close_source(&translation_file);
     return status;
   }
   OutputFile output;
   if (!open_output(&output, request.output)) {
-    close_source(&original_file);
-    close_source(&translation_file);
     return kFault;
   }
   std::FILE* out = output.stream;
@@ -217,8 +212,6 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
         request.translation, 3 + static_cast<long>(count), static_cast<long>(translated - count),
         static_cast<long>(count), request.original);
   }
-  close_source(&original_file);
-  close_source(&translation_file);
   if (!close_output(&output, status == kDone) && status == kDone) return kFault;
   return status;
 }

@@ -1,5 +1,6 @@
 #include "source/source_reader.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "string_table/string_table.h"
@@ -43,15 +44,19 @@ char* find_lf(Reader* reader) {
 
 }  // namespace
 
-void start_reading(Reader* reader, platform::File file, platform::File copy) {
-  reader->file = file;
-  reader->copy = copy;
+void start_reading(Reader* reader, platform::Input* input) {
+  reader->input = input;
   reader->begin = 0;
   reader->end = 0;
   reader->at_end = false;
   reader->consumed = 0;
-  const std::int64_t position = platform::position_of(file);
+  const std::int64_t position = platform::position_of(input->file);
   reader->position = position > 0 ? static_cast<std::uint64_t>(position) : 0;
+}
+
+void start_rereading(Reader* reader, platform::File file) {
+  platform::start_plain_input(&reader->plain, file);
+  start_reading(reader, &reader->plain);
 }
 
 ReadStatus take_buffered_line(Reader* reader, Line* line) {
@@ -90,7 +95,12 @@ ReadStatus fill_buffer(Reader* reader) {
   const std::size_t full = first + kReadBufferSize;
   while (reader->end < full && !reader->at_end) {
     char* next = reader->buffer + reader->end;
-    const std::int64_t got = platform::read_some(reader->file, next, full - reader->end);
+    const std::int64_t got = platform::read_input(reader->input, next, full - reader->end);
+    if (got == platform::kInputCopyFailed) return ReadStatus::kCopyFailed;
+    if (got == platform::kInputTooLong) {
+      errno = EFBIG;
+      return ReadStatus::kCopyFailed;
+    }
     if (got < 0) return ReadStatus::kReadFailed;
     if (got == 0) {
       reader->at_end = true;
@@ -98,9 +108,6 @@ ReadStatus fill_buffer(Reader* reader) {
     }
     const std::size_t count = static_cast<std::size_t>(got);
     reader->position += count;
-    if (reader->copy != platform::kNoFile && !platform::write_all(reader->copy, next, count)) {
-      return ReadStatus::kCopyFailed;
-    }
     reader->end += count;
   }
   return ReadStatus::kLine;

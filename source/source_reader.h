@@ -16,6 +16,8 @@
 #include <cstdint>
 
 #include "platform/file.h"
+#include "platform/input.h"
+#include "string_table/string_table.h"
 
 namespace source {
 
@@ -37,6 +39,12 @@ static_assert(kReadBufferSize > 2 * kMaxLineBytes);
 // may go unused for it.
 inline constexpr std::size_t kPageSize = 4096;
 
+// The most bytes that a reading of lines 1 to 2 + n of any source takes in,
+// its read-ahead included: the bound of a copy of a source read once.
+inline constexpr std::uint64_t kMaxSourceReadBytes =
+    (static_cast<std::uint64_t>(string_table::kMaxStringCount) + 2) * kMaxLineBytes +
+    kReadBufferSize + kPageSize;
+
 // The white space of the target and count lines, whatever the locale:
 // space, tab, LF, vertical tab, form feed and CR.
 inline bool is_white_space(char c) {
@@ -51,8 +59,8 @@ struct Line {
 };
 
 struct Reader {
-  platform::File file;     // the string source file
-  platform::File copy;     // receives every byte read, or kNoFile
+  platform::Input* input;  // the string source file, copied as it is read where it must be
+  platform::Input plain;   // the input of start_rereading
   std::size_t begin;       // first byte of buffer not yet handed out
   std::size_t end;         // one past the last byte read into buffer
   bool at_end;             // the file has given its last byte
@@ -61,10 +69,13 @@ struct Reader {
   alignas(kPageSize) char buffer[kPageSize + kReadBufferSize];  // bytes read from the file
 };
 
-// Readies reader to take lines from file, from its present position on.
-// When copy is not kNoFile, every byte read is written to it as well, so
-// that a source that can be read only once can be read again from copy.
-void start_reading(Reader* reader, platform::File file, platform::File copy);
+// Readies reader to take lines from input, from its file's present
+// position on; an input that is copied is copied as far as the reader reads.
+void start_reading(Reader* reader, platform::Input* input);
+
+// Readies reader to take lines from file, from its present position on,
+// with nothing copied: for reading a source again, from itself or its copy.
+void start_rereading(Reader* reader, platform::File file);
 
 enum class ReadStatus {
   kLine,         // a line was read

@@ -175,7 +175,7 @@ struct ReaderOnFile {
   explicit ReaderOnFile(const std::string& bytes) : file(platform::open_temporary()) {
     EXPECT_TRUE(platform::write_all(file, bytes.data(), bytes.size()));
     EXPECT_TRUE(platform::seek_to(file, 0));
-    source::start_reading(reader.get(), file, platform::kNoFile);
+    source::start_rereading(reader.get(), file);
   }
   ~ReaderOnFile() { platform::close_file(file); }
 

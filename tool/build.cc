@@ -23,9 +23,8 @@ const char kHelp[] =
 
 // The files of a run, closed by run() whatever way the run ends.
 struct Files {
-  platform::File source;  // the string source file
-  platform::File copy;    // the copy of a source that cannot be read twice
-  platform::File target;  // the string table file
+  platform::OpenedInput source;  // the string source file, and its copy where it is read once
+  platform::File target;         // the string table file
 };
 
 // Ends a stopped run with the line every stopping message closes with.
@@ -62,25 +61,20 @@ long last_line(const Build& build) { return 2 + static_cast<long>(build.head.str
 // Runs a build once the command line has named the source; files receives
 // what it opens.
 int build_table(const char* source_path, Build* build, Files* files, std::FILE* out) {
+  // A regular file is read twice where it lies; anything else is copied as
+  // it is read, and read again from the copy. A folder is no source file.
   platform::FileStatus source_before;
-  files->source = platform::open_for_reading(source_path);
-  // Some systems open a directory for reading; it is still no source file.
-  if (files->source == platform::kNoFile || !platform::file_status(files->source, &source_before) ||
-      source_before.directory) {
-    return report_fault(out, source_path, *build, Fault::kSourceNotOpened, 0);
+  platform::Input* input = &files->source.input;
+  platform::InputFailure opening;
+  if (!platform::open_input(source_path, source::kMaxSourceReadBytes, input, &source_before,
+                            &opening)) {
+    return report_fault(out, source_path, *build,
+                        opening.copying ? Fault::kCopyFailed : Fault::kSourceNotOpened, 0);
   }
-  // A regular file is read twice from where it starts; anything else is
-  // copied as it is read, and read again from the copy.
-  const bool rereadable = source_before.regular && platform::position_of(files->source) == 0;
-  if (!rereadable) {
-    files->copy = platform::open_temporary();
-    if (files->copy == platform::kNoFile) {
-      return report_fault(out, source_path, *build, Fault::kCopyFailed, 0);
-    }
-  }
+  const bool rereadable = !platform::is_copied(*input);
 
   Failure failure{Fault::kNone, 0, 0};
-  source::start_reading(&build->reader, files->source, files->copy);
+  source::start_reading(&build->reader, input);
   if (!source::read_head(&build->reader, &build->head, &failure)) {
     return report(out, source_path, *build, failure);
   }
@@ -97,18 +91,18 @@ int build_table(const char* source_path, Build* build, Files* files, std::FILE* 
   // Writing over the source, or over the copy the table is built from,
   // would destroy it while it is read. The open files are compared, so no
   // renaming in between, and no name of a descriptor, can slip past.
-  if (source::target_is_source(source_before, files->copy, files->target)) {
+  if (source::target_is_source(source_before, input->copy, files->target)) {
     return report_fault(out, source_path, *build, Fault::kTargetIsSource, 1);
   }
 
   if (!check_strings(build, &failure)) return report(out, source_path, *build, failure);
   if (build->between_passes != nullptr) build->between_passes(source_path);
 
-  const platform::File again = rereadable ? files->source : files->copy;
-  if (!platform::seek_to(again, strings_position)) {
+  const platform::File again = platform::reread_input(input, strings_position);
+  if (again == platform::kNoFile) {
     return report_fault(out, source_path, *build, Fault::kReadFailed, 0);
   }
-  source::start_reading(&build->reader, again, platform::kNoFile);
+  source::start_rereading(&build->reader, again);
   // From here until finish_table the table file reads as unfinished.
   if (!string_table::begin_table(&build->writer, files->target, build->head.string_count,
                                  build->string_lengths)) {
@@ -119,7 +113,7 @@ int build_table(const char* source_path, Build* build, Files* files, std::FILE* 
   // times; the status-change time moves with every write, even one whose
   // writer put the modification time back.
   platform::FileStatus source_after;
-  if (rereadable && (!platform::file_status(files->source, &source_after) ||
+  if (rereadable && (!platform::file_status(input->file, &source_after) ||
                      !platform::same_contents(source_before, source_after))) {
     return report_fault(out, source_path, *build, Fault::kSourceChanged, last_line(*build));
   }
@@ -127,8 +121,7 @@ int build_table(const char* source_path, Build* build, Files* files, std::FILE* 
     return report_fault(out, source_path, *build, Fault::kWriteFailed, 0);
   }
 
-  platform::close_file(files->source);
-  files->source = platform::kNoFile;
+  platform::close_opened_input(input);
   const bool closed = platform::close_file(files->target);
   files->target = platform::kNoFile;
   if (!closed) return report_fault(out, source_path, *build, Fault::kWriteFailed, 0);
@@ -207,10 +200,9 @@ int run(int argc, char** argv, Build* build, std::FILE* out) {
     }
     return std::fflush(out) == 0 ? 0 : 1;
   }
-  Files files{platform::kNoFile, platform::kNoFile, platform::kNoFile};
+  Files files;
+  files.target = platform::kNoFile;
   const int status = build_table(argv[1], build, &files, out);
-  if (files.source != platform::kNoFile) platform::close_file(files.source);
-  if (files.copy != platform::kNoFile) platform::close_file(files.copy);
   if (files.target != platform::kNoFile) platform::close_file(files.target);
   return status;
 }
