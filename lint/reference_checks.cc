@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "format/printf_format.h"
+#include "format/string_hash.h"
 #include "lint/findings.h"
 
 namespace lint {
@@ -154,25 +155,28 @@ Translated compare_strings(const char* path, long line_number, Line string, Line
 std::uint32_t string_mark(Line string) {
   format::Directives directives;
   format::find_directives(string.bytes, string.length, &directives);
-  // FNV-1a over the argument kinds and the directives printf lacks.
-  std::uint32_t mark = 2166136261u;
-  const auto mix = [&mark](const char* text) {
-    for (; *text != 0; ++text) mark = (mark ^ static_cast<unsigned char>(*text)) * 16777619u;
-    mark = (mark ^ 0xFFu) * 16777619u;
+  // The shared hash over the argument kinds and the directives printf
+  // lacks, each behind its NUL so that no two lists run together.
+  format::StringHash hash;
+  format::start_hash(&hash);
+  const auto mix = [&hash](const char* text) {
+    format::add_to_hash(&hash, reinterpret_cast<const unsigned char*>(text),
+                        std::strlen(text) + 1);
   };
   for (std::size_t i = 0; i < directives.count; ++i) mix(directives.kinds[i]);
   mix(directives.printf_any ? "printf" : "none");
   mix(string.length == 0 ? "empty" : "text");
   // The directives printf lacks count as a set, in any order.
-  std::uint32_t foreign = 0;
+  std::uint64_t foreign = 0;
   for (std::size_t i = 0; i < directives.foreign_count; ++i) {
-    std::uint32_t one = 2166136261u;
-    for (const char* c = directives.foreign[i]; *c != 0; ++c) {
-      one = (one ^ static_cast<unsigned char>(*c)) * 16777619u;
-    }
-    foreign += one;
+    format::StringHash one;
+    format::start_hash(&one);
+    format::add_to_hash(&one, reinterpret_cast<const unsigned char*>(directives.foreign[i]),
+                        std::strlen(directives.foreign[i]));
+    foreign += format::finish_hash(&one);
   }
-  return mark ^ foreign;
+  const std::uint64_t mark = format::finish_hash(&hash) ^ foreign;
+  return static_cast<std::uint32_t>(mark ^ mark >> 32);
 }
 
 }  // namespace lint
