@@ -128,9 +128,8 @@ void put_trailing(format::Output* out, long long trailing_bytes) {
 }
 
 bool begin_table_scan(TableScan* scan, const TableFile& file, TableError* error) {
-  if (file.input != nullptr)
-    return string_table::begin_fed_scan(scan, file.stream, &file.feed, error);
-  return string_table::begin_scan(scan, file.stream, file.size, error);
+  return string_table::begin_scan(scan, &file.source,
+                                  file.sized ? file.size : string_table::kUnknownSize, error);
 }
 
 long long trailing_bytes(const TableFile& file, const TableScan& scan) {
@@ -366,16 +365,10 @@ bool write_embedded(const TableFile& file, const string_table::Header& header, c
   put(out, "[] = {\n");
   const unsigned long long size = string_table::kBlockOffset + header.block_size;
   unsigned char* chunk = file.chunk;
-  if (std::fseek(file.stream, 0, SEEK_SET) != 0) {
-    error->offset = 0;
-    std::snprintf(error->what, sizeof error->what, "%s", "the file cannot be read here");
-    return false;
-  }
   for (unsigned long long done = 0; done < size;) {
-    const std::size_t wanted =
+    const std::size_t got =
         size - done < kChunkSize ? static_cast<std::size_t>(size - done) : kChunkSize;
-    const std::size_t got = std::fread(chunk, 1, wanted, file.stream);
-    if (got == 0) {
+    if (!read_table_again(file, done, chunk, got)) {
       error->offset = done;
       std::snprintf(error->what, sizeof error->what, "%s", "the file cannot be read here");
       return false;

@@ -18,6 +18,7 @@
 
 #include "format/text_forms.h"
 #include "platform/code_page.h"
+#include "platform/input.h"
 #include "string_table/table_scan.h"
 
 namespace dump {
@@ -27,15 +28,19 @@ inline constexpr std::size_t kChunkSize = 256 * 1024;
 
 // A table file open for reading.
 struct TableFile {
-  std::FILE* stream;            // seekable, unbuffered
-  unsigned long long size;      // bytes the table may take, when sized
-  bool sized;                   // size is the file's own: bytes behind the table count
-  std::FILE* input;             // input that stream copies as it is read, or nullptr
-  unsigned long long copied;    // bytes of input copied into stream so far
-  unsigned char header[8];      // the first bytes copied, once there are 8
-  string_table::ScanFeed feed;  // extends stream from input
-  unsigned char* chunk;         // kChunkSize bytes to copy through, the caller's
+  platform::Input input;            // the table, copied as it is read where it is read once
+  unsigned long long size;          // bytes the table may take, when sized
+  bool sized;                       // size is the file's own: bytes behind the table count
+  bool standard_input;              // input is standard input, which stays open
+  unsigned char header[8];          // the first bytes copied, once there are 8
+  string_table::ScanSource source;  // reads the table for a scan
+  unsigned char* chunk;             // kChunkSize bytes to copy through, the caller's
 };
+
+// Reads length bytes at offset of the table again: from the file where it
+// lies, or from the copy, which holds them once a scan has read them.
+bool read_table_again(const TableFile& file, unsigned long long offset, unsigned char* bytes,
+                      std::size_t length);
 
 // Starts a scan of file: of its own size, or of a copy that grows as the
 // scan reads it.

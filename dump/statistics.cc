@@ -55,10 +55,10 @@ void put_named_json(const Statistics& statistics, format::Output* out) {
 // current string, which the scan hands out again from what it holds.
 struct RepeatSearch {
   RepeatTable* repeats;
-  TableScan* scan;      // the run through the table, just past the current string
-  platform::File file;  // the table file, read again
-  TableError* error;    // why the file could not be read
-  bool failed;          // it could not
+  TableScan* scan;        // the run through the table, just past the current string
+  const TableFile* file;  // the table file, read again
+  TableError* error;      // why the file could not be read
+  bool failed;            // it could not
 };
 
 // Whether the bytes at offset of the file are the piece's.
@@ -67,8 +67,7 @@ bool same_as_piece(RepeatSearch* search, std::uint64_t offset, const StringPiece
   const std::size_t chunk = sizeof search->repeats->compared;
   for (std::size_t done = 0; done < piece.length;) {
     const std::size_t take = piece.length - done < chunk ? piece.length - done : chunk;
-    if (platform::read_at(search->file, offset + done, back, take) !=
-        static_cast<std::int64_t>(take)) {
+    if (!read_table_again(*search->file, offset + done, back, take)) {
       std::snprintf(search->error->what, sizeof search->error->what,
                     "the table file cannot be read again");
       search->error->offset = offset + done;
@@ -145,7 +144,7 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* 
       std::uint64_t value = format::finish_hash(&hash);
       if (value == 0) value = 1;
       const std::uint64_t offset = string_table::kBlockOffset + scan->string_begin;
-      RepeatSearch search{repeats, scan, platform::file_of(file.stream), error, false};
+      RepeatSearch search{repeats, scan, &file, error, false};
       const format::Found found = format::find_text(repeats->index, value, same_string, &search);
       if (search.failed) return Verdict::kBadTable;
       if (!found.found) {

@@ -25,8 +25,11 @@ struct InputError {
 // it cannot be opened or read.
 bool open_table_input(const char* path, unsigned char* chunk, TableFile* file, InputError* error);
 
-// The feed that copies file->input into file->stream as a scan reads it.
-string_table::ScanFeed copy_feed(TableFile* file);
+// Readies file to read input as input that can be read only once, copied
+// into copy as a scan reads it: for a pipe, and for a check that makes one
+// of a file.
+void start_copied_table(TableFile* file, platform::File input, platform::File copy,
+                        unsigned char* chunk);
 
 // Closes what open_table_input opened.
 void close_table_input(TableFile* file);

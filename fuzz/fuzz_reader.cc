@@ -33,12 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Checking the bytes as a file comes to the same verdict.
   static string_table::TableScan scan;
-  std::FILE* file = std::tmpfile();
-  require(file != nullptr);
-  require(std::fwrite(data, 1, size, file) == size);
-  require(std::fflush(file) == 0);
+  static char path[64];
+  if (path[0] == 0) std::snprintf(path, sizeof path, "/tmp/textbale-fuzz-%d.tbl", getpid());
+  std::FILE* copy = std::fopen(path, "wb");
+  require(copy != nullptr);
+  require(std::fwrite(data, 1, size, copy) == size);
+  require(std::fclose(copy) == 0);
   static unsigned char chunk[dump::kChunkSize];
-  const dump::TableFile table_file{file, size, true, nullptr, 0, {}, {nullptr, nullptr}, chunk};
+  dump::TableFile table_file;
+  dump::InputError input_error;
+  require(dump::open_table_input(path, chunk, &table_file, &input_error));
   string_table::TableError file_error;
   require((dump::check_table(&scan, table_file, &file_error) == dump::Verdict::kValid) == valid);
 
@@ -46,23 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // fault in the order of the bytes, which for a table cut short may come
   // before the header's.
   if (size > 0) {
-    dump::TableFile piped{std::tmpfile(), 0, false, nullptr, 0, {}, {nullptr, nullptr}, chunk};
-    piped.input = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
-    require(piped.stream != nullptr && piped.input != nullptr);
-    piped.feed = dump::copy_feed(&piped);
+    const platform::File input = platform::open_for_reading(path);
+    const platform::File piped_copy = platform::open_temporary();
+    require(input != platform::kNoFile && piped_copy != platform::kNoFile);
+    dump::TableFile piped;
+    dump::start_copied_table(&piped, input, piped_copy, chunk);
     string_table::TableError piped_error;
     require((dump::check_table(&scan, piped, &piped_error) == dump::Verdict::kValid) == valid);
-    std::fclose(piped.input);
-    std::fclose(piped.stream);
+    dump::close_table_input(&piped);
   }
 
   // The file loader, mapping the same bytes, comes to the same verdict.
-  static char path[64];
-  if (path[0] == 0) std::snprintf(path, sizeof path, "/tmp/textbale-fuzz-%d.tbl", getpid());
-  std::FILE* copy = std::fopen(path, "wb");
-  require(copy != nullptr);
-  require(std::fwrite(data, 1, size, copy) == size);
-  require(std::fclose(copy) == 0);
   string_table::TableFile loaded;
   string_table::TableError load_error;
   const bool load_valid = string_table::open_table_file(path, &loaded, &load_error);
@@ -93,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(other->offset == error.offset);
       require(std::strcmp(other->what, error.what) == 0);
     }
-    std::fclose(file);
+    dump::close_table_input(&table_file);
     return 0;
   }
   const unsigned char* block_end = table.block + table.block_size;
@@ -116,6 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(dump::write_source(&scan, table_file, "t.tbl", &out, &file_error));
   }
   require(format::finish_output(&out));
-  std::fclose(file);
+  dump::close_table_input(&table_file);
   return 0;
 }

@@ -79,7 +79,7 @@ bool check_end(unsigned long long count, unsigned long long end, const Header& h
 
 // Positions stream at offset, in steps that fit a long wherever long is
 // 32 bits.
-bool seek_to(std::FILE* stream, unsigned long long offset) {
+bool seek_stream(std::FILE* stream, unsigned long long offset) {
   if (std::fseek(stream, 0, SEEK_SET) != 0) return false;
   constexpr unsigned long long kStep = 1ull << 30;
   while (offset > 0) {
@@ -90,6 +90,11 @@ bool seek_to(std::FILE* stream, unsigned long long offset) {
   return true;
 }
 
+bool read_from_stream(void* context, unsigned long long offset, unsigned char* bytes,
+                      std::size_t length, TableError* error) {
+  return read_stream_at(static_cast<std::FILE*>(context), offset, bytes, length, error);
+}
+
 // Fills window with the stretch of the file from offset on, at most
 // limit - offset bytes of it.
 bool load(FileWindow* window, unsigned long long offset, unsigned long long limit,
@@ -98,24 +103,11 @@ bool load(FileWindow* window, unsigned long long offset, unsigned long long limi
       limit - offset < window->capacity ? limit - offset : window->capacity;
   window->begin = offset;
   window->length = 0;
-  if (window->feed != nullptr &&
-      !window->feed->extend(window->feed->context, offset + wanted, error)) {
+  if (!window->source->read(window->source->context, offset, window->bytes,
+                            static_cast<std::size_t>(wanted), error)) {
     return false;
   }
-  if (seek_to(window->stream, offset)) {
-    while (window->length < wanted) {
-      const std::size_t got =
-          std::fread(window->bytes + window->length, 1,
-                     static_cast<std::size_t>(wanted) - window->length, window->stream);
-      if (got == 0) break;
-      window->length += got;
-    }
-  }
-  if (window->length < wanted) {
-    const unsigned long long failed_at = offset + window->length;
-    window->length = 0;
-    return fail(error, failed_at, "%s", "the file cannot be read here");
-  }
+  window->length = static_cast<std::size_t>(wanted);
   return true;
 }
 
@@ -165,13 +157,11 @@ bool open_table(const unsigned char* bytes, std::size_t size, Table* table, Tabl
   return true;
 }
 
-namespace {
-
-bool begin_any_scan(TableScan* scan, std::FILE* stream, unsigned long long size,
-                    const ScanFeed* feed, TableError* error) {
+bool begin_scan(TableScan* scan, const ScanSource* source, unsigned long long size,
+                TableError* error) {
   scan->file_size = size;
-  scan->entries = FileWindow{stream, feed, 0, 0, sizeof scan->entry_bytes, scan->entry_bytes};
-  scan->area = FileWindow{stream, feed, 0, 0, sizeof scan->area_bytes, scan->area_bytes};
+  scan->entries = FileWindow{source, 0, 0, sizeof scan->entry_bytes, scan->entry_bytes};
+  scan->area = FileWindow{source, 0, 0, sizeof scan->area_bytes, scan->area_bytes};
   if (size < kHeaderSize) return fail_short_header(error, size);
   if (!load(&scan->area, 0, kHeaderSize, error)) return false;
   scan->header = load_header(scan->area.bytes);
@@ -181,16 +171,6 @@ bool begin_any_scan(TableScan* scan, std::FILE* stream, unsigned long long size,
   scan->cursor = scan->start;
   scan->next_entry = scan->start;
   return true;
-}
-
-}  // namespace
-
-bool begin_scan(TableScan* scan, std::FILE* stream, unsigned long long size, TableError* error) {
-  return begin_any_scan(scan, stream, size, nullptr, error);
-}
-
-bool begin_fed_scan(TableScan* scan, std::FILE* stream, const ScanFeed* feed, TableError* error) {
-  return begin_any_scan(scan, stream, ~0ull, feed, error);
 }
 
 bool begin_string(TableScan* scan, TableError* error) {
@@ -266,12 +246,27 @@ bool finish_scan(TableScan* scan, TableError* error) {
                    scan->header, error);
 }
 
+bool read_stream_at(std::FILE* stream, unsigned long long offset, unsigned char* bytes,
+                    std::size_t length, TableError* error) {
+  std::size_t got = 0;
+  if (seek_stream(stream, offset)) {
+    while (got < length) {
+      const std::size_t more = std::fread(bytes + got, 1, length - got, stream);
+      if (more == 0) break;
+      got += more;
+    }
+  }
+  if (got < length) return fail(error, offset + got, "%s", "the file cannot be read here");
+  return true;
+}
+
 bool check_table_file(std::FILE* stream, unsigned long long size, TableCheck* check,
                       TableError* error) {
   static_assert(sizeof(TableScan) <= sizeof check->memory &&
                 alignof(TableScan) <= alignof(TableCheck));
   TableScan* scan = new (check->memory) TableScan;
-  if (!begin_scan(scan, stream, size, error)) return false;
+  const ScanSource source{read_from_stream, stream};
+  if (!begin_scan(scan, &source, size, error)) return false;
   while (!scan_done(*scan)) {
     if (!begin_string(scan, error) || !skip_string(scan, error)) return false;
   }

@@ -15,20 +15,28 @@
 
 namespace string_table {
 
-// Where a scan's stream gets bytes it does not hold yet: for a stream that
-// is the copy of input that can be read only once (a pipe), made only as
-// far as the scan has come, so that a fault is found without reading on.
-struct ScanFeed {
-  // Has the stream hold the file's bytes up to file offset end. Returns
-  // false and fills error when the input ends first or cannot be read.
-  bool (*extend)(void* context, unsigned long long end, TableError* error);
-  void* context;  // the feed's own, passed to extend
+// Where a scan reads the file's bytes: a stream, a descriptor, or the copy
+// of input that can be read only once (a pipe), made only as far as the
+// scan has come, so that a fault is found without reading on.
+struct ScanSource {
+  // Reads the length bytes at file offset into bytes. Returns false and
+  // fills error when the file ends first or cannot be read there.
+  bool (*read)(void* context, unsigned long long offset, unsigned char* bytes, std::size_t length,
+               TableError* error);
+  void* context;  // the source's own, passed to read
 };
+
+// A file's size where a scan does not know it: input that is copied as it
+// is read, whose end is found where it comes.
+inline constexpr unsigned long long kUnknownSize = ~0ull;
+
+// Reads the length bytes at offset of a seekable stream.
+bool read_stream_at(std::FILE* stream, unsigned long long offset, unsigned char* bytes,
+                    std::size_t length, TableError* error);
 
 // A stretch of a file read through, front to back mostly.
 struct FileWindow {
-  std::FILE* stream;         // the file
-  const ScanFeed* feed;      // extends the file as it is read, or nullptr
+  const ScanSource* source;  // where the bytes come from
   unsigned long long begin;  // file offset of bytes[0]
   std::size_t length;        // bytes held
   std::size_t capacity;      // bytes bytes can hold
@@ -59,15 +67,14 @@ struct TableScan {
   unsigned char area_bytes[kAreaWindowSize];
 };
 
-// Starts a scan of the table file open in stream, size bytes long: reads and
-// checks its header. Returns false and fills error when the header is no
-// valid one or cannot be read.
-bool begin_scan(TableScan* scan, std::FILE* stream, unsigned long long size, TableError* error);
-
-// Starts a scan as begin_scan does, of a stream that feed extends as the
-// scan goes: its size is not known, and the header is checked by the rules
-// that need none; a table cut short is found where the feed ends.
-bool begin_fed_scan(TableScan* scan, std::FILE* stream, const ScanFeed* feed, TableError* error);
+// Starts a scan of the table file that source reads, size bytes long, or
+// kUnknownSize for input that is copied as the scan goes (the header is
+// then checked by the rules that need no size, and a table cut short is
+// found where the input ends): reads and checks its header. Returns false
+// and fills error when the header is no valid one or cannot be read.
+// source must outlive the scan.
+bool begin_scan(TableScan* scan, const ScanSource* source, unsigned long long size,
+                TableError* error);
 
 // Whether the scan has begun every string.
 inline bool scan_done(const TableScan& scan) { return scan.index == scan.header.string_count; }
