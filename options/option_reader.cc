@@ -1,6 +1,5 @@
 #include "options/option_reader.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace options {
