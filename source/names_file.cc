@@ -1,0 +1,271 @@
+#include "source/names_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "format/utf8.h"
+
+namespace source {
+
+namespace {
+
+// The keywords of C23 and C++23, which no constant of a header may be.
+constexpr const char* kKeywords[] = {
+    "_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool", "_Complex", "_Decimal128",
+    "_Decimal32", "_Decimal64", "_Generic", "_Imaginary", "_Noreturn", "_Static_assert",
+    "_Thread_local", "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor",
+    "bool", "break", "case", "catch", "char", "char16_t", "char32_t", "char8_t", "class", "co_await",
+    "co_return", "co_yield", "compl", "concept", "const", "const_cast", "consteval", "constexpr",
+    "constinit", "continue", "decltype", "default", "delete", "do", "double", "dynamic_cast",
+    "else", "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if",
+    "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
+    "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register",
+    "reinterpret_cast", "requires", "restrict", "return", "short", "signed", "sizeof", "static",
+    "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local",
+    "throw", "true", "try", "typedef", "typeid", "typename", "typeof", "typeof_unqual", "union",
+    "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool is_identifier_start(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool is_identifier_part(char c) { return is_identifier_start(c) || (c >= '0' && c <= '9'); }
+
+void tell(NameFaults* faults, long line, const char* what) {
+  ++faults->count;
+  faults->report(faults->caller, line, what);
+}
+
+// A line as read: its bytes without the line end, and where they lie.
+struct NamesLine {
+  const char* bytes;
+  std::size_t length;
+  std::uint64_t offset;  // from where reading began
+  bool too_long;         // more than kMaxNamesLineBytes bytes; bytes holds the first of them
+};
+
+enum class LineRead { kLine, kEnd, kFailed, kTooLong };
+
+LineRead read_more(NamesReading* r, int* why) {
+  std::memmove(r->buffer, r->buffer + r->begin, r->end - r->begin);
+  r->position += r->begin;
+  r->end -= r->begin;
+  r->begin = 0;
+  const std::int64_t got =
+      platform::read_input(r->input, r->buffer + r->end, sizeof r->buffer - r->end);
+  if (got == platform::kInputTooLong) return LineRead::kTooLong;
+  if (got < 0) {
+    *why = errno;
+    return LineRead::kFailed;
+  }
+  if (got == 0) r->at_end = true;
+  r->end += static_cast<std::size_t>(got);
+  return LineRead::kLine;
+}
+
+// The next line. A line too long is passed whole, however long.
+LineRead next_line(NamesReading* r, NamesLine* line, int* why) {
+  bool too_long = false;
+  std::uint64_t offset = r->position + r->begin;
+  for (;;) {
+    const char* start = r->buffer + r->begin;
+    const std::size_t available = r->end - r->begin;
+    const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
+    if (lf != nullptr || (r->at_end && (available > 0 || too_long))) {
+      std::size_t length = lf != nullptr ? static_cast<std::size_t>(lf - start) : available;
+      r->begin += length + (lf != nullptr ? 1 : 0);
+      if (length > 0 && start[length - 1] == '\r') --length;
+      ++r->line;
+      too_long = too_long || length > kMaxNamesLineBytes;
+      *line = NamesLine{start, too_long ? 0 : length, offset, too_long};
+      return LineRead::kLine;
+    }
+    if (r->at_end) return LineRead::kEnd;
+    if (available > kMaxNamesLineBytes + 1) {
+      // No line end in reach: the line is too long, and only its end matters.
+      too_long = true;
+      r->begin = r->end;
+    }
+    const LineRead read = read_more(r, why);
+    if (read != LineRead::kLine) return read;
+    if (too_long) offset = r->position;
+  }
+}
+
+// Whether the name of string i is length bytes at name.
+struct NameSearch {
+  const Names* names;
+  const char* name;
+  std::size_t length;
+};
+
+bool names_alike(void* caller, std::size_t slot) {
+  const NameSearch* search = static_cast<const NameSearch*>(caller);
+  std::size_t length = 0;
+  const char* name = name_of(*search->names, search->names->strings[slot], &length);
+  return length == search->length && std::memcmp(name, search->name, length) == 0;
+}
+
+// Starts the entry of the next string's name, with no name yet; -1 when
+// the table would hold more strings than it can.
+std::int32_t next_name(Names* names, NameFaults* faults, long number) {
+  if (names->count == string_table::kMaxStringCount) {
+    if (!names->too_many) tell(faults, number, "more names than a table holds strings, 16381");
+    names->too_many = true;
+    return -1;
+  }
+  const std::int32_t i = names->count++;
+  names->starts[i + 1] = names->starts[i];
+  names->lines[i] = number;
+  names->note_offsets[i] = 0;
+  names->note_lengths[i] = 0;
+  return i;
+}
+
+// What is wrong with a name, into what; false when nothing is.
+bool name_fault(const Names& names, const char* name, std::size_t length, char* what,
+                std::size_t size) {
+  const int shown = static_cast<int>(length);
+  if (length > kMaxNameLength) {
+    std::snprintf(what, size, "the name is %zu bytes long, more than the %zu a name may be",
+                  length, kMaxNameLength);
+  } else if (!is_identifier(name, length)) {
+    std::snprintf(what, size,
+                  "the name \"%.*s\" is no identifier: a letter or _, then letters, digits and _",
+                  shown, name);
+  } else if (is_keyword(name, length)) {
+    std::snprintf(what, size, "the name %.*s is a keyword of C or C++", shown, name);
+  } else if (length == sizeof kStringCountName - 1 &&
+             std::memcmp(name, kStringCountName, length) == 0) {
+    std::snprintf(what, size, "the name string_count is the header's count of strings");
+  } else {
+    const std::int32_t earlier = find_name(names, name, length);
+    if (earlier < 0) return false;
+    std::snprintf(what, size, "the name %.*s is given at line %ld already", shown, name,
+                  names.lines[earlier]);
+  }
+  return true;
+}
+
+// Takes the name and note of line, whose first byte not blank is at p.
+void take_name(const NamesLine& line, const char* p, Names* names, NameFaults* faults,
+               long number) {
+  const std::int32_t i = next_name(names, faults, number);
+  if (i < 0) return;
+  const char* end = line.bytes + line.length;
+  const char* name = p;
+  while (p != end && !is_blank(*p)) ++p;
+  const std::size_t length = static_cast<std::size_t>(p - name);
+  while (p != end && is_blank(*p)) ++p;
+  const char* note_end = end;
+  while (note_end != p && is_blank(note_end[-1])) --note_end;
+  names->note_offsets[i] = line.offset + static_cast<std::uint64_t>(p - line.bytes);
+  names->note_lengths[i] = static_cast<std::uint16_t>(note_end - p);
+  char what[kMaxNameLength + 200];
+  if (name_fault(*names, name, length, what, sizeof what)) return tell(faults, number, what);
+  const std::uint32_t start = names->starts[i];
+  std::memcpy(names->bytes + start, name, length);
+  names->starts[i + 1] = start + static_cast<std::uint32_t>(length);
+  NameSearch search{names, name, length};
+  const std::uint64_t hash = format::text_hash(reinterpret_cast<const unsigned char*>(name), length);
+  const format::Found found = format::find_text(names->index, hash, names_alike, &search);
+  format::take_slot(&names->index, found.slot, hash);
+  names->strings[found.slot] = i;
+}
+
+// Takes one line: a comment, a blank line, or a name.
+void take_line(const NamesLine& line, Names* names, NameFaults* faults, long number) {
+  if (line.too_long) {
+    char what[96];
+    std::snprintf(what, sizeof what, "the line is longer than %zu bytes", kMaxNamesLineBytes);
+    return tell(faults, number, what);
+  }
+  const char* p = line.bytes;
+  const char* end = line.bytes + line.length;
+  while (p != end && is_blank(*p)) ++p;
+  if (p == end || *p == '#') return;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.bytes);
+  if (format::first_invalid_utf8(bytes, line.length) < line.length) {
+    // The line still names a string, so that the names after it name theirs.
+    next_name(names, faults, number);
+    return tell(faults, number, "the line is not valid UTF-8");
+  }
+  take_name(line, p, names, faults, number);
+}
+
+}  // namespace
+
+bool is_identifier(const char* text, std::size_t length) {
+  if (length == 0 || !is_identifier_start(text[0])) return false;
+  for (std::size_t i = 1; i < length; ++i) {
+    if (!is_identifier_part(text[i])) return false;
+  }
+  return true;
+}
+
+bool is_keyword(const char* text, std::size_t length) {
+  for (const char* keyword : kKeywords) {
+    if (std::strlen(keyword) == length && std::memcmp(keyword, text, length) == 0) return true;
+  }
+  return false;
+}
+
+std::int32_t find_name(const Names& names, const char* name, std::size_t length) {
+  NameSearch search{&names, name, length};
+  const format::Found found = format::find_text(
+      names.index, format::text_hash(reinterpret_cast<const unsigned char*>(name), length),
+      names_alike, &search);
+  return found.found ? names.strings[found.slot] : -1;
+}
+
+NamesRead read_names(platform::Input* input, NamesReading* reading, Names* names,
+                     NameFaults* faults, int* why) {
+  *reading = NamesReading{input, 0, 0, 0, false, 0, {}};
+  names->count = 0;
+  names->too_many = false;
+  names->starts[0] = 0;
+  format::start_text_index(&names->index);
+  for (;;) {
+    NamesLine line;
+    const LineRead read = next_line(reading, &line, why);
+    if (read == LineRead::kEnd) return NamesRead::kRead;
+    if (read == LineRead::kFailed) return NamesRead::kReadFailed;
+    if (read == LineRead::kTooLong) return NamesRead::kTooLong;
+    take_line(line, names, faults, reading->line);
+  }
+}
+
+void check_name_count(const Names& names, std::int32_t string_count, const char* original,
+                      long last_line, NameFaults* faults) {
+  char what[4400];
+  if (names.count > string_count) {
+    std::snprintf(what, sizeof what, "%ld names for the %ld strings of %s: this name and %ld more "
+                  "name no string",
+                  static_cast<long>(names.count), static_cast<long>(string_count), original,
+                  static_cast<long>(names.count - string_count - 1));
+    return tell(faults, names.lines[string_count], what);
+  }
+  if (names.count < string_count && !names.too_many) {
+    std::snprintf(what, sizeof what,
+                  "%ld names for the %ld strings of %s: string %ld (line %ld) and the rest have "
+                  "no name",
+                  static_cast<long>(names.count), static_cast<long>(string_count), original,
+                  static_cast<long>(names.count), 3 + static_cast<long>(names.count));
+    return tell(faults, last_line > 0 ? last_line : 1, what);
+  }
+}
+
+bool read_note(const Names& names, std::int32_t i, platform::File file, std::uint64_t start,
+               char* note, std::size_t size, std::size_t* length) {
+  const std::size_t n = names.note_lengths[i] < size ? names.note_lengths[i] : size;
+  *length = n;
+  return n == 0 ||
+         platform::read_at(file, start + names.note_offsets[i], note, n) ==
+             static_cast<std::int64_t>(n);
+}
+
+}  // namespace source

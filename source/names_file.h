@@ -1,0 +1,115 @@
+// A names file: the names that code, translators and their tools know an
+// original's strings by, kept beside the original (en.names beside en.txt).
+// Each line that is neither blank nor a comment (# after optional blanks)
+// names the next string of the original, in order: an identifier, then
+// optionally blanks and a note for translators. The file is UTF-8 with CR LF
+// or LF line ends; a line holds at most kMaxNamesLineBytes bytes.
+//
+// Every name is kept, in fixed memory, for finding a string by its name;
+// a note is kept by where it lies, to be read again from the file.
+
+#ifndef TEXTBALE_SOURCE_NAMES_FILE_H_
+#define TEXTBALE_SOURCE_NAMES_FILE_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "format/text_index.h"
+#include "platform/input.h"
+#include "string_table/string_table.h"
+
+namespace source {
+
+// The most bytes of a line, its line end not counted.
+inline constexpr std::size_t kMaxNamesLineBytes = 1024;
+// The most bytes of a name.
+inline constexpr std::size_t kMaxNameLength = 255;
+// The name a header gives the count of strings, which no string may take.
+inline constexpr char kStringCountName[] = "string_count";
+// The most bytes of a names file copied from a pipe: a line for each
+// string and as many comment lines again.
+inline constexpr std::uint64_t kMaxCopiedNames =
+    std::uint64_t{2} * (string_table::kMaxStringCount + 1) * (kMaxNamesLineBytes + 2) + 65536;
+
+// The names of an original's strings, in its order.
+struct Names {
+  std::int32_t count;                                      // names read
+  bool too_many;                                           // names past the most a table holds
+  std::uint32_t starts[string_table::kMaxStringCount + 1];  // where each name begins in bytes
+  long lines[string_table::kMaxStringCount];               // the line that gives it
+  std::uint64_t note_offsets[string_table::kMaxStringCount];  // where its note lies in the file
+  std::uint16_t note_lengths[string_table::kMaxStringCount];  // its note's bytes, 0 for none
+  format::TextIndex index;                                 // the names, by hash
+  std::int32_t strings[format::kTextIndexSlots];           // the string that each slot names
+  char bytes[string_table::kMaxStringCount * kMaxNameLength];  // the names, one after another
+};
+
+// Bytes read ahead while a names file is read.
+inline constexpr std::size_t kNamesReadSize = 64 * 1024;
+
+// The reading of a names file.
+struct NamesReading {
+  platform::Input* input;          // the file
+  std::size_t begin;               // first byte of buffer not yet read
+  std::size_t end;                 // one past the last byte in buffer
+  std::uint64_t position;          // offset of buffer[0] from where reading began
+  bool at_end;                     // the file has given its last byte
+  long line;                       // lines read
+  char buffer[kNamesReadSize];     // bytes read ahead
+};
+
+// Told of each fault of a names file: the line and what is wrong, as a
+// sentence without a full stop.
+using ReportNameFault = void (*)(void* caller, long line, const char* what);
+
+// Where faults go, and how many there were.
+struct NameFaults {
+  ReportNameFault report;  // told of each
+  void* caller;            // passed to report
+  long count;              // faults reported
+};
+
+enum class NamesRead {
+  kRead,        // every line was read; faults.count says whether any was wrong
+  kReadFailed,  // the file could not be read; *why holds the system's reason
+  kTooLong,     // a copy of the file would pass kMaxCopiedNames
+};
+
+// Reads every line of the names file that input reads into names, telling
+// faults of every line that is wrong: a line too long or not UTF-8, a name
+// that is no identifier, too long, a keyword of C or C++, string_count, or
+// the name of an earlier line.
+NamesRead read_names(platform::Input* input, NamesReading* reading, Names* names,
+                     NameFaults* faults, int* why);
+
+// Tells a fault when names does not name every one of the string_count
+// strings of the original, and no more: at the line of the first name too
+// many, or, for too few, at the file's last line.
+void check_name_count(const Names& names, std::int32_t string_count, const char* original,
+                      long last_line, NameFaults* faults);
+
+// The name of string i, length bytes, not NUL-terminated.
+inline const char* name_of(const Names& names, std::int32_t i, std::size_t* length) {
+  *length = names.starts[i + 1] - names.starts[i];
+  return names.bytes + names.starts[i];
+}
+
+// The string that name names, or -1 for none.
+std::int32_t find_name(const Names& names, const char* name, std::size_t length);
+
+// Reads the note of string i again from the file that reread_input gives,
+// where the reading began at start, into note; *length 0 for none. Returns
+// false when it cannot be read.
+bool read_note(const Names& names, std::int32_t i, platform::File file, std::uint64_t start,
+               char* note, std::size_t size, std::size_t* length);
+
+// Whether text is an identifier of C and C++: a letter or _, then letters,
+// digits and _.
+bool is_identifier(const char* text, std::size_t length);
+
+// Whether text is a keyword of C23 or C++23.
+bool is_keyword(const char* text, std::size_t length);
+
+}  // namespace source
+
+#endif  // TEXTBALE_SOURCE_NAMES_FILE_H_
