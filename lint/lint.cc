@@ -107,12 +107,14 @@ void close_source(Opened* opened) { platform::close_opened_input(&opened->input)
 bool check_original(const char* path, Work* work, Report* report, Opened* original, bool* usable,
                     int* why) {
   *usable = false;
+  original->string_count = -1;
   if (!open_source(path, original, why)) return false;
   // Read once, and copied as it is read where it cannot be read again.
   source::start_reading(&work->original, &original->input);
   Head head;
   Failure failure{Fault::kNone, 0, 0};
   bool good = source::read_head(&work->original, &head, &failure);
+  if (good) original->string_count = head.string_count;
   work->original_marks.count = 0;
   for (std::int32_t i = 0; good && i < head.string_count; ++i) {
     Line line;
@@ -137,7 +139,7 @@ bool check_original(const char* path, Work* work, Report* report, Opened* origin
 
 bool lint_source(const char* path, const Options& options, const Opened* original_file, Work* work,
                  Report* report, Statistics* statistics, int* why) {
-  *statistics = Statistics{0, 0, 0, 0, 0};
+  *statistics = Statistics{0, 0, 0, 0, 0, -1};
   Opened opened;
   if (!open_source(path, &opened, why)) return false;
   LineEnds ends;
@@ -184,6 +186,7 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
                                    original != platform::kNoFile ? &original_head : nullptr,
                                    &work->reader, &head, &held);
   write_held(&held, report);
+  if (!stopped) statistics->string_count = head.string_count;
 
   // The string lines, then what lies behind them.
   std::int32_t index = 0;

@@ -12,6 +12,7 @@
 #define TEXTBALE_LINT_LINT_H_
 
 #include "lint/drift.h"
+#include "lint/names_check.h"
 #include "lint/report.h"
 #include "platform/file.h"
 #include "source/source_faults.h"
@@ -32,12 +33,14 @@ struct Work {
   Marks original_marks;     // each of the original's strings, for drift
   Marks source_marks;       // each of the source's strings, for drift
   Drift drift;              // where the source drifts from the original
+  NamesCheck names;         // the names file, with --names
 };
 
 // A source or an original, opened once for every run over it.
 struct Opened {
   platform::Input input;        // the file as named, copied as it is read where it is read once
   platform::FileStatus status;  // what the file is
+  std::int32_t string_count;    // of an original: the count of line 2, -1 where it cannot be read
 };
 
 // Opens the file at path for the runs over it. Returns false, with *why

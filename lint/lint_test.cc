@@ -298,3 +298,45 @@ TEST_F(Lint, FollowsTheUsualConventions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A names file is checked line by line, and its count against the
+// original's: the one given with --reference, or each source.
+TEST_F(Lint, ChecksANamesFileAgainstItsOriginal) {
+  write("en.txt", "en.tbl\r\n4\r\nFile\r\nOpen\r\nDoor\r\nOpen\r\n");
+  write("de.txt", "de.tbl\r\n4\r\nDatei\r\nÖffnen\r\nTür\r\nAufmachen\r\n");
+  write("good.names", "# The menu\r\nmenu_file  The File menu\r\nmenu_open\r\n\r\ndoor\r\ndoor_open\r\n");
+  Result result = lint({"--no-table-file", "--names", "good.names", "en.txt"});
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(result.out, "");
+
+  write("bad.names", "menu_file\nint\n2nd\nmenu_file\n");
+  result = lint({"--no-table-file", "--names", "bad.names", "en.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "bad.names:2: error: the name int is a keyword of C or C++ [names]\n"
+            "bad.names:3: error: the name \"2nd\" is no identifier: a letter or _, then letters, "
+            "digits and _ [names]\n"
+            "bad.names:4: error: the name menu_file is given at line 1 already [names]\n");
+
+  write("short.names", "menu_file\nmenu_open\n# end\n");
+  result = lint({"--no-table-file", "--names", "short.names", "--reference", "en.txt", "de.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "short.names:3: error: 2 names for the 4 strings of en.txt: string 2 (line 5) and the "
+            "rest have no name [names]\n");
+  write("long.names", "a\nb\nc\nd\ne\nf\n");
+  result = lint({"--no-table-file", "--names", "long.names", "en.txt", "de.txt"});
+  EXPECT_EQ(result.out,
+            "long.names:5: error: 6 names for the 4 strings of en.txt: this name and 1 more name "
+            "no string [names]\n"
+            "long.names:5: error: 6 names for the 4 strings of de.txt: this name and 1 more name "
+            "no string [names]\n");
+
+  result = lint({"--names", "missing.names", "en.txt"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("missing.names"), std::string::npos);
+}
+
+}  // namespace

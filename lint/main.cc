@@ -33,6 +33,8 @@ void print_usage(std::FILE* out) {
                "\n"
                "  --reference ORIGINAL  each SOURCE translates ORIGINAL: the same count, and\n"
                "                        the same printf conversions in each string\n"
+               "  --names NAMES         NAMES names the strings of ORIGINAL, or of each SOURCE\n"
+               "                        without --reference: one identifier for each string\n"
                "  --statistics          with --reference: per SOURCE, how many strings are\n"
                "                        translated, identical and empty, in place of findings\n"
                "  --utf8                warn of strings that are not valid UTF-8\n"
@@ -67,7 +69,7 @@ const options::Option kOptions[] = {
     {"help", 'h', false},   {"version", 0, false},       {"strict", 0, false},
     {"json", 0, false},     {"sarif", 0, false},         {"github", 0, false},
     {"utf8", 0, false},     {"no-table-file", 0, false}, {"statistics", 0, false},
-    {"reference", 0, true}, {"ignore", 0, true},
+    {"reference", 0, true}, {"ignore", 0, true},         {"names", 0, true},
 };
 
 // The options by their place in kOptions.
@@ -83,14 +85,16 @@ enum Option : std::size_t {
   kOptionStatistics,
   kOptionReference,
   kOptionIgnore,
+  kOptionNames,
 };
-static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionIgnore + 1);
+static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionNames + 1);
 
 // What the command line asks for.
 struct Request {
   lint::Options options;  // what each source is checked for
   bool strict;            // any finding counts
   bool statistics;        // statistics in place of findings
+  const char* names;      // the names file of the original, or nullptr
   lint::Style style;      // how findings are written
   const char* ignored[lint::kMaxIgnored];
   std::size_t ignored_count;
@@ -176,6 +180,9 @@ int read_command_line(int argc, char** argv, Request* request) {
           case kOptionReference:
             request->options.reference = item.value;
             break;
+          case kOptionNames:
+            request->names = item.value;
+            break;
           case kOptionIgnore: {
             const int refused = take_ignored(item.value, request);
             if (refused >= 0) return refused;
@@ -218,12 +225,24 @@ int main(int argc, char** argv) {
   lint::Opened original;
   int original_why = 0;
   lint::Options& options = request.options;
-  if (options.reference != nullptr &&
+  bool names_read = false;
+  if (request.names != nullptr) {
+    names_read = lint::check_names(request.names, &work.names, &report, &original_why);
+    if (!names_read) {
+      unreadable(request.names, original_why);
+      status = kBadUsage;
+    }
+  }
+  if (status == 0 && options.reference != nullptr &&
       !lint::check_original(options.reference, &work, &report, &original, &original_usable,
                             &original_why)) {
     unreadable(options.reference, original_why);
     status = kBadUsage;
     options.reference = nullptr;
+  }
+  // The names pair with the original, or, without one, with each source.
+  if (names_read && options.reference != nullptr && original.string_count >= 0) {
+    lint::check_names_count(&work.names, original.string_count, options.reference);
   }
   // The sources, read from the command line a second time, in order.
   options::Reader reader;
@@ -238,11 +257,15 @@ int main(int argc, char** argv) {
                            &report, &statistics, &why)) {
       unreadable(item.value, why);
       status = kBadUsage;
-    } else if (request.statistics) {
-      lint::add_statistics(&report, item.value, statistics);
+    } else {
+      if (names_read && options.reference == nullptr && statistics.string_count >= 0) {
+        lint::check_names_count(&work.names, statistics.string_count, item.value);
+      }
+      if (request.statistics) lint::add_statistics(&report, item.value, statistics);
     }
   }
   if (options.reference != nullptr) lint::close_source(&original);
+  if (names_read) lint::close_names(&work.names);
   if (!lint::finish_report(&report)) {
     diagnostics::report_system_error(kProgram, "standard output", errno);
     return kBadUsage;

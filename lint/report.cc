@@ -29,6 +29,8 @@ const Rule kRules[] = {
     {"count-drift", true, "The translation holds another number of strings than the original."},
     {"drift", true,
      "From a string on, the translation's strings match the original's a few places away."},
+    {"names", true,
+     "The names file does not give each string of the original one name that code can use."},
     {"format", true,
      "The translation's printf conversions take other arguments than the original's."},
     {"lf-line-ends", false, "The string lines end in LF alone, which each string keeps."},

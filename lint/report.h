@@ -44,6 +44,7 @@ struct Statistics {
   std::int32_t identical;      // the same as the original's
   std::int32_t empty;          // empty where the original's is not
   std::int32_t with_findings;  // strings with a finding
+  std::int32_t string_count;   // the count of line 2, -1 where it cannot be read
 };
 
 // Where findings go, and what they came to.
