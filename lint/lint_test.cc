@@ -306,7 +306,8 @@ namespace {
 TEST_F(Lint, ChecksANamesFileAgainstItsOriginal) {
   write("en.txt", "en.tbl\r\n4\r\nFile\r\nOpen\r\nDoor\r\nOpen\r\n");
   write("de.txt", "de.tbl\r\n4\r\nDatei\r\nÖffnen\r\nTür\r\nAufmachen\r\n");
-  write("good.names", "# The menu\r\nmenu_file  The File menu\r\nmenu_open\r\n\r\ndoor\r\ndoor_open\r\n");
+  write("good.names",
+        "# The menu\r\nmenu_file  The File menu\r\nmenu_open\r\n\r\ndoor\r\ndoor_open\r\n");
   Result result = lint({"--no-table-file", "--names", "good.names", "en.txt"});
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_EQ(result.out, "");

@@ -15,11 +15,11 @@ namespace lint {
 
 // A names file as read, kept for its count check.
 struct NamesCheck {
-  const char* path;           // as named on the command line
-  platform::Input input;      // the file, copied where it cannot be read again
+  const char* path;       // as named on the command line
+  platform::Input input;  // the file, copied where it cannot be read again
   source::NamesReading reading;
   source::Names names;
-  Report* report;             // where its findings go
+  Report* report;  // where its findings go
 };
 
 // Reads the names file at path into check, reporting its faults. Returns

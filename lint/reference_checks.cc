@@ -160,8 +160,7 @@ std::uint32_t string_mark(Line string) {
   format::StringHash hash;
   format::start_hash(&hash);
   const auto mix = [&hash](const char* text) {
-    format::add_to_hash(&hash, reinterpret_cast<const unsigned char*>(text),
-                        std::strlen(text) + 1);
+    format::add_to_hash(&hash, reinterpret_cast<const unsigned char*>(text), std::strlen(text) + 1);
   };
   for (std::size_t i = 0; i < directives.count; ++i) mix(directives.kinds[i]);
   mix(directives.printf_any ? "printf" : "none");

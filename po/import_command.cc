@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "output/output_file.h"
 #include "po/commands.h"
 #include "po/entry_index.h"
-#include "po/output_file.h"
 #include "po/source_files.h"
 
 namespace po {
@@ -86,7 +86,7 @@ int import_po(const Request& request, Work* work) {
     std::memcpy(first_line, request.target, first_length);
     std::memcpy(first_line + first_length, "\r\n", 2);
     first_length += 2;
-  } else if (request.output == nullptr || !names_regular_file(request.output) ||
+  } else if (request.output == nullptr || !output::names_regular_file(request.output) ||
              !read_first_line(request.output, first_line, sizeof first_line, &first_length)) {
     return diagnostics::report_usage_error(
         kProgram,
@@ -248,9 +248,9 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   if (!open_source(request.original, &original_file, &work->original, &head, &result)) {
     return result;
   }
-  OutputFile output;
-  if (!start_source_output(&output, request.output, first_line, first_length,
-                           static_cast<long>(head.string_count))) {
+  output::OutputFile output;
+  if (!output::start_source_output(&output, kProgram, request.output, first_line, first_length,
+                                   static_cast<long>(head.string_count))) {
     return kFault;
   }
   std::FILE* out = output.stream;
@@ -274,7 +274,7 @@ int import_entries(const Request& request, platform::Input* input, const char* f
     std::fwrite(chosen, 1, chosen_length, out);
     if (chosen_length == 0 || chosen[chosen_length - 1] != '\n') std::fputs("\r\n", out);
   }
-  if (!close_output(&output, result == kDone) && result == kDone) return kFault;
+  if (!output::close_output(&output, result == kDone) && result == kDone) return kFault;
   if (result != kDone) return result;
   report_import(request, *work, counts);
   return kDone;

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "options/option_reader.h"
+#include "output/output_file.h"
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "po/commands.h"
-#include "po/output_file.h"
 #include "source/source_reader.h"
 #include "textbale_version.h"
 
@@ -230,7 +230,7 @@ int check_request(const po::Request& request) {
   if (request.output != nullptr) {
     // Replacing a FIFO, a socket or a block device by a file would take it
     // away from whatever uses it; a folder is no output.
-    const char* refused = po::refused_output(request.output);
+    const char* refused = output::refused_output(request.output);
     if (refused != nullptr) {
       std::fprintf(stderr,
                    "%s: -o takes a regular file, a new name or a character device, and %s is %s\n"

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "output/output_file.h"
 #include "po/commands.h"
-#include "po/output_file.h"
 #include "po/source_files.h"
 
 namespace po {
@@ -199,9 +199,9 @@ int write_new_translation(const Request& request, Work* work, SyncFiles* files) 
   std::size_t first_length = 0;
   status = read_first_line(request, *files, first_line, sizeof first_line, &first_length);
   if (status != kDone) return status;
-  OutputFile output;
-  if (!start_source_output(&output, request.output, first_line, first_length,
-                           static_cast<long>(new_head.string_count))) {
+  output::OutputFile output;
+  if (!output::start_source_output(&output, kProgram, request.output, first_line, first_length,
+                                   static_cast<long>(new_head.string_count))) {
     return kFault;
   }
   std::FILE* out = output.stream;
@@ -238,7 +238,7 @@ int write_new_translation(const Request& request, Work* work, SyncFiles* files) 
     if (chosen_length == 0 || chosen[chosen_length - 1] != '\n') std::fputs("\r\n", out);
   }
   if (needed > 0) std::fputc('\n', stderr);
-  if (!close_output(&output, status == kDone) && status == kDone) return kFault;
+  if (!output::close_output(&output, status == kDone) && status == kDone) return kFault;
   return status;
 }
 

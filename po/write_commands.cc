@@ -8,8 +8,8 @@
 
 #include "format/printf_format.h"
 #include "format/utf8.h"
+#include "output/output_file.h"
 #include "po/commands.h"
-#include "po/output_file.h"
 #include "po/po_write.h"
 #include "po/source_files.h"
 
@@ -174,8 +174,8 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
                                        &work->translation_head, &status)) {
     return status;
   }
-  OutputFile output;
-  if (!open_output(&output, request.output)) {
+  output::OutputFile output;
+  if (!output::open_output(&output, kProgram, request.output)) {
     return kFault;
   }
   std::FILE* out = output.stream;
@@ -212,7 +212,7 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
         request.translation, 3 + static_cast<long>(count), static_cast<long>(translated - count),
         static_cast<long>(count), request.original);
   }
-  if (!close_output(&output, status == kDone) && status == kDone) return kFault;
+  if (!output::close_output(&output, status == kDone) && status == kDone) return kFault;
   return status;
 }
 

@@ -12,19 +12,115 @@ namespace {
 
 // The keywords of C23 and C++23, which no constant of a header may be.
 constexpr const char* kKeywords[] = {
-    "_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool", "_Complex", "_Decimal128",
-    "_Decimal32", "_Decimal64", "_Generic", "_Imaginary", "_Noreturn", "_Static_assert",
-    "_Thread_local", "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor",
-    "bool", "break", "case", "catch", "char", "char16_t", "char32_t", "char8_t", "class", "co_await",
-    "co_return", "co_yield", "compl", "concept", "const", "const_cast", "consteval", "constexpr",
-    "constinit", "continue", "decltype", "default", "delete", "do", "double", "dynamic_cast",
-    "else", "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if",
-    "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
-    "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register",
-    "reinterpret_cast", "requires", "restrict", "return", "short", "signed", "sizeof", "static",
-    "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local",
-    "throw", "true", "try", "typedef", "typeid", "typename", "typeof", "typeof_unqual", "union",
-    "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
+    "_Alignas",
+    "_Alignof",
+    "_Atomic",
+    "_BitInt",
+    "_Bool",
+    "_Complex",
+    "_Decimal128",
+    "_Decimal32",
+    "_Decimal64",
+    "_Generic",
+    "_Imaginary",
+    "_Noreturn",
+    "_Static_assert",
+    "_Thread_local",
+    "alignas",
+    "alignof",
+    "and",
+    "and_eq",
+    "asm",
+    "auto",
+    "bitand",
+    "bitor",
+    "bool",
+    "break",
+    "case",
+    "catch",
+    "char",
+    "char16_t",
+    "char32_t",
+    "char8_t",
+    "class",
+    "co_await",
+    "co_return",
+    "co_yield",
+    "compl",
+    "concept",
+    "const",
+    "const_cast",
+    "consteval",
+    "constexpr",
+    "constinit",
+    "continue",
+    "decltype",
+    "default",
+    "delete",
+    "do",
+    "double",
+    "dynamic_cast",
+    "else",
+    "enum",
+    "explicit",
+    "export",
+    "extern",
+    "false",
+    "float",
+    "for",
+    "friend",
+    "goto",
+    "if",
+    "inline",
+    "int",
+    "long",
+    "mutable",
+    "namespace",
+    "new",
+    "noexcept",
+    "not",
+    "not_eq",
+    "nullptr",
+    "operator",
+    "or",
+    "or_eq",
+    "private",
+    "protected",
+    "public",
+    "register",
+    "reinterpret_cast",
+    "requires",
+    "restrict",
+    "return",
+    "short",
+    "signed",
+    "sizeof",
+    "static",
+    "static_assert",
+    "static_cast",
+    "struct",
+    "switch",
+    "template",
+    "this",
+    "thread_local",
+    "throw",
+    "true",
+    "try",
+    "typedef",
+    "typeid",
+    "typename",
+    "typeof",
+    "typeof_unqual",
+    "union",
+    "unsigned",
+    "using",
+    "virtual",
+    "void",
+    "volatile",
+    "wchar_t",
+    "while",
+    "xor",
+    "xor_eq",
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -131,8 +227,8 @@ bool name_fault(const Names& names, const char* name, std::size_t length, char* 
                 std::size_t size) {
   const int shown = static_cast<int>(length);
   if (length > kMaxNameLength) {
-    std::snprintf(what, size, "the name is %zu bytes long, more than the %zu a name may be",
-                  length, kMaxNameLength);
+    std::snprintf(what, size, "the name is %zu bytes long, more than the %zu a name may be", length,
+                  kMaxNameLength);
   } else if (!is_identifier(name, length)) {
     std::snprintf(what, size,
                   "the name \"%.*s\" is no identifier: a letter or _, then letters, digits and _",
@@ -171,7 +267,8 @@ void take_name(const NamesLine& line, const char* p, Names* names, NameFaults* f
   std::memcpy(names->bytes + start, name, length);
   names->starts[i + 1] = start + static_cast<std::uint32_t>(length);
   NameSearch search{names, name, length};
-  const std::uint64_t hash = format::text_hash(reinterpret_cast<const unsigned char*>(name), length);
+  const std::uint64_t hash =
+      format::text_hash(reinterpret_cast<const unsigned char*>(name), length);
   const format::Found found = format::find_text(names->index, hash, names_alike, &search);
   format::take_slot(&names->index, found.slot, hash);
   names->strings[found.slot] = i;
@@ -243,7 +340,8 @@ void check_name_count(const Names& names, std::int32_t string_count, const char*
                       long last_line, NameFaults* faults) {
   char what[4400];
   if (names.count > string_count) {
-    std::snprintf(what, sizeof what, "%ld names for the %ld strings of %s: this name and %ld more "
+    std::snprintf(what, sizeof what,
+                  "%ld names for the %ld strings of %s: this name and %ld more "
                   "name no string",
                   static_cast<long>(names.count), static_cast<long>(string_count), original,
                   static_cast<long>(names.count - string_count - 1));
@@ -263,9 +361,8 @@ bool read_note(const Names& names, std::int32_t i, platform::File file, std::uin
                char* note, std::size_t size, std::size_t* length) {
   const std::size_t n = names.note_lengths[i] < size ? names.note_lengths[i] : size;
   *length = n;
-  return n == 0 ||
-         platform::read_at(file, start + names.note_offsets[i], note, n) ==
-             static_cast<std::int64_t>(n);
+  return n == 0 || platform::read_at(file, start + names.note_offsets[i], note, n) ==
+                       static_cast<std::int64_t>(n);
 }
 
 }  // namespace source

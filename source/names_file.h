@@ -33,14 +33,14 @@ inline constexpr std::uint64_t kMaxCopiedNames =
 
 // The names of an original's strings, in its order.
 struct Names {
-  std::int32_t count;                                      // names read
-  bool too_many;                                           // names past the most a table holds
-  std::uint32_t starts[string_table::kMaxStringCount + 1];  // where each name begins in bytes
-  long lines[string_table::kMaxStringCount];               // the line that gives it
-  std::uint64_t note_offsets[string_table::kMaxStringCount];  // where its note lies in the file
-  std::uint16_t note_lengths[string_table::kMaxStringCount];  // its note's bytes, 0 for none
-  format::TextIndex index;                                 // the names, by hash
-  std::int32_t strings[format::kTextIndexSlots];           // the string that each slot names
+  std::int32_t count;                                          // names read
+  bool too_many;                                               // names past the most a table holds
+  std::uint32_t starts[string_table::kMaxStringCount + 1];     // where each name begins in bytes
+  long lines[string_table::kMaxStringCount];                   // the line that gives it
+  std::uint64_t note_offsets[string_table::kMaxStringCount];   // where its note lies in the file
+  std::uint16_t note_lengths[string_table::kMaxStringCount];   // its note's bytes, 0 for none
+  format::TextIndex index;                                     // the names, by hash
+  std::int32_t strings[format::kTextIndexSlots];               // the string that each slot names
   char bytes[string_table::kMaxStringCount * kMaxNameLength];  // the names, one after another
 };
 
@@ -49,13 +49,13 @@ inline constexpr std::size_t kNamesReadSize = 64 * 1024;
 
 // The reading of a names file.
 struct NamesReading {
-  platform::Input* input;          // the file
-  std::size_t begin;               // first byte of buffer not yet read
-  std::size_t end;                 // one past the last byte in buffer
-  std::uint64_t position;          // offset of buffer[0] from where reading began
-  bool at_end;                     // the file has given its last byte
-  long line;                       // lines read
-  char buffer[kNamesReadSize];     // bytes read ahead
+  platform::Input* input;       // the file
+  std::size_t begin;            // first byte of buffer not yet read
+  std::size_t end;              // one past the last byte in buffer
+  std::uint64_t position;       // offset of buffer[0] from where reading began
+  bool at_end;                  // the file has given its last byte
+  long line;                    // lines read
+  char buffer[kNamesReadSize];  // bytes read ahead
 };
 
 // Told of each fault of a names file: the line and what is wrong, as a

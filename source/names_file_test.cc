@@ -96,7 +96,12 @@ TEST_F(NamesFile, TellsEveryFaultAtItsLine) {
       "string_count\n"
       "good again\n"
       "bad\xff name\n" +
-      std::string(256, 'n').append("\n").append(1025, 'x').append("\n").append(200000, 'y').append("\r\nafter\n"));
+      std::string(256, 'n')
+          .append("\n")
+          .append(1025, 'x')
+          .append("\n")
+          .append(200000, 'y')
+          .append("\r\nafter\n"));
   EXPECT_EQ(read.status, source::NamesRead::kRead);
   const std::vector<std::string> expected = {
       "2: the name \"1bad\" is no identifier: a letter or _, then letters, digits and _",
@@ -134,9 +139,9 @@ TEST_F(NamesFile, TellsACountOtherThanTheOriginals) {
   EXPECT_EQ(too_few.faults, std::vector<std::string>{
                                 "3: 2 names for the 3 strings of en.txt: string 2 (line 5) and "
                                 "the rest have no name"});
-  EXPECT_EQ(too_many.faults, std::vector<std::string>{
-                                 "3: 2 names for the 1 strings of en.txt: this name and 0 more "
-                                 "name no string"});
+  EXPECT_EQ(too_many.faults,
+            std::vector<std::string>{"3: 2 names for the 1 strings of en.txt: this name and 0 more "
+                                     "name no string"});
   EXPECT_TRUE(right.faults.empty());
 }
 
@@ -172,9 +177,9 @@ TEST_F(NamesFile, ReadsATableOfNamesOfChangingShapes) {
   }
   // One name more than a table holds strings.
   const Read over = read_names(file + "extra\nmore\n");
-  EXPECT_EQ(over.faults,
-            std::vector<std::string>{std::to_string(names_->lines[names_->count - 1] + 1)
-                                         .append(": more names than a table holds strings, 16381")});
+  EXPECT_EQ(over.faults, std::vector<std::string>{
+                             std::to_string(names_->lines[names_->count - 1] + 1)
+                                 .append(": more names than a table holds strings, 16381")});
 }
 
 }  // namespace

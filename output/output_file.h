@@ -1,24 +1,28 @@
-// Where a command writes, so that a failed run leaves nothing half written:
+// Where a program writes, so that a failed run leaves nothing half written:
 // a file given with -o is written whole under another name and put in the
 // place of the one it replaces; standard output, unless it is a terminal
 // or the null device, receives the output only once it is whole; a
-// character device given with -o is written in place.
+// character device given with -o is written in place. An output may also
+// leave a file that already holds its bytes untouched, so that what
+// depends on the file is not built again.
 
-#ifndef TEXTBALE_PO_OUTPUT_FILE_H_
-#define TEXTBALE_PO_OUTPUT_FILE_H_
+#ifndef TEXTBALE_OUTPUT_OUTPUT_FILE_H_
+#define TEXTBALE_OUTPUT_OUTPUT_FILE_H_
 
 #include <cstddef>
 #include <cstdio>
 
 #include "platform/output.h"
 
-namespace po {
+namespace output {
 
 struct OutputFile {
+  const char* program;                // the program that writes, for its messages
   const char* path;                   // -o FILE, or nullptr for standard output
   platform::OutputKind kind;          // what path names
   platform::Replacement replacement;  // the new file, for a file made or replaced
   bool held;                          // stream holds the output until it goes to standard output
+  bool if_changed;                    // stream holds the output until it is compared with path's
   std::FILE* stream;                  // where the bytes go
 };
 
@@ -31,21 +35,25 @@ const char* refused_output(const char* path);
 // read from: a regular file, never a device, a FIFO or standard output.
 bool names_regular_file(const char* path);
 
-// Opens path for writing, or standard output for nullptr. Reports and
-// returns false when the file cannot be made.
-bool open_output(OutputFile* output, const char* path);
+// Opens path for writing, or standard output for nullptr. Reports, in the
+// words of program, and returns false when the file cannot be made.
+bool open_output(OutputFile* output, const char* program, const char* path);
+
+// Opens path as open_output does, but a regular file that holds the very
+// bytes written is left as it is, its time included.
+bool open_output_if_changed(OutputFile* output, const char* program, const char* path);
 
 // Opens path as open_output does for a string source file, and writes its
 // line 1, first_length bytes with its line end, and its count line.
 // Reports and returns false when the file cannot be made.
-bool start_source_output(OutputFile* output, const char* path, const char* first_line,
-                         std::size_t first_length, long string_count);
+bool start_source_output(OutputFile* output, const char* program, const char* path,
+                         const char* first_line, std::size_t first_length, long string_count);
 
 // Closes the output: when written is set, puts the file in its place or
 // passes what was held to standard output; otherwise removes the new file
 // and drops what was held. Reports and returns false when writing fails.
 bool close_output(OutputFile* output, bool written);
 
-}  // namespace po
+}  // namespace output
 
-#endif  // TEXTBALE_PO_OUTPUT_FILE_H_
+#endif  // TEXTBALE_OUTPUT_OUTPUT_FILE_H_

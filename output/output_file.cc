@@ -1,13 +1,12 @@
-#include "po/output_file.h"
+#include "output/output_file.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include "diagnostics/diagnostics.h"
 #include "platform/file.h"
-#include "po/commands.h"
 
-namespace po {
+namespace output {
 
 namespace {
 
@@ -16,7 +15,7 @@ const char* name_of(const OutputFile& output) {
 }
 
 bool fail(const OutputFile& output, int system_error) {
-  diagnostics::report_failed_action(kProgram, name_of(output), "written", system_error);
+  diagnostics::report_failed_action(output.program, name_of(output), "written", system_error);
   return false;
 }
 
@@ -30,6 +29,56 @@ bool pass_on(std::FILE* held) {
   return std::ferror(held) == 0;
 }
 
+// Whether the held bytes are the whole of the file at path.
+bool same_as_file(std::FILE* held, const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  char ours[32 * 1024];
+  char theirs[sizeof ours];
+  bool same = std::fflush(held) == 0 && std::fseek(held, 0, SEEK_SET) == 0;
+  while (same) {
+    const std::size_t a = std::fread(ours, 1, sizeof ours, held);
+    const std::size_t b = std::fread(theirs, 1, sizeof theirs, file);
+    same = a == b && std::memcmp(ours, theirs, a) == 0 && std::ferror(held) == 0 &&
+           std::ferror(file) == 0;
+    if (a == 0) break;
+  }
+  std::fclose(file);
+  return same;
+}
+
+// Closes an output held to be compared: the file is left as it is when it
+// holds the same bytes, and otherwise replaced whole by them.
+bool close_if_changed(OutputFile* output, bool written) {
+  std::FILE* held = output->stream;
+  output->stream = nullptr;
+  if (!written || same_as_file(held, output->path)) {
+    std::fclose(held);
+    return true;
+  }
+  int system_error = 0;
+  if (!platform::begin_replacement(output->path, &output->replacement, &system_error)) {
+    std::fclose(held);
+    return fail(*output, system_error);
+  }
+  std::FILE* stream = platform::open_replacement_stream(&output->replacement);
+  bool good = stream != nullptr && std::fseek(held, 0, SEEK_SET) == 0;
+  char chunk[32 * 1024];
+  for (std::size_t got; good && (got = std::fread(chunk, 1, sizeof chunk, held)) > 0;) {
+    good = std::fwrite(chunk, 1, got, stream) == got;
+  }
+  good = good && std::ferror(held) == 0 && std::fflush(stream) == 0 && std::ferror(stream) == 0;
+  system_error = errno;
+  std::fclose(held);
+  if (stream != nullptr && std::fclose(stream) != 0) good = false;
+  if (!good) {
+    platform::abandon_replacement(&output->replacement);
+    return fail(*output, system_error);
+  }
+  return platform::finish_replacement(&output->replacement, &system_error) ||
+         fail(*output, system_error);
+}
+
 }  // namespace
 
 const char* refused_output(const char* path) {
@@ -40,8 +89,10 @@ bool names_regular_file(const char* path) {
   return platform::output_kind(path) == platform::OutputKind::kRegular;
 }
 
-bool open_output(OutputFile* output, const char* path) {
+bool open_output(OutputFile* output, const char* program, const char* path) {
+  output->program = program;
   output->path = path;
+  output->if_changed = false;
   output->kind =
       path == nullptr ? platform::OutputKind::kStandardOutput : platform::output_kind(path);
   output->replacement.file = platform::kNoFile;
@@ -77,15 +128,30 @@ bool open_output(OutputFile* output, const char* path) {
   }
 }
 
-bool start_source_output(OutputFile* output, const char* path, const char* first_line,
-                         std::size_t first_length, long string_count) {
-  if (!open_output(output, path)) return false;
+bool open_output_if_changed(OutputFile* output, const char* program, const char* path) {
+  if (path == nullptr || platform::output_kind(path) != platform::OutputKind::kRegular) {
+    return open_output(output, program, path);
+  }
+  output->program = program;
+  output->path = path;
+  output->kind = platform::OutputKind::kRegular;
+  output->replacement.file = platform::kNoFile;
+  output->held = false;
+  output->if_changed = true;
+  output->stream = platform::open_temporary_stream();
+  return output->stream != nullptr || fail(*output, errno);
+}
+
+bool start_source_output(OutputFile* output, const char* program, const char* path,
+                         const char* first_line, std::size_t first_length, long string_count) {
+  if (!open_output(output, program, path)) return false;
   std::fwrite(first_line, 1, first_length, output->stream);
   std::fprintf(output->stream, "%ld\r\n", string_count);
   return true;
 }
 
 bool close_output(OutputFile* output, bool written) {
+  if (output->if_changed) return close_if_changed(output, written);
   std::FILE* stream = output->stream;
   output->stream = nullptr;
   if (stream == stdout) {
@@ -113,4 +179,4 @@ bool close_output(OutputFile* output, bool written) {
          fail(*output, finish_error);
 }
 
-}  // namespace po
+}  // namespace output
