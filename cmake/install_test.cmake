@@ -13,7 +13,7 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
-foreach(file bin/textbale bin/textbale-dump bin/textbale-lint bin/textbale-po
+foreach(file bin/textbale bin/textbale-dump bin/textbale-lint bin/textbale-po bin/textbale-names
              include/textbale/string_table.h
              include/textbale/table_reader.h include/textbale/table_file.h
              ${LIBDIR}/pkgconfig/textbale.pc ${LIBDIR}/cmake/textbale/textbale_table_name.cmake)
@@ -22,7 +22,7 @@ foreach(file bin/textbale bin/textbale-dump bin/textbale-lint bin/textbale-po
   endif()
 endforeach()
 # The manual pages, compressed where gzip is at hand.
-foreach(page textbale textbale-dump textbale-lint textbale-po)
+foreach(page textbale textbale-dump textbale-lint textbale-po textbale-names)
   if(NOT EXISTS "${prefix}/share/man/man1/${page}.1.gz" AND NOT EXISTS "${prefix}/share/man/man1/${page}.1")
     message(FATAL_ERROR "not installed: the manual page ${page}(1)")
   endif()

@@ -8,7 +8,7 @@
 # linked as Debian's rules want them, against the shared C++ runtime. A
 # build of statically linked programs is refused there, with that command.
 
-set(textbale_pages textbale textbale-dump textbale-lint textbale-po)
+set(textbale_pages textbale textbale-dump textbale-lint textbale-po textbale-names)
 find_program(TEXTBALE_GZIP gzip)
 if(NOT WIN32 AND TEXTBALE_GZIP)
   # Compressed as Debian wants them, with no name or time in the header, so
@@ -39,6 +39,7 @@ set(CPACK_PACKAGE_DESCRIPTION "textbale turns a text file of strings into the bi
 table file\nthat a program loads to find string i through an offset table. textbale-dump\n\
 checks, lists and decompiles tables, textbale-lint finds the faults of string\n\
 source files, textbale-po hands their strings to translators as PO files\nand back, \
+textbale-names makes a header of the strings' names for code,\n\
 and a reader library with a CMake package and a pkg-config file\nloads tables in other programs.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
@@ -85,9 +86,9 @@ else()
     "License: MIT\n ${textbale_license}\n")
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian
     "textbale (${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}) unstable; urgency=medium\n\n"
-    "  * textbale ${PROJECT_VERSION}: textbale, textbale-dump, textbale-lint and textbale-po,\n"
-    "    their manual pages, the reader library and its headers, the CMake package\n"
-    "    and the pkg-config file.\n\n"
+    "  * textbale ${PROJECT_VERSION}: textbale, textbale-dump, textbale-lint, textbale-po\n"
+    "    and textbale-names, their manual pages, the reader library and its headers, the\n"
+    "    CMake package and the pkg-config file.\n\n"
     " -- ${TEXTBALE_PACKAGE_MAINTAINER}  Thu, 24 Dec 2026 00:00:00 +0000\n")
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/textbale)

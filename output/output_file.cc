@@ -1,6 +1,7 @@
 #include "output/output_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "diagnostics/diagnostics.h"
@@ -83,6 +84,18 @@ bool close_if_changed(OutputFile* output, bool written) {
 
 const char* refused_output(const char* path) {
   return platform::refused_output(platform::output_kind(path));
+}
+
+bool check_output_path(const char* program, const char* path) {
+  // Replacing a FIFO, a socket or a block device by a file would take it
+  // away from whatever uses it; a folder is no output.
+  const char* refused = refused_output(path);
+  if (refused == nullptr) return true;
+  std::fprintf(stderr,
+               "%s: -o takes a regular file, a new name or a character device, and %s is %s\n"
+               "Try '%s --help'.\n",
+               program, path, refused, program);
+  return false;
 }
 
 bool names_regular_file(const char* path) {

@@ -31,6 +31,10 @@ struct OutputFile {
 // with the words returned; nullptr when it may.
 const char* refused_output(const char* path);
 
+// Reports, in the words of program, an output that -o cannot take, and
+// returns false; true when it can.
+bool check_output_path(const char* program, const char* path);
+
 // Whether path names a file that a translation written before may be
 // read from: a regular file, never a device, a FIFO or standard output.
 bool names_regular_file(const char* path);

@@ -227,17 +227,8 @@ int take_command(const CommandLine& line, po::Request* request, const Command** 
 // What no command can take: an output that is no file, a table name that
 // line 1 cannot hold. Returns -1 to go on, or the exit status to end with.
 int check_request(const po::Request& request) {
-  if (request.output != nullptr) {
-    // Replacing a FIFO, a socket or a block device by a file would take it
-    // away from whatever uses it; a folder is no output.
-    const char* refused = output::refused_output(request.output);
-    if (refused != nullptr) {
-      std::fprintf(stderr,
-                   "%s: -o takes a regular file, a new name or a character device, and %s is %s\n"
-                   "Try '%s --help'.\n",
-                   kProgram, request.output, refused, kProgram);
-      return po::kUsage;
-    }
+  if (request.output != nullptr && !output::check_output_path(kProgram, request.output)) {
+    return po::kUsage;
   }
   if (request.target != nullptr && !valid_target(request.target)) {
     return usage_error(

@@ -56,6 +56,8 @@ std::string lint_program() { return program_beside_dump("textbale-lint"); }
 
 std::string po_program() { return program_beside_dump("textbale-po"); }
 
+std::string names_program() { return program_beside_dump("textbale-names"); }
+
 std::string show_string_program() {
   return from_environment("TEXTBALE_SHOW_STRING_EXE", TEXTBALE_SHOW_STRING_PATH);
 }

@@ -32,6 +32,7 @@ std::string textbale_program();
 std::string dump_program();
 std::string lint_program();          // beside textbale-dump
 std::string po_program();            // beside textbale-dump
+std::string names_program();         // beside textbale-dump
 std::string show_string_program();   // the example that loads a table file
 std::string show_catalog_program();  // the example, in C, that opens a catalog
 

@@ -1,0 +1,231 @@
+// textbale-names: a header for code from a names file, a constant for each
+// string of the original it names, so that code and table cannot drift.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "diagnostics/diagnostics.h"
+#include "names/header.h"
+#include "options/option_reader.h"
+#include "output/output_file.h"
+#include "platform/file.h"
+#include "platform/input.h"
+#include "platform/memory.h"
+#include "source/names_file.h"
+#include "source/source_faults.h"
+#include "source/source_reader.h"
+#include "textbale_version.h"
+
+namespace {
+
+constexpr const char kProgram[] = "textbale-names";
+constexpr const char kVersion[] = TEXTBALE_VERSION;
+
+constexpr int kFault = diagnostics::kFaultStatus;
+constexpr int kUsage = diagnostics::kUsageStatus;
+
+// The one place that explains the command line.
+void print_usage(std::FILE* out) {
+  std::fprintf(out,
+               "Usage: %s [--prefix PREFIX] NAMES ORIGINAL [-o HEADER]\n"
+               "       %s --help | --version\n"
+               "\n"
+               "Checks that the names file NAMES gives each string of the string source file\n"
+               "ORIGINAL one name, as textbale-lint --names does, and writes a header that C99\n"
+               "and C++17 compile: for each name the constant PREFIX followed by the name, equal\n"
+               "to the index of its string, and PREFIX followed by string_count.\n"
+               "\n"
+               "  --prefix PREFIX  put PREFIX (an identifier, or empty) before every name\n"
+               "  -o HEADER        write HEADER, and only when its content changes, so that\n"
+               "                   what includes it is not rebuilt; standard output without it\n"
+               "  -h, --help       this help;  --version  the version\n"
+               "\n"
+               "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
+               "Exit status: 0 written, 1 a fault of the names or the original, 2 bad usage.\n",
+               kProgram, kProgram);
+}
+
+int usage_error(const char* what, const char* argument) {
+  return diagnostics::report_usage_error(kProgram, what, argument);
+}
+
+const options::Option kOptions[] = {
+    {"help", 'h', false},
+    {"version", 0, false},
+    {"prefix", 0, true},
+    {"output", 'o', true},
+};
+
+enum Option : std::size_t { kOptionHelp, kOptionVersion, kOptionPrefix, kOptionOutput };
+static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionOutput + 1);
+
+// What the command line asks for.
+struct Request {
+  const char* prefix;    // before every name
+  const char* names;     // the names file
+  const char* original;  // the original it names
+  const char* output;    // -o HEADER, or nullptr for standard output
+};
+
+// Reads the command line into request. Returns -1 to go on, or the exit
+// status to end with.
+int read_command_line(int argc, char** argv, Request* request) {
+  options::Reader reader;
+  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  options::Item item;
+  int operands = 0;
+  for (;;) {
+    const options::Read read = options::read_next(&reader, &item);
+    switch (read) {
+      case options::Read::kEnd:
+        if (operands != 2) return usage_error("give the names file and its ORIGINAL", "");
+        if (!names::is_prefix(request->prefix)) {
+          return usage_error("--prefix takes an identifier or nothing, not ", request->prefix);
+        }
+        if (request->output != nullptr && !output::check_output_path(kProgram, request->output)) {
+          return kUsage;
+        }
+        return -1;
+      case options::Read::kOperand:
+        if (operands < 2) (operands == 0 ? request->names : request->original) = item.value;
+        ++operands;
+        break;
+      case options::Read::kUnknown:
+      case options::Read::kMissingValue:
+      case options::Read::kUnwantedValue: {
+        const char* what = nullptr;
+        const char* argument = nullptr;
+        options::usage_problem(read, item, &what, &argument);
+        return usage_error(what, argument);
+      }
+      case options::Read::kOption:
+        switch (static_cast<Option>(options::index_of(reader, item))) {
+          case kOptionHelp:
+            print_usage(stdout);
+            return std::fflush(stdout) == 0 ? 0 : kFault;
+          case kOptionVersion:
+            std::printf("%s %s\n", kProgram, kVersion);
+            return std::fflush(stdout) == 0 ? 0 : kFault;
+          case kOptionPrefix:
+            request->prefix = item.value;
+            break;
+          case kOptionOutput:
+            request->output = item.value;
+            break;
+        }
+        break;
+    }
+  }
+}
+
+// The fixed memory of a run.
+struct Work {
+  source::Names names;
+  source::NamesReading names_reading;
+  source::Reader original;
+};
+
+// Where the faults of the names file go: standard error, in the lint's words.
+struct Faults {
+  const char* path;
+};
+
+void report_name_fault(void* caller, long line, const char* what) {
+  char message[600];
+  std::snprintf(message, sizeof message, "%s [names]", what);
+  diagnostics::report_finding(static_cast<Faults*>(caller)->path, line, "error", message);
+}
+
+// The count of strings of the original; false, reported, when its head
+// cannot be read.
+bool read_string_count(const char* path, Work* work, std::int32_t* count) {
+  platform::OpenedInput input;
+  platform::FileStatus status;
+  platform::InputFailure failure;
+  if (!platform::open_input(path, source::kMaxSourceReadBytes, &input.input, &status, &failure)) {
+    diagnostics::report_system_error(kProgram, path, failure.system_error);
+    return false;
+  }
+  source::start_reading(&work->original, &input.input);
+  source::Head head{};
+  source::Failure fault{source::Fault::kNone, 0, 0};
+  if (source::read_head(&work->original, &head, &fault)) {
+    *count = head.string_count;
+    return true;
+  }
+  source::FaultMessage message;
+  source::describe_fault(fault, path, head, &message);
+  diagnostics::report_finding(path, message.at_line ? fault.line : 0, "error", message.text);
+  return false;
+}
+
+// Reads and checks the names against the original. Returns the exit
+// status of a fault, or -1 when the names are sound.
+int check_names(const Request& request, Work* work, platform::Input* input) {
+  Faults where{request.names};
+  source::NameFaults faults{&report_name_fault, &where, 0};
+  int why = 0;
+  const source::NamesRead read =
+      source::read_names(input, &work->names_reading, &work->names, &faults, &why);
+  if (read != source::NamesRead::kRead) {
+    diagnostics::report_system_error(kProgram, request.names,
+                                     read == source::NamesRead::kTooLong ? EFBIG : why);
+    return kFault;
+  }
+  std::int32_t count = 0;
+  if (!read_string_count(request.original, work, &count)) return kFault;
+  source::check_name_count(work->names, count, request.original, work->names_reading.line, &faults);
+  const std::int32_t keyword = names::keyword_made(work->names, request.prefix);
+  if (keyword >= 0) {
+    char what[600];
+    std::size_t length = 0;
+    const char* name = source::name_of(work->names, keyword, &length);
+    std::snprintf(what, sizeof what, "the prefix %s makes the keyword %s%.*s of the name",
+                  request.prefix, request.prefix, static_cast<int>(length), name);
+    report_name_fault(&where, work->names.lines[keyword], what);
+    ++faults.count;
+  }
+  return faults.count > 0 ? kFault : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nothing can be reported without the standard streams.
+  if (!platform::open_standard_descriptors()) return kFault;
+  platform::report_file_size_limit();
+  platform::set_binary_mode(stdout);
+  platform::set_binary_mode(stderr);
+  Request request{"", nullptr, nullptr, nullptr};
+  const int ended = read_command_line(argc, argv, &request);
+  if (ended >= 0) return ended;
+
+  void* memory = platform::take_work_memory(sizeof(Work));
+  if (memory == nullptr) {
+    diagnostics::report_no_memory(kProgram);
+    return kFault;
+  }
+  Work* work = new (memory) Work;
+  platform::OpenedInput names_input;
+  platform::FileStatus status;
+  platform::InputFailure failure;
+  if (!platform::open_input(request.names, source::kMaxCopiedNames, &names_input.input, &status,
+                            &failure)) {
+    diagnostics::report_system_error(kProgram, request.names, failure.system_error);
+    return kFault;
+  }
+  const int fault = check_names(request, work, &names_input.input);
+  if (fault >= 0) return fault;
+
+  output::OutputFile header;
+  if (!output::open_output_if_changed(&header, kProgram, request.output)) return kFault;
+  const bool written = names::write_header(header.stream, work->names, request.prefix,
+                                           request.names, request.original);
+  if (!written) {
+    diagnostics::report_failed_action(
+        kProgram, request.output != nullptr ? request.output : "standard output", "written", errno);
+  }
+  return output::close_output(&header, written) && written ? 0 : kFault;
+}

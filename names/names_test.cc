@@ -1,0 +1,125 @@
+// End-to-end tests of textbale-names: the header it writes compiles in C
+// and C++ and gives each string its index, is written only when it
+// changes, and is not written at all for names that do not fit.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support/process.h"
+
+namespace {
+
+using test_support::Result;
+
+class Names : public test_support::TempDirTest {
+ protected:
+  Result names(const std::vector<std::string>& args) const {
+    return test_support::run_program(test_support::names_program(), args, dir_);
+  }
+  Result host(const std::string& program, const std::vector<std::string>& args) const {
+    return test_support::run_host_program(program, args, dir_);
+  }
+
+  void SetUp() override {
+    TempDirTest::SetUp();
+    write("en.txt", "en.tbl\r\n4\r\nFile\r\nOpen\r\nDoor\r\nOpen\r\n");
+    write("en.names",
+          "# The File menu\r\nmenu_file   The menu's title\r\nmenu_open\tOpens a file\r\n\r\n"
+          "door\r\ndoor_open  A door, opened\r\n");
+  }
+};
+
+TEST_F(Names, WritesAHeaderThatCAndCxxCompile) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "compiled by this system's compilers";
+  const Result result = names({"--prefix", "ui_", "en.names", "en.txt", "-o", "ui_names.h"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(read("ui_names.h"),
+            "/* The names of the strings of en.txt, from en.names.\n"
+            "   Made by textbale-names: edit the names file, not this header. */\n\n"
+            "#ifndef TEXTBALE_NAMES_ui_H_\n#define TEXTBALE_NAMES_ui_H_\n\nenum {\n"
+            "  ui_menu_file = 0,\n  ui_menu_open = 1,\n  ui_door = 2,\n  ui_door_open = 3,\n"
+            "  ui_string_count = 4\n};\n\n#endif\n");
+  const std::string program =
+      "#include \"ui_names.h\"\n#include \"ui_names.h\"\n"
+      "int main(void) {\n"
+      "  int checks[ui_string_count == 4 && ui_door_open == 3 && ui_menu_file == 0 ? 1 : -1];\n"
+      "  checks[0] = ui_menu_open;\n  return checks[0] - 1;\n}\n";
+  write("c.c", program);
+  write("cxx.cc", program);
+  Result built = host("cc", {"-std=c99", "-pedantic-errors", "-Wall", "-Werror", "c.c", "-o", "c"});
+  ASSERT_EQ(built.status, 0) << built.err;
+  built =
+      host("c++", {"-std=c++17", "-pedantic-errors", "-Wall", "-Werror", "cxx.cc", "-o", "cxx"});
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(host(path("c").string(), {}).status, 0);
+  EXPECT_EQ(host(path("cxx").string(), {}).status, 0);
+  // Without a prefix, and to standard output.
+  const Result plain = names({"en.names", "en.txt"});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_NE(plain.out.find("#ifndef TEXTBALE_NAMES_H_\n"), std::string::npos);
+  EXPECT_NE(plain.out.find("\n  door_open = 3,\n  string_count = 4\n};\n"), std::string::npos);
+}
+
+// A header that holds its bytes already is left as it is, so that what
+// includes it is not built again when a text or a note changes.
+TEST_F(Names, RewritesTheHeaderOnlyWhenItChanges) {
+  ASSERT_EQ(names({"en.names", "en.txt", "-o", "names.h"}).status, 0);
+  const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  std::filesystem::last_write_time(path("names.h"), old_time);
+  const std::string before = read("names.h");
+  write("en.txt", "en.tbl\r\n4\r\nFile...\r\nOpen...\r\nThe door\r\nOpen it\r\n");
+  write("en.names", "menu_file   Another note\nmenu_open\ndoor\ndoor_open\n");
+  ASSERT_EQ(names({"en.names", "en.txt", "-o", "names.h"}).status, 0);
+  EXPECT_EQ(std::filesystem::last_write_time(path("names.h")), old_time);
+  EXPECT_EQ(read("names.h"), before);
+  write("en.names", "menu_file\nmenu_open\ndoor\ndoor_opened\n");
+  ASSERT_EQ(names({"en.names", "en.txt", "-o", "names.h"}).status, 0);
+  EXPECT_NE(std::filesystem::last_write_time(path("names.h")), old_time);
+  EXPECT_NE(read("names.h").find("  door_opened = 3,\n"), std::string::npos);
+}
+
+TEST_F(Names, WritesNoHeaderForNamesThatDoNotFit) {
+  write("old.h", "old header\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"menu_file\nmenu_open\ndoor\n",
+       "bad.names:3: error: 3 names for the 4 strings of en.txt: string 3 (line 6) and the rest "
+       "have no name [names]\n"},
+      {"menu_file\nclass\ndoor\ndoor\n",
+       "bad.names:2: error: the name class is a keyword of C or C++ [names]\n"
+       "bad.names:4: error: the name door is given at line 3 already [names]\n"},
+      {"a\nstring_count\nc\nd-e\n",
+       "bad.names:2: error: the name string_count is the header's count of strings [names]\n"
+       "bad.names:4: error: the name \"d-e\" is no identifier: a letter or _, then letters, "
+       "digits and _ [names]\n"},
+  };
+  for (const auto& [file, expected] : cases) {
+    SCOPED_TRACE(file);
+    write("bad.names", file);
+    const Result result = names({"bad.names", "en.txt", "-o", "old.h"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, expected);
+    EXPECT_EQ(read("old.h"), "old header\n");
+  }
+  // A prefix that makes a keyword of a name.
+  write("bad.names", "nt\nb\nc\nd\n");
+  Result result = names({"--prefix", "i", "bad.names", "en.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "bad.names:1: error: the prefix i makes the keyword int of the name [names]\n");
+  EXPECT_EQ(result.out, "");
+  // The original's own faults, and files that are not there.
+  write("broken.txt", "en.tbl\r\nmany\r\n");
+  result = names({"en.names", "broken.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("broken.txt:2: error:"), std::string::npos) << result.err;
+  EXPECT_EQ(names({"missing.names", "en.txt"}).status, 1);
+  EXPECT_EQ(names({"--prefix", "9x", "en.names", "en.txt"}).status, 2);
+  EXPECT_EQ(names({"en.names"}).status, 2);
+}
+
+}  // namespace
