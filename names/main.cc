@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "source/names_file.h"
+#include "source/names_loading.h"
 #include "source/source_faults.h"
 #include "source/source_reader.h"
 #include "textbale_version.h"
@@ -122,21 +123,9 @@ int read_command_line(int argc, char** argv, Request* request) {
 
 // The fixed memory of a run.
 struct Work {
-  source::Names names;
-  source::NamesReading names_reading;
+  source::LoadedNames names;
   source::Reader original;
 };
-
-// Where the faults of the names file go: standard error, in the lint's words.
-struct Faults {
-  const char* path;
-};
-
-void report_name_fault(void* caller, long line, const char* what) {
-  char message[600];
-  std::snprintf(message, sizeof message, "%s [names]", what);
-  diagnostics::report_finding(static_cast<Faults*>(caller)->path, line, "error", message);
-}
 
 // The count of strings of the original; false, reported, when its head
 // cannot be read.
@@ -163,31 +152,22 @@ bool read_string_count(const char* path, Work* work, std::int32_t* count) {
 
 // Reads and checks the names against the original. Returns the exit
 // status of a fault, or -1 when the names are sound.
-int check_names(const Request& request, Work* work, platform::Input* input) {
-  Faults where{request.names};
-  source::NameFaults faults{&report_name_fault, &where, 0};
-  int why = 0;
-  const source::NamesRead read =
-      source::read_names(input, &work->names_reading, &work->names, &faults, &why);
-  if (read != source::NamesRead::kRead) {
-    diagnostics::report_system_error(kProgram, request.names,
-                                     read == source::NamesRead::kTooLong ? EFBIG : why);
+int check_names(const Request& request, Work* work) {
+  std::int32_t count = 0;
+  if (!read_string_count(request.original, work, &count) ||
+      !source::load_names(kProgram, request.names, request.original, count, &work->names)) {
     return kFault;
   }
-  std::int32_t count = 0;
-  if (!read_string_count(request.original, work, &count)) return kFault;
-  source::check_name_count(work->names, count, request.original, work->names_reading.line, &faults);
-  const std::int32_t keyword = names::keyword_made(work->names, request.prefix);
-  if (keyword >= 0) {
-    char what[600];
-    std::size_t length = 0;
-    const char* name = source::name_of(work->names, keyword, &length);
-    std::snprintf(what, sizeof what, "the prefix %s makes the keyword %s%.*s of the name",
-                  request.prefix, request.prefix, static_cast<int>(length), name);
-    report_name_fault(&where, work->names.lines[keyword], what);
-    ++faults.count;
-  }
-  return faults.count > 0 ? kFault : -1;
+  const source::Names& given = work->names.names;
+  const std::int32_t keyword = names::keyword_made(given, request.prefix);
+  if (keyword < 0) return -1;
+  char what[600];
+  std::size_t length = 0;
+  const char* name = source::name_of(given, keyword, &length);
+  std::snprintf(what, sizeof what, "the prefix %s makes the keyword %s%.*s of the name",
+                request.prefix, request.prefix, static_cast<int>(length), name);
+  source::report_names_fault(request.names, given.lines[keyword], what);
+  return kFault;
 }
 
 }  // namespace
@@ -208,20 +188,12 @@ int main(int argc, char** argv) {
     return kFault;
   }
   Work* work = new (memory) Work;
-  platform::OpenedInput names_input;
-  platform::FileStatus status;
-  platform::InputFailure failure;
-  if (!platform::open_input(request.names, source::kMaxCopiedNames, &names_input.input, &status,
-                            &failure)) {
-    diagnostics::report_system_error(kProgram, request.names, failure.system_error);
-    return kFault;
-  }
-  const int fault = check_names(request, work, &names_input.input);
+  const int fault = check_names(request, work);
   if (fault >= 0) return fault;
 
   output::OutputFile header;
   if (!output::open_output_if_changed(&header, kProgram, request.output)) return kFault;
-  const bool written = names::write_header(header.stream, work->names, request.prefix,
+  const bool written = names::write_header(header.stream, work->names.names, request.prefix,
                                            request.names, request.original);
   if (!written) {
     diagnostics::report_failed_action(
