@@ -11,6 +11,7 @@
 #include "platform/code_page.h"
 #include "po/matching.h"
 #include "po/po_read.h"
+#include "source/names_loading.h"
 #include "source/source_faults.h"
 #include "source/source_reader.h"
 #include "string_table/string_table.h"
@@ -36,6 +37,9 @@ struct Request {
   const char* old_original;  // sync: --old, the original the translation follows
   const char* new_original;  // sync: --new, the original it is carried over to
   const char* charset;       // the code page of the sources, or nullptr for UTF-8
+  const char* names;         // template, export, import: the original's names file
+  const char* old_names;     // sync: the names file of the old original
+  const char* new_names;     // sync: the names file of the new original
   bool fallback_empty;       // import, sync: strings with no translation stay empty
   bool statistics;           // import: counts on standard error
 };
@@ -57,6 +61,7 @@ struct Work {
   std::uint64_t old_offsets[string_table::kMaxStringCount];
   std::uint16_t old_lengths[string_table::kMaxStringCount];
   std::uint32_t old_occurrences[string_table::kMaxStringCount];
+  std::int32_t old_count;  // sync: strings of the old original
   // sync: where each string of the translation lies in its file
   std::uint64_t string_offsets[string_table::kMaxStringCount];
   std::uint16_t string_lengths[string_table::kMaxStringCount];
@@ -68,6 +73,9 @@ struct Work {
   unsigned char converted[4 * kMaxString];                // a string in the other encoding
   unsigned char converted_other[4 * kMaxString];
   unsigned char converted_entry[4 * kMaxString];  // an entry's string, from its PO charset
+  source::LoadedNames names;                      // the original's names, with --names
+  source::LoadedNames old_names;                  // sync: the old original's names
+  char note[source::kMaxNamesLineBytes];          // a name's note, read again
 };
 
 // Opens request.charset into work->code_page, when it is given; reports
@@ -81,6 +89,25 @@ int sync_translation(const Request& request, Work* work);
 
 // Reports a fault at a line of a file, GNU style; returns kFault.
 int report(const char* file, long line, const char* what);
+
+// Loads the names file at path for the string_count strings of original
+// into names, when path is given; reports and returns false on a fault.
+bool load_names_of(const char* path, const char* original, std::int32_t string_count,
+                   source::LoadedNames* names);
+
+// The name of string i, when names are given (names not nullptr): the
+// context of its key.
+struct Context {
+  bool given;          // the key has a context
+  const char* bytes;   // the context
+  std::size_t length;  // its bytes
+};
+Context name_context(const source::LoadedNames* names, std::int32_t i);
+
+// The names of the original, when the request gives them; else nullptr.
+inline const source::LoadedNames* names_of(const Request& request, const Work& work) {
+  return request.names != nullptr || request.new_names != nullptr ? &work.names : nullptr;
+}
 
 }  // namespace po
 

@@ -134,22 +134,25 @@ int msgstr_in_code_page(const Request& request, Work* work, const Entry& entry, 
 int find_entry_of(const Request& request, Work* work, const unsigned char* key,
                   std::size_t key_length, std::uint64_t offset, Line original, std::int32_t i,
                   bool* found) {
-  const std::uint32_t occurrence =
-      count_occurrence(&work->occurrences, key, key_length, offset, original.length);
-  if (occurrence == 0) {
-    return report(request.original, 3 + static_cast<long>(i),
-                  work->occurrences.failed ? "the string cannot be read again"
-                                           : "more distinct strings than 32768");
-  }
+  // With names, a string's key is its name and its text; without, its
+  // text and which occurrence of it the string is.
+  const Context name = name_context(names_of(request, *work), i);
   char context[32] = "";
-  if (occurrence != 1) occurrence_context(occurrence, context, sizeof context);
-  KeySearch search{&request,
-                   work,
-                   &work->po,
-                   &work->entry,
-                   Key{occurrence != 1, reinterpret_cast<const unsigned char*>(context),
-                       std::strlen(context), key, key_length},
-                   false};
+  Key wanted{name.given, reinterpret_cast<const unsigned char*>(name.bytes), name.length, key,
+             key_length};
+  if (!name.given) {
+    const std::uint32_t occurrence =
+        count_occurrence(&work->occurrences, key, key_length, offset, original.length);
+    if (occurrence == 0) {
+      return report(request.original, 3 + static_cast<long>(i),
+                    work->occurrences.failed ? "the string cannot be read again"
+                                             : "more distinct strings than 32768");
+    }
+    if (occurrence != 1) occurrence_context(occurrence, context, sizeof context);
+    wanted = Key{occurrence != 1, reinterpret_cast<const unsigned char*>(context),
+                 std::strlen(context), key, key_length};
+  }
+  KeySearch search{&request, work, &work->po, &work->entry, wanted, false};
   const format::Found slot =
       format::find_text(work->index.index, hash_of(search.key), entry_has_key, &search);
   if (search.failed) {
@@ -247,6 +250,9 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   source::Head& head = work->original_head;
   if (!open_source(request.original, &original_file, &work->original, &head, &result)) {
     return result;
+  }
+  if (!load_names_of(request.names, request.original, head.string_count, &work->names)) {
+    return kFault;
   }
   output::OutputFile output;
   if (!output::start_source_output(&output, kProgram, request.output, first_line, first_length,

@@ -21,32 +21,36 @@ constexpr const char kVersion[] = TEXTBALE_VERSION;
 
 // The one place that explains the command line.
 void print_usage(std::FILE* out) {
-  std::fprintf(out,
-               "Usage: %s template ORIGINAL [-o FILE]\n"
-               "       %s export --reference ORIGINAL TRANSLATION [-o FILE] [--language LL]\n"
-               "       %s import --reference ORIGINAL PO [-o TRANSLATION] [--target NAME]\n"
-               "                  [--fallback original|empty] [--statistics]\n"
-               "       %s sync --old OLD_ORIGINAL --new NEW_ORIGINAL TRANSLATION [-o FILE]\n"
-               "                  [--fallback original|empty]\n"
-               "       %s --help | --version\n"
-               "\n"
-               "  template  a PO template of the original's strings, one entry per string\n"
-               "  export    a PO file of a translated source, msgstr from the same index\n"
-               "  import    a source for the translation, in the original's order: each string\n"
-               "            the msgstr of the entry that has its text; fuzzy and untranslated\n"
-               "            entries, and strings with no entry, take the fallback (the\n"
-               "            original string by default)\n"
-               "  sync      a translated source carried over to a new original: each string\n"
-               "            takes what its text had in the old one; new and changed strings\n"
-               "            take the fallback and are listed\n"
-               "\n"
-               "--charset NAME: the sources' code page (CP437, CP1251, ISO-8859-2...), converted\n"
-               "from and to the PO files' UTF-8; UTF-8 without it.\n"
-               "Output goes to standard output, or with -o to FILE, which is replaced whole.\n"
-               "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
-               "Exit status: 0 done, 1 a fault of the input or a run that could not be done,\n"
-               "2 bad usage.\n",
-               kProgram, kProgram, kProgram, kProgram, kProgram);
+  std::fprintf(
+      out,
+      "Usage: %s template ORIGINAL [--names NAMES] [-o FILE]\n"
+      "       %s export --reference ORIGINAL TRANSLATION [--names NAMES] [-o FILE]\n"
+      "                  [--language LL]\n"
+      "       %s import --reference ORIGINAL PO [--names NAMES] [-o TRANSLATION]\n"
+      "                  [--target NAME] [--fallback original|empty] [--statistics]\n"
+      "       %s sync --old OLD_ORIGINAL --new NEW_ORIGINAL TRANSLATION [-o FILE]\n"
+      "                  [--old-names NAMES --new-names NAMES] [--fallback original|empty]\n"
+      "       %s --help | --version\n"
+      "\n"
+      "  template  a PO template of the original's strings, one entry per string\n"
+      "  export    a PO file of a translated source, msgstr from the same index\n"
+      "  import    a source for the translation, in the original's order: each string\n"
+      "            the msgstr of the entry that has its text; fuzzy and untranslated\n"
+      "            entries, and strings with no entry, take the fallback (the\n"
+      "            original string by default)\n"
+      "  sync      a translated source carried over to a new original: each string\n"
+      "            takes what its text had in the old one; new and changed strings\n"
+      "            take the fallback and are listed\n"
+      "\n"
+      "--names NAMES: the original's names file; entries then carry each string's name\n"
+      "as msgctxt and its note as a comment, and are matched by name and text.\n"
+      "--charset NAME: the sources' code page (CP437, CP1251, ISO-8859-2...), converted\n"
+      "from and to the PO files' UTF-8; UTF-8 without it.\n"
+      "Output goes to standard output, or with -o to FILE, which is replaced whole.\n"
+      "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
+      "Exit status: 0 done, 1 a fault of the input or a run that could not be done,\n"
+      "2 bad usage.\n",
+      kProgram, kProgram, kProgram, kProgram, kProgram);
 }
 
 int usage_error(const char* what, const char* argument) {
@@ -66,9 +70,10 @@ bool valid_target(const char* target) {
 }
 
 const options::Option kOptions[] = {
-    {"help", 'h', false},  {"version", 0, false}, {"output", 'o', true}, {"reference", 0, true},
-    {"language", 0, true}, {"target", 0, true},   {"fallback", 0, true}, {"statistics", 0, false},
-    {"old", 0, true},      {"new", 0, true},      {"charset", 0, true},
+    {"help", 'h', false},   {"version", 0, false},  {"output", 'o', true}, {"reference", 0, true},
+    {"language", 0, true},  {"target", 0, true},    {"fallback", 0, true}, {"statistics", 0, false},
+    {"old", 0, true},       {"new", 0, true},       {"charset", 0, true},  {"names", 0, true},
+    {"old-names", 0, true}, {"new-names", 0, true},
 };
 
 // The options by their place in kOptions.
@@ -84,8 +89,11 @@ enum Option : unsigned {
   kOptionOld,
   kOptionNew,
   kOptionCharset,
+  kOptionNames,
+  kOptionOldNames,
+  kOptionNewNames,
 };
-static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionCharset + 1);
+static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionNewNames + 1);
 
 constexpr unsigned bit(Option option) { return 1u << option; }
 
@@ -96,17 +104,18 @@ struct Command {
   int (*run)(const po::Request& request, po::Work* work);  // the command itself
 };
 const Command kCommands[] = {
-    {"template", bit(kOptionOutput) | bit(kOptionCharset), po::write_template},
+    {"template", bit(kOptionOutput) | bit(kOptionCharset) | bit(kOptionNames), po::write_template},
     {"export",
-     bit(kOptionReference) | bit(kOptionOutput) | bit(kOptionLanguage) | bit(kOptionCharset),
+     bit(kOptionReference) | bit(kOptionOutput) | bit(kOptionLanguage) | bit(kOptionCharset) |
+         bit(kOptionNames),
      po::write_export},
     {"import",
      bit(kOptionReference) | bit(kOptionOutput) | bit(kOptionTarget) | bit(kOptionFallback) |
-         bit(kOptionStatistics) | bit(kOptionCharset),
+         bit(kOptionStatistics) | bit(kOptionCharset) | bit(kOptionNames),
      po::import_po},
     {"sync",
      bit(kOptionOld) | bit(kOptionNew) | bit(kOptionOutput) | bit(kOptionFallback) |
-         bit(kOptionCharset),
+         bit(kOptionCharset) | bit(kOptionOldNames) | bit(kOptionNewNames),
      po::sync_translation},
 };
 
@@ -177,6 +186,15 @@ int read_options(int argc, char** argv, po::Request* request, CommandLine* line)
       case kOptionCharset:
         request->charset = item.value;
         break;
+      case kOptionNames:
+        request->names = item.value;
+        break;
+      case kOptionOldNames:
+        request->old_names = item.value;
+        break;
+      case kOptionNewNames:
+        request->new_names = item.value;
+        break;
     }
   }
   return -1;
@@ -193,7 +211,7 @@ int take_command(const CommandLine& line, po::Request* request, const Command** 
   if (*chosen == nullptr) return usage_error("unknown command: ", line.command);
   // An option of another command is a mistake, never a second name for one
   // of this command's.
-  for (unsigned option = 0; option <= kOptionCharset; ++option) {
+  for (unsigned option = 0; option <= kOptionNewNames; ++option) {
     if ((line.given & ~(*chosen)->options & (1u << option)) != 0) {
       static char what[64];
       std::snprintf(what, sizeof what, "%s takes no option --", (*chosen)->name);
@@ -205,6 +223,9 @@ int take_command(const CommandLine& line, po::Request* request, const Command** 
     if (request->old_original == nullptr || request->new_original == nullptr ||
         line.operand_count != 1) {
       return usage_error("sync takes --old OLD_ORIGINAL --new NEW_ORIGINAL TRANSLATION", "");
+    }
+    if ((request->old_names == nullptr) != (request->new_names == nullptr)) {
+      return usage_error("sync takes --old-names and --new-names together", "");
     }
     request->original = request->new_original;
     request->translation = line.operands[0];
@@ -251,8 +272,7 @@ int main(int argc, char** argv) {
   static char output_buffer[256 * 1024];
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
 
-  po::Request request{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                      nullptr, nullptr, nullptr, false,   false};
+  po::Request request{};
   CommandLine line{nullptr, {nullptr, nullptr}, 0, 0};
   const Command* command = nullptr;
   int ended = read_options(argc, argv, &request, &line);

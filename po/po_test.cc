@@ -13,6 +13,7 @@
 
 #include "test_support/collisions.h"
 #include "test_support/process.h"
+#include "test_support/tables.h"
 
 namespace {
 
@@ -28,14 +29,8 @@ class Po : public test_support::TempDirTest {
   Result gettext(const std::string& tool, const std::vector<std::string>& args) const {
     return test_support::run_host_program(tool, args, dir_);
   }
-  // A source of strings, each line ended by CR LF unless its string ends in LF.
   static std::string source_of(const std::string& table, const std::vector<std::string>& strings) {
-    std::string text = table + "\r\n" + std::to_string(strings.size()) + "\r\n";
-    for (const std::string& string : strings) {
-      text += string;
-      if (string.empty() || string.back() != '\n') text += "\r\n";
-    }
-    return text;
+    return test_support::source_of(table, strings);
   }
 };
 
@@ -166,7 +161,11 @@ TEST_F(Po, SyncsATranslationToANewOriginalAsMsgmergeWould) {
   EXPECT_EQ(read("de2.txt"),
             source_of("de.tbl  the German table",
                       {"eins", "new", "drei", "sechs", "vier", "five!", "Ja", "OK", "OK"}));
-  EXPECT_EQ(result.err, "textbale-po: strings of new.txt that need translation: 1 5 7 8\n");
+  EXPECT_EQ(result.err,
+            "new.txt:4: needs translation: its text is new\n"
+            "new.txt:8: needs translation: its text is new\n"
+            "new.txt:10: needs translation: the translation had none for it\n"
+            "new.txt:11: needs translation: its text is new\n");
   EXPECT_TRUE(read("de.txt") == before);
   result = po({"sync", "--old", "old.txt", "--new", "new.txt", "de.txt", "--fallback", "empty"});
   EXPECT_EQ(result.out, source_of("de.tbl  the German table",
@@ -330,14 +329,16 @@ TEST_F(Po, TellsApartTextsThatHashAlike) {
   write("de-x.txt", source_of("de.tbl", {"Ix"}));
   result = po({"sync", "--old", "only-x.txt", "--new", "only-y.txt", "de-x.txt"});
   EXPECT_EQ(result.out, source_of("de.tbl", {y}));
-  EXPECT_EQ(result.err, "textbale-po: strings of only-y.txt that need translation: 0\n");
+  EXPECT_EQ(result.err, "only-y.txt:3: needs translation: its text is new\n");
   // A string that holds the separator reads as the key of a repeat.
   write("old.txt", source_of("en.tbl", {"occurrence 2\x04Hello"}));
   write("secret.txt", source_of("de.tbl", {"GEHEIM"}));
   write("new.txt", source_of("en.tbl", {"Hello", "Hello"}));
   result = po({"sync", "--old", "old.txt", "--new", "new.txt", "secret.txt"});
   EXPECT_EQ(result.out, source_of("de.tbl", {"Hello", "Hello"}));
-  EXPECT_EQ(result.err, "textbale-po: strings of new.txt that need translation: 0 1\n");
+  EXPECT_EQ(result.err,
+            "new.txt:3: needs translation: its text is new\n"
+            "new.txt:4: needs translation: its text is new\n");
 }
 
 // Translations that msgfmt --check takes come back from export and import

@@ -97,6 +97,16 @@ void add(Written* written, const char* bytes, std::size_t length) {
 
 }  // namespace
 
+void write_po_comment(std::FILE* out, const char* marker, const char* text, std::size_t length) {
+  std::fputs(marker, out);
+  std::fputc(' ', out);
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    std::fputc(c < 0x20 || c == 0x7F ? ' ' : c, out);
+  }
+  std::fputc('\n', out);
+}
+
 bool po_can_carry(const unsigned char* bytes, std::size_t length) {
   return std::memchr(bytes, 0, length) == nullptr && std::memchr(bytes, 0x04, length) == nullptr;
 }

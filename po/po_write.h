@@ -24,6 +24,10 @@ bool po_can_carry(const unsigned char* bytes, std::size_t length);
 void write_po_string(std::FILE* out, const char* keyword, const unsigned char* bytes,
                      std::size_t length);
 
+// Writes a comment line: marker ("#.") and the text, with each control
+// byte, which no comment line can hold, written as a space.
+void write_po_comment(std::FILE* out, const char* marker, const char* text, std::size_t length);
+
 }  // namespace po
 
 #endif  // TEXTBALE_PO_PO_WRITE_H_

@@ -96,6 +96,11 @@ int index_old_original(const Request& request, Work* work, SyncFiles* files) {
                    &status)) {
     return status;
   }
+  if (!load_names_of(request.old_names, request.old_original, old_head.string_count,
+                     &work->old_names)) {
+    return kFault;
+  }
+  work->old_count = old_head.string_count;
   const platform::File old_file = reread_file(files->old_original);
   start_index(&work->index);
   start_occurrences(&work->occurrences, old_file, nullptr);
@@ -110,7 +115,8 @@ int index_old_original(const Request& request, Work* work, SyncFiles* files) {
     work->old_offsets[old] = offset;
     work->old_lengths[old] = static_cast<std::uint16_t>(keyed.length);
     work->old_occurrences[old] = keyed.occurrence;
-    if (keyed.length == 0) continue;
+    // With names, strings are found by their names.
+    if (keyed.length == 0 || request.old_names != nullptr) continue;
     // Each key occurs once; the search finds the free slot for it.
     OldSearch search{work, old_file, keyed, false};
     const std::uint64_t hash = key_of(keyed);
@@ -160,21 +166,68 @@ int read_first_line(const Request& request, const SyncFiles& files, char* line, 
   return kDone;
 }
 
-// The translation that string j of the new original takes: the old
-// translation of its key, read again into work->string_bytes, or none.
-int translation_of(const Request& request, Work* work, const SyncFiles& files, const Keyed& keyed,
-                   std::int32_t j, std::size_t* length, bool* found) {
-  *found = false;
+// Why a string of the new original takes no translation.
+enum class Untranslated {
+  kNone,         // it takes one
+  kNewText,      // no string of the old original has its key
+  kNewName,      // no string of the old original has its name
+  kChangedText,  // the string of its name had another text
+  kNotBefore,    // the old translation has none for it
+};
+
+// The string of the old original that string j of the new original
+// follows, by its key: -1 for none.
+int old_string_by_key(const Request& request, Work* work, const SyncFiles& files,
+                      const Keyed& keyed, std::int32_t j, std::int32_t* old) {
   OldSearch search{work, reread_file(files.old_original), keyed, false};
   const format::Found slot =
       format::find_text(work->index.index, key_of(keyed), same_old_string, &search);
   if (search.failed) {
     return report(request.original, 3 + static_cast<long>(j),
-                  "a string of the old original "
-                  "cannot be read again");
+                  "a string of the old original cannot be read again");
   }
-  if (!slot.found) return kDone;
-  const std::int32_t old = static_cast<std::int32_t>(work->index.offsets[slot.slot]);
+  *old = slot.found ? static_cast<std::int32_t>(work->index.offsets[slot.slot]) : -1;
+  return kDone;
+}
+
+// The string of the old original with the name of string j, and whether
+// its text is the same: read again and compared.
+int old_string_by_name(const Request& request, Work* work, const SyncFiles& files,
+                       const Keyed& keyed, std::int32_t j, std::int32_t* old, bool* same) {
+  const Context name = name_context(&work->names, j);
+  *old = source::find_name(work->old_names.names, name.bytes, name.length);
+  *same = false;
+  if (*old < 0 || *old >= work->old_count) return kDone;
+  const std::size_t length = work->old_lengths[*old];
+  if (length != keyed.length) return kDone;
+  if (platform::read_at(reread_file(files.old_original), work->old_offsets[*old],
+                        work->string_bytes, length) != static_cast<std::int64_t>(length)) {
+    return report(request.original, 3 + static_cast<long>(j),
+                  "a string of the old original cannot be read again");
+  }
+  *same = std::memcmp(work->string_bytes, keyed.text, length) == 0;
+  return kDone;
+}
+
+// The translation that string j of the new original takes: the old
+// translation of its key or its name, read again into work->string_bytes;
+// *why says why there is none.
+int translation_of(const Request& request, Work* work, const SyncFiles& files, const Keyed& keyed,
+                   std::int32_t j, std::size_t* length, Untranslated* why) {
+  std::int32_t old = -1;
+  int status = kDone;
+  if (request.old_names != nullptr) {
+    bool same = false;
+    status = old_string_by_name(request, work, files, keyed, j, &old, &same);
+    *why = old < 0 ? Untranslated::kNewName
+           : !same ? Untranslated::kChangedText
+                   : Untranslated::kNone;
+  } else {
+    status = old_string_by_key(request, work, files, keyed, j, &old);
+    *why = old < 0 ? Untranslated::kNewText : Untranslated::kNone;
+  }
+  if (status != kDone || *why != Untranslated::kNone) return status;
+  *why = Untranslated::kNotBefore;
   if (old >= work->translation_head.string_count) return kDone;
   *length = work->string_lengths[old];
   if (*length == 0) return kDone;
@@ -184,8 +237,29 @@ int translation_of(const Request& request, Work* work, const SyncFiles& files, c
     diagnostics::report_failed_action(kProgram, request.translation, "read again", errno);
     return kFault;
   }
-  *found = true;
+  *why = Untranslated::kNone;
   return kDone;
+}
+
+// Says that string j of the new original needs translation, and why.
+void list_needed(const Request& request, std::int32_t j, Untranslated why) {
+  const char* because = "";
+  switch (why) {
+    case Untranslated::kNewText:
+      because = "its text is new";
+      break;
+    case Untranslated::kNewName:
+      because = "its name is new";
+      break;
+    case Untranslated::kChangedText:
+      because = "its text changed under its name";
+      break;
+    default:
+      because = "the translation had none for it";
+      break;
+  }
+  std::fprintf(stderr, "%s:%ld: needs translation: %s\n", request.original,
+               3 + static_cast<long>(j), because);
 }
 
 // The new original, string by string, with the translations it takes.
@@ -200,13 +274,15 @@ int write_new_translation(const Request& request, Work* work, SyncFiles* files) 
   status = read_first_line(request, *files, first_line, sizeof first_line, &first_length);
   if (status != kDone) return status;
   output::OutputFile output;
+  if (!load_names_of(request.new_names, request.original, new_head.string_count, &work->names)) {
+    return kFault;
+  }
   if (!output::start_source_output(&output, kProgram, request.output, first_line, first_length,
                                    static_cast<long>(new_head.string_count))) {
     return kFault;
   }
   std::FILE* out = output.stream;
   start_occurrences(&work->occurrences, reread_file(files->new_original), nullptr);
-  long needed = 0;
   for (std::int32_t j = 0; status == kDone && j < new_head.string_count; ++j) {
     Keyed keyed;
     std::uint64_t offset = 0;
@@ -218,26 +294,21 @@ int write_new_translation(const Request& request, Work* work, SyncFiles* files) 
     std::size_t chosen_length = keyed.length;
     if (keyed.length > 0) {
       std::size_t length = 0;
-      bool found = false;
-      status = translation_of(request, work, *files, keyed, j, &length, &found);
+      Untranslated why = Untranslated::kNone;
+      status = translation_of(request, work, *files, keyed, j, &length, &why);
       if (status != kDone) break;
-      if (found) {
+      if (why == Untranslated::kNone) {
         chosen = work->string_bytes;
         chosen_length = length;
       } else {
         // New, changed, or not translated before: the fallback, and a note.
-        if (needed++ == 0) {
-          std::fprintf(stderr, "%s: strings of %s that need translation:", kProgram,
-                       request.original);
-        }
-        std::fprintf(stderr, " %ld", static_cast<long>(j));
+        list_needed(request, j, why);
         if (request.fallback_empty) chosen_length = 0;
       }
     }
     std::fwrite(chosen, 1, chosen_length, out);
     if (chosen_length == 0 || chosen[chosen_length - 1] != '\n') std::fputs("\r\n", out);
   }
-  if (needed > 0) std::fputc('\n', stderr);
   if (!output::close_output(&output, status == kDone) && status == kDone) return kFault;
   return status;
 }

@@ -1,6 +1,7 @@
 // template and export: a PO template of an original source, and a PO file
 // of a translated source held against its original.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,20 +136,37 @@ int write_entry(const Request& request, Work* work, std::int32_t i, Line origina
                  fuzzy);
   }
   const auto* bytes = reinterpret_cast<const unsigned char*>(original.bytes);
-  const std::uint32_t occurrence =
-      count_occurrence(&work->occurrences, bytes, original.length, offset, file_length);
-  if (occurrence == 0) {
-    return report(request.original, line,
-                  work->occurrences.failed ? "the string cannot be read again"
-                                           : "more distinct strings than 32768");
+  const Context name = name_context(names_of(request, *work), i);
+  std::uint32_t occurrence = 1;
+  if (!name.given) {
+    occurrence = count_occurrence(&work->occurrences, bytes, original.length, offset, file_length);
+    if (occurrence == 0) {
+      return report(request.original, line,
+                    work->occurrences.failed ? "the string cannot be read again"
+                                             : "more distinct strings than 32768");
+    }
   }
   const bool c_format = format::is_printf_format(original.bytes, original.length);
-  std::fprintf(out, "\n#. string %ld\n#: %s:%ld\n", static_cast<long>(i), request.original, line);
+  std::fputc('\n', out);
+  if (!name.given) {
+    std::fprintf(out, "#. string %ld\n", static_cast<long>(i));
+  } else {
+    std::size_t note_length = 0;
+    if (!source::read_loaded_note(work->names, i, work->note, sizeof work->note, &note_length)) {
+      diagnostics::report_failed_action(kProgram, request.names, "read again", errno);
+      return kFault;
+    }
+    if (note_length > 0) write_po_comment(out, "#.", work->note, note_length);
+  }
+  std::fprintf(out, "#: %s:%ld\n", request.original, line);
   if (fuzzy != nullptr || c_format) {
     std::fprintf(out, "#, %s%s%s\n", fuzzy != nullptr ? "fuzzy" : "",
                  fuzzy != nullptr && c_format ? ", " : "", c_format ? "c-format" : "");
   }
-  if (occurrence != 1) {
+  if (name.given) {
+    write_po_string(out, "msgctxt", reinterpret_cast<const unsigned char*>(name.bytes),
+                    name.length);
+  } else if (occurrence != 1) {
     char context[32];
     occurrence_context(occurrence, context, sizeof context);
     write_po_string(out, "msgctxt", reinterpret_cast<const unsigned char*>(context),
@@ -169,6 +187,10 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
   if (!open_source(request.original, &original_file, &work->original, &work->original_head,
                    &status)) {
     return status;
+  }
+  if (!load_names_of(request.names, request.original, work->original_head.string_count,
+                     &work->names)) {
+    return kFault;
   }
   if (with_translation && !open_source(request.translation, &translation_file, &work->translation,
                                        &work->translation_head, &status)) {

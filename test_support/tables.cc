@@ -35,4 +35,13 @@ std::vector<std::string> strings_of(const std::string& table) {
   return strings;
 }
 
+std::string source_of(const std::string& table, const std::vector<std::string>& strings) {
+  std::string text = table + "\r\n" + std::to_string(strings.size()) + "\r\n";
+  for (const std::string& string : strings) {
+    text += string;
+    if (string.empty() || string.back() != '\n') text += "\r\n";
+  }
+  return text;
+}
+
 }  // namespace test_support

@@ -16,6 +16,10 @@ std::string table_of(const std::vector<std::string>& strings);
 // failure when the bytes are no valid table.
 std::vector<std::string> strings_of(const std::string& table);
 
+// A string source file of strings for the table named table, each line
+// ended by CR LF unless its string ends in LF.
+std::string source_of(const std::string& table, const std::vector<std::string>& strings);
+
 }  // namespace test_support
 
 #endif  // TEXTBALE_TEST_SUPPORT_TABLES_H_

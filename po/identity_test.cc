@@ -1,0 +1,249 @@
+// End-to-end tests of what keeps each translation on its own string:
+// names through gettext's msgmerge and through sync, over edits of
+// originals whose texts repeat, each result held against a model.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "test_support/process.h"
+#include "test_support/tables.h"
+
+namespace {
+
+using test_support::Result;
+using test_support::source_of;
+
+// An original as the model holds it: each string's name and text.
+struct Original {
+  std::vector<std::string> names;
+  std::vector<std::string> texts;
+};
+
+std::string names_file_of(const Original& original) {
+  std::string file = "# names\n";
+  for (const std::string& name : original.names) {
+    file.append(name).append("  the string ").append(name).append("\n");
+  }
+  return file;
+}
+
+// The translation of a string, which tells whose it is.
+std::string translation_of(const std::string& name, const std::string& text) {
+  return std::string("de ").append(text).append(" @").append(name);
+}
+
+// What each string of the new original must become: its own translation
+// where its name kept its text, the original text otherwise.
+std::vector<std::string> expected_by_name(const Original& old_original,
+                                          const Original& new_original) {
+  std::map<std::string, std::string> old_texts;
+  for (std::size_t i = 0; i < old_original.names.size(); ++i) {
+    old_texts[old_original.names[i]] = old_original.texts[i];
+  }
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < new_original.names.size(); ++i) {
+    const std::string& name = new_original.names[i];
+    const std::string& text = new_original.texts[i];
+    const auto old = old_texts.find(name);
+    expected.push_back(old != old_texts.end() && old->second == text ? translation_of(name, text)
+                                                                     : text);
+  }
+  return expected;
+}
+
+// Insertions, deletions, moves and changed texts, drawn from few texts so
+// that most of them repeat.
+Original edited(const Original& original, unsigned seed, int edits) {
+  static const char* const kTexts[] = {"Open", "Close",  "File",      "Door", "Save",
+                                       "OK",   "Cancel", "Open file", "Quit", "Help"};
+  std::mt19937 random(seed);
+  const auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  Original result = original;
+  for (int k = 0; k < edits; ++k) {
+    const std::size_t size = result.names.size();
+    const std::size_t at = pick(size);
+    switch (pick(4)) {
+      case 0:
+        result.names.insert(result.names.begin() + static_cast<long>(at),
+                            std::string("added_")
+                                .append(std::to_string(seed))
+                                .append("_")
+                                .append(std::to_string(k)));
+        result.texts.insert(result.texts.begin() + static_cast<long>(at), kTexts[pick(10)]);
+        break;
+      case 1:
+        result.names.erase(result.names.begin() + static_cast<long>(at));
+        result.texts.erase(result.texts.begin() + static_cast<long>(at));
+        break;
+      case 2: {
+        const std::string name = result.names[at];
+        const std::string text = result.texts[at];
+        result.names.erase(result.names.begin() + static_cast<long>(at));
+        result.texts.erase(result.texts.begin() + static_cast<long>(at));
+        const std::size_t to = pick(size);
+        result.names.insert(result.names.begin() + static_cast<long>(to), name);
+        result.texts.insert(result.texts.begin() + static_cast<long>(to), text);
+        break;
+      }
+      default:
+        result.texts[at] = kTexts[pick(10)];
+        break;
+    }
+  }
+  return result;
+}
+
+class Identity : public test_support::TempDirTest {
+ protected:
+  Result po(const std::vector<std::string>& args) const {
+    return test_support::run_program(test_support::po_program(), args, dir_);
+  }
+  Result gettext(const std::string& tool, const std::vector<std::string>& args) const {
+    return test_support::run_host_program(tool, args, dir_);
+  }
+
+  void write_original(const std::string& stem, const Original& original) const {
+    write(stem + ".txt", source_of("en.tbl", original.texts));
+    write(stem + ".names", names_file_of(original));
+  }
+
+  void write_translation(const Original& original) const {
+    std::vector<std::string> strings;
+    for (std::size_t i = 0; i < original.names.size(); ++i) {
+      strings.push_back(translation_of(original.names[i], original.texts[i]));
+    }
+    write("de.txt", source_of("de.tbl", strings));
+  }
+
+  // The translation of new.txt that msgmerge and import make of de.txt,
+  // which translates old.txt.
+  std::string through_msgmerge() const {
+    EXPECT_EQ(
+        po({"export", "--reference", "old.txt", "--names", "old.names", "de.txt", "-o", "de.po"})
+            .status,
+        0);
+    EXPECT_EQ(po({"template", "new.txt", "--names", "new.names", "-o", "new.pot"}).status, 0);
+    EXPECT_EQ(
+        gettext("msgmerge", {"-q", "--previous", "de.po", "new.pot", "-o", "merged.po"}).status, 0);
+    const Result imported = po({"import", "--reference", "new.txt", "--names", "new.names",
+                                "merged.po", "--target", "de.tbl"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    return imported.out;
+  }
+
+  std::string through_sync() const {
+    const Result synced = po({"sync", "--old", "old.txt", "--new", "new.txt", "--old-names",
+                              "old.names", "--new-names", "new.names", "de.txt"});
+    EXPECT_EQ(synced.status, 0) << synced.err;
+    return synced.out;
+  }
+};
+
+// The menu's "Open" and the door's: an "Open" put before both takes
+// neither's translation.
+TEST_F(Identity, KeepsRepeatedTextsApartByName) {
+  write("old.txt", source_of("en.tbl", {"File", "Open", "Door", "Open"}));
+  write("old.names", "menu_file\nmenu_open  the File menu's Open\ndoor\ndoor_open  a door\n");
+  write("de.txt", source_of("de.tbl", {"Datei",
+                                       "\xc3\x96"
+                                       "ffnen",
+                                       "T\xc3\xbcr", "Aufmachen"}));
+  write("new.txt", source_of("en.tbl", {"Open", "File", "Open", "Door", "Open"}));
+  write("new.names", "top_open\nmenu_file\nmenu_open\ndoor\ndoor_open\n");
+  const std::string expected = source_of("de.tbl", {"Open", "Datei",
+                                                    "\xc3\x96"
+                                                    "ffnen",
+                                                    "T\xc3\xbcr", "Aufmachen"});
+  EXPECT_EQ(through_msgmerge(), expected);
+  const Result synced = po({"sync", "--old", "old.txt", "--new", "new.txt", "--old-names",
+                            "old.names", "--new-names", "new.names", "de.txt"});
+  EXPECT_EQ(synced.out, expected);
+  EXPECT_EQ(synced.err, "new.txt:3: needs translation: its name is new\n");
+  // The template carries each name and its note.
+  ASSERT_EQ(po({"template", "old.txt", "--names", "old.names", "-o", "old.pot"}).status, 0);
+  EXPECT_NE(read("old.pot").find("\n#. the File menu's Open\n#: old.txt:4\nmsgctxt \"menu_open\"\n"
+                                 "msgid \"Open\"\nmsgstr \"\"\n"),
+            std::string::npos)
+      << read("old.pot");
+  // A changed text under its name is fuzzy after msgmerge, and takes the
+  // fallback; sync says that its text changed.
+  write("new.txt", source_of("en.tbl", {"File", "Open", "Door", "Open..."}));
+  write("new.names", "menu_file\nmenu_open\ndoor\ndoor_open\n");
+  const std::string changed = source_of("de.tbl", {"Datei",
+                                                   "\xc3\x96"
+                                                   "ffnen",
+                                                   "T\xc3\xbcr", "Open..."});
+  EXPECT_EQ(through_msgmerge(), changed);
+  EXPECT_NE(read("merged.po")
+                .find("#| msgid \"Open\"\nmsgctxt \"door_open\"\nmsgid "
+                      "\"Open...\"\nmsgstr \"Aufmachen\""),
+            std::string::npos)
+      << read("merged.po");
+  const Result statistics = po({"import", "--reference", "new.txt", "--names", "new.names",
+                                "merged.po", "--target", "de.tbl", "--statistics"});
+  EXPECT_EQ(statistics.err, "3 translated, 1 fuzzy, 0 untranslated\n");
+  const Result resynced = po({"sync", "--old", "old.txt", "--new", "new.txt", "--old-names",
+                              "old.names", "--new-names", "new.names", "de.txt"});
+  EXPECT_EQ(resynced.out, changed);
+  EXPECT_EQ(resynced.err, "new.txt:6: needs translation: its text changed under its name\n");
+}
+
+// Random edit scripts over an original of repeated texts: through
+// msgmerge and through sync, every string whose name kept its text keeps
+// its own translation, and every other string takes the fallback.
+TEST_F(Identity, KeepsEveryTranslationOnItsNameThroughRandomEdits) {
+  Original original;
+  for (int i = 0; i < 400; ++i) {
+    original.names.push_back(std::string("s").append(std::to_string(i)));
+    static const char* const kTexts[] = {"Open", "Close", "File", "Door", "OK"};
+    original.texts.push_back(kTexts[(i * 7 + i / 3) % 5]);
+  }
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    const Original changed = edited(original, seed, 100);
+    write_original("old", original);
+    write_original("new", changed);
+    write_translation(original);
+    const std::string expected = source_of("de.tbl", expected_by_name(original, changed));
+    EXPECT_EQ(through_msgmerge(), expected);
+    EXPECT_EQ(through_sync(), expected);
+  }
+}
+
+// Names that do not fit their original stop every command before it
+// writes anything.
+TEST_F(Identity, RefusesNamesThatDoNotFitTheOriginal) {
+  write("en.txt", source_of("en.tbl", {"File", "Open"}));
+  write("de.txt", source_of("de.tbl", {"Datei", "Offen"}));
+  write("en.names", "menu_file\n");
+  write("de.po", "");
+  const std::vector<std::vector<std::string>> commands = {
+      {"template", "en.txt", "--names", "en.names", "-o", "out"},
+      {"export", "--reference", "en.txt", "de.txt", "--names", "en.names", "-o", "out"},
+      {"import", "--reference", "en.txt", "de.po", "--names", "en.names", "-o", "out", "--target",
+       "de.tbl"},
+      {"sync", "--old", "en.txt", "--new", "en.txt", "--old-names", "en.names", "--new-names",
+       "en.names", "de.txt", "-o", "out"},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command[0]);
+    const Result result = po(command);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "en.names:1: error: 1 names for the 2 strings of en.txt: string 1 (line 4) and the "
+              "rest have no name [names]\n");
+    EXPECT_FALSE(std::filesystem::exists(path("out")));
+  }
+  EXPECT_EQ(po({"sync", "--old", "en.txt", "--new", "en.txt", "--old-names", "en.names", "de.txt"})
+                .status,
+            2);
+}
+
+}  // namespace
