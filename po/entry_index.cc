@@ -143,6 +143,16 @@ TextCheck text_check(const char* charset) {
   if (std::strcmp(lower, "ascii") == 0 || std::strcmp(lower, "us-ascii") == 0) {
     return TextCheck::kAscii;
   }
+  static const char* const kShiftJis[] = {"shift_jis", "shift-jis", "sjis",
+                                          "cp932",     "ms932",     "windows-31j"};
+  static const char* const kDoubleByte[] = {"big5",  "big5-hkscs", "gbk",   "gb18030",
+                                            "cp936", "cp950",      "johab", "cp1361"};
+  for (const char* name : kShiftJis) {
+    if (std::strcmp(lower, name) == 0) return TextCheck::kShiftJis;
+  }
+  for (const char* name : kDoubleByte) {
+    if (std::strcmp(lower, name) == 0) return TextCheck::kDoubleByte;
+  }
   return TextCheck::kNone;
 }
 
@@ -206,10 +216,6 @@ int index_entries(const Request& request, platform::Input* input, Work* work) {
     const EntryStatus status = read_entry(&work->po, &entry, &error);
     if (status == EntryStatus::kEnd) return kDone;
     if (status == EntryStatus::kError) return report(request.po_file, error.line, error.what);
-    if (entry.plural && !entry.obsolete) {
-      return report(request.po_file, entry.line,
-                    "a plural entry (msgid_plural): a string table has no plural forms");
-    }
     if (!entry.has_context && entry.id.length == 0 && !entry.obsolete) {
       if (header_line != 0) {
         char what[96];

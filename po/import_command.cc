@@ -24,7 +24,8 @@ struct Counts {
   long untranslated;  // entries with no msgstr, and strings with no entry
 };
 
-// A msgstr that a source line can hold, as the string of its entry.
+// Why a source line cannot hold the msgstr of an entry as its string, or
+// nullptr when it can.
 const char* line_fault(const Entry& entry) {
   const PoString& s = entry.string;
   if (s.too_long) return "the msgstr is longer than a source line can hold";
@@ -108,25 +109,54 @@ int import_po(const Request& request, Work* work) {
 
 namespace {
 
+// Says that the entry's translation cannot stand as a source line's string,
+// so that its string takes the fallback.
+void warn_unheld(const Request& request, const Entry& entry, const char* why) {
+  char what[300];
+  std::snprintf(what, sizeof what, "%s: the string takes the fallback", why);
+  diagnostics::report_finding(request.po_file, entry.line, "warning", what);
+}
+
 // The msgstr of the entry found, in the sources' code page, which must
-// hold every character, and where it must still be one line's string: a
-// code page may give a character the byte of a CR, an LF or a NUL.
+// hold every character; *held says whether it is still one line's string:
+// a code page may give a character the byte of a CR, an LF or a NUL.
 int msgstr_in_code_page(const Request& request, Work* work, const Entry& entry, Line original,
-                        std::size_t* length) {
+                        std::size_t* length, bool* held) {
   const bool original_lf = original.length > 0 && original.bytes[original.length - 1] == '\n';
-  const bool converted =
-      platform::utf8_to_code_page(&work->code_page, entry.string.bytes, entry.string.length,
-                                  work->converted_other, sizeof work->converted_other, length);
-  const char* how = !converted ? "the msgstr does not convert from UTF-8 to %s" : nullptr;
-  if (converted && !stands_as_string(work->converted_other, *length, original_lf)) {
-    how =
-        "the msgstr, converted from UTF-8 to %s, holds a CR, an LF or a NUL, which end a source "
-        "line's string";
+  *held = false;
+  if (!platform::utf8_to_code_page(&work->code_page, entry.string.bytes, entry.string.length,
+                                   work->converted_other, sizeof work->converted_other, length)) {
+    char what[200];
+    std::snprintf(what, sizeof what, "the msgstr does not convert from UTF-8 to %s",
+                  request.charset);
+    return report(request.po_file, entry.line, what);
   }
-  if (how == nullptr) return kDone;
-  char what[200];
-  std::snprintf(what, sizeof what, how, request.charset);
-  return report(request.po_file, entry.line, what);
+  *held = stands_as_string(work->converted_other, *length, original_lf);
+  if (!*held) {
+    char what[200];
+    std::snprintf(what, sizeof what,
+                  "the msgstr, converted from UTF-8 to %s, holds a CR, an LF or a NUL, which end "
+                  "a source line's string",
+                  request.charset);
+    warn_unheld(request, entry, what);
+  }
+  return kDone;
+}
+
+// Finds the entry of key into work->entry; *found says whether there is a
+// live one, which is then marked as taken.
+int find_live_entry(const Request& request, Work* work, const Key& key, bool* found) {
+  KeySearch search{&request, work, &work->po, &work->entry, key, false};
+  const format::Found slot =
+      format::find_text(work->index.index, hash_of(search.key), entry_has_key, &search);
+  if (search.failed) {
+    diagnostics::report_failed_action(kProgram, request.po_file, "read again", errno);
+    return kFault;
+  }
+  // An obsolete entry is kept for its key alone.
+  *found = slot.found && !work->index.obsolete[slot.slot];
+  if (*found) work->index.matched[slot.slot] = true;
+  return kDone;
 }
 
 // Finds the entry of string i of the original, its text key in UTF-8,
@@ -152,17 +182,17 @@ int find_entry_of(const Request& request, Work* work, const unsigned char* key,
     wanted = Key{occurrence != 1, reinterpret_cast<const unsigned char*>(context),
                  std::strlen(context), key, key_length};
   }
-  KeySearch search{&request, work, &work->po, &work->entry, wanted, false};
-  const format::Found slot =
-      format::find_text(work->index.index, hash_of(search.key), entry_has_key, &search);
-  if (search.failed) {
-    diagnostics::report_failed_action(kProgram, request.po_file, "read again", errno);
-    return kFault;
+  bool live = false;
+  const int status = find_live_entry(request, work, wanted, &live);
+  // A repeated text takes its text's entry, as gettext gives every
+  // occurrence of a text one translation, unless the PO file keeps an
+  // entry for this occurrence.
+  if (status == kDone && !live && !name.given && wanted.has_context) {
+    *found = false;
+    return find_live_entry(request, work, Key{false, nullptr, 0, key, key_length}, found);
   }
-  // An obsolete entry is kept for its key alone.
-  *found = slot.found && !work->index.obsolete[slot.slot];
-  if (*found) work->index.matched[slot.slot] = true;
-  return kDone;
+  *found = live;
+  return status;
 }
 
 // What string i of the original, not empty, becomes: its entry's msgstr,
@@ -187,20 +217,27 @@ int choose_string(const Request& request, Work* work, Line original, std::uint64
   const int status = find_entry_of(request, work, key, key_length, offset, original, i, &found);
   if (status != kDone) return status;
   const Entry& entry = work->entry;
+  const char* fault =
+      found && !entry.fuzzy && entry.string.length > 0 ? line_fault(entry) : nullptr;
+  if (fault != nullptr) warn_unheld(request, entry, fault);
+  bool held = fault == nullptr;
   if (found && entry.fuzzy) {
     ++counts->fuzzy;
-  } else if (found && entry.string.length > 0) {
-    const char* fault = line_fault(entry);
-    if (fault != nullptr) return report(request.po_file, entry.line, fault);
-    ++counts->translated;
+  } else if (found && entry.string.length > 0 && held && request.charset != nullptr) {
+    std::size_t length = 0;
+    const int converted = msgstr_in_code_page(request, work, entry, original, &length, &held);
+    if (converted != kDone) return converted;
+    if (held) {
+      *chosen = work->converted_other;
+      *chosen_length = length;
+    }
+  } else if (found && entry.string.length > 0 && held) {
     *chosen = entry.string.bytes;
     *chosen_length = entry.string.length;
-    if (request.charset != nullptr) {
-      const int converted = msgstr_in_code_page(request, work, entry, original, chosen_length);
-      if (converted != kDone) return converted;
-      *chosen = work->converted_other;
-    }
-  } else {
+  }
+  if (found && !entry.fuzzy && entry.string.length > 0 && held) {
+    ++counts->translated;
+  } else if (!found || !entry.fuzzy) {
     ++counts->untranslated;
   }
   if (request.fallback_empty && *chosen == reinterpret_cast<const unsigned char*>(original.bytes)) {
@@ -245,6 +282,8 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   }
   // Every entry's bytes were checked in the first reading.
   start_po_reading(&work->po, po_file, first_offset(*input), 0);
+  // Reading by characters is how strings are found at all.
+  if (reads_by_characters(work->po_check)) work->po.check = work->po_check;
 
   SourceFile original_file;
   source::Head& head = work->original_head;

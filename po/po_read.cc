@@ -288,8 +288,9 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
     const bool starts_entry = comment || starts_with(content, line.end, "msgctxt") ||
                               (starts_with(content, line.end, "msgid") &&
                                !starts_with(content, line.end, "msgid_plural"));
-    // The entry ends where the next one starts.
-    if (r.part == Part::kString && (blank || starts_entry)) return finish_entry(r);
+    // The entry ends where the next one starts; blank lines between the
+    // lines of a string continue it, as msgfmt reads them.
+    if (r.part == Part::kString && starts_entry) return finish_entry(r);
     consume_line(reader);
     if (blank) continue;
     if (!r.started) {

@@ -67,7 +67,18 @@ enum class TextCheck {
   kNone,   // no header, or a charset that converts them
   kUtf8,   // UTF-8
   kAscii,  // ASCII: no byte above 0x7F
+  // Charsets whose characters of two bytes may end in a quote or a
+  // backslash, read by characters as msgfmt reads them: Shift_JIS, whose
+  // first bytes are 0x81 to 0x9F and 0xE0 to 0xFC, and the others (Big5,
+  // GBK, GB18030, JOHAB), whose first bytes are 0x81 to 0xFE.
+  kShiftJis,
+  kDoubleByte,
 };
+
+// Whether strings in a file of check are read character by character.
+inline bool reads_by_characters(TextCheck check) {
+  return check == TextCheck::kShiftJis || check == TextCheck::kDoubleByte;
+}
 
 struct PoReader {
   platform::File file;      // the PO file, which can be read again

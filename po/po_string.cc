@@ -109,6 +109,24 @@ const char* quote_or_backslash(const char* p, const char* end, bool* high) {
   return p;
 }
 
+// Whether c starts a character of two bytes in a file of check.
+bool starts_double_byte(TextCheck check, unsigned char c) {
+  if (check == TextCheck::kShiftJis) return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+  return c >= 0x81 && c <= 0xFE;
+}
+
+// quote_or_backslash, by characters: the second byte of a character of two
+// is never a quote or a backslash.
+const char* quote_or_backslash_by_characters(TextCheck check, const char* p, const char* end,
+                                             bool* high) {
+  while (p != end && *p != '"' && *p != '\\') {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    *high = *high || c >= 0x80;
+    p += starts_double_byte(check, c) && end - p >= 2 ? 2 : 1;
+  }
+  return p;
+}
+
 }  // namespace
 
 EntryStatus read_po_string(TextCheck check, const char* p, const char* end, long line,
@@ -120,10 +138,11 @@ EntryStatus read_po_string(TextCheck check, const char* p, const char* end, long
     // The bytes up to the next quote or backslash, at once.
     const char* run = p;
     bool high = false;
-    p = quote_or_backslash(p, end, &high);
+    p = reads_by_characters(check) ? quote_or_backslash_by_characters(check, p, end, &high)
+                                   : quote_or_backslash(p, end, &high);
     const std::size_t run_length = static_cast<std::size_t>(p - run);
     // Bytes below 0x80 are text in every charset checked.
-    if (high && check != TextCheck::kNone) {
+    if (high && (check == TextCheck::kUtf8 || check == TextCheck::kAscii)) {
       const char* fault = text_fault(check, run, run_length);
       if (fault != nullptr) return po_fail(error, line, fault);
     }

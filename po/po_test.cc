@@ -401,11 +401,11 @@ TEST_F(Po, ConvertsLegacyCodePagesBothWays) {
           "b\"\n");
     const Result lf = po({"import", "--charset", "CP037", "--reference", "ebcdic.txt", "ebcdic.po",
                           "--target", "de.tbl", "-o", "ebcdic-de.txt"});
-    EXPECT_EQ(lf.status, 1);
+    EXPECT_EQ(lf.status, 0);
     EXPECT_EQ(lf.err,
-              "ebcdic.po:1: error: the msgstr, converted from UTF-8 to CP037, holds a CR, an LF or "
-              "a NUL, which end a source line's string\n");
-    EXPECT_FALSE(std::filesystem::exists(path("ebcdic-de.txt")));
+              "ebcdic.po:1: warning: the msgstr, converted from UTF-8 to CP037, holds a CR, an LF "
+              "or a NUL, which end a source line's string: the string takes the fallback\n");
+    EXPECT_EQ(read("ebcdic-de.txt"), "de.tbl\r\n1\r\n\x81\x82\r\n");
   }
   // Names that iconv would take for a lossy conversion or the locale's code
   // page are no code pages, for textbale-po and textbale-dump alike.
@@ -527,16 +527,8 @@ TEST_F(Po, RefusesBadInputWithItsLine) {
       {"msgstr \"x\"\n", "de.po:4: error: msgstr without msgid\n"},
       {"msgid \"Hello\"\nmsgstr \"a\"\n\nmsgid \"Hello\"\nmsgstr \"b\"\n",
        "de.po:7: error: a duplicate of the entry at line 4\n"},
-      {"msgid \"Hello\"\nmsgstr \"a\\nb\"\n",
-       "de.po:4: error: the msgstr holds an LF before its end, which ends a source line\n"},
-      {"msgid \"Hello\"\nmsgstr \"a\\rb\"\n",
-       "de.po:4: error: the msgstr holds a CR, which ends a source line's string\n"},
-      {"msgid \"Hello\"\nmsgstr \"a\\0b\"\n",
-       "de.po:4: error: the msgstr holds a NUL, which ends a source line's string\n"},
       {"msgid \"Hello\"\nmsgstr \"a\\n\"\n",
        "de.po:4: error: the msgstr ends in an LF that its msgid does not have\n"},
-      {"msgid \"Hello\"\nmsgid_plural \"Hellos\"\nmsgstr[0] \"a\"\nmsgstr[1] \"b\"\n",
-       "de.po:4: error: a plural entry (msgid_plural): a string table has no plural forms\n"},
       {"msgid \"Hello\"\n", "de.po:4: error: the entry has no msgstr\n"},
       {"bogus\n", "de.po:4: error: a line that is no keyword, string or comment\n"},
   };

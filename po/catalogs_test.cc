@@ -1,0 +1,216 @@
+// End-to-end tests of import against what gettext's own tools accept: the
+// entries msgfmt takes that a source line cannot hold, and the catalogs
+// of this machine, written back as PO files by msgunfmt, each held
+// against a reading of its own.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "test_support/process.h"
+#include "test_support/tables.h"
+
+namespace {
+
+using test_support::Result;
+using test_support::source_of;
+
+class Catalogs : public test_support::TempDirTest {
+ protected:
+  Result po(const std::vector<std::string>& args) const {
+    return test_support::run_program(test_support::po_program(), args, dir_);
+  }
+  Result gettext(const std::string& tool, const std::vector<std::string>& args) const {
+    return test_support::run_host_program(tool, args, dir_);
+  }
+};
+
+// A plural entry gives its first form to the string of its msgid; an entry
+// a source line cannot hold gives its string the fallback, with a warning
+// at its line; a blank line inside a string continues it.
+TEST_F(Catalogs, ImportsWhatMsgfmtAcceptsThatALineCannotHold) {
+  write("en.txt", source_of("en.tbl", {"%d file", "Two lines", "Carriage", "Nul", "Blank", "Tab",
+                                       "%d file"}));
+  write("de.po",
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "#, c-format\nmsgid \"%d file\"\nmsgid_plural \"%d files\"\n"
+        "msgstr[0] \"%d Datei\"\nmsgstr[1] \"%d Dateien\"\n\n"
+        "msgid \"Two lines\"\nmsgstr \"Zwei\\n\"\n\"Zeilen\"\n\n"
+        "msgid \"Carriage\"\nmsgstr \"Wagen\\r\"\n\n"
+        "msgid \"Nul\"\nmsgstr \"N\\0ull\"\n\n"
+        "msgid \"Blank\"\nmsgstr \"Lee\"\n\n\"r\"\n\n"
+        "msgid \"Tab\"\nmsgstr \"Tabu\\tlator\"\n");
+  if (!test_support::windows_programs()) {
+    EXPECT_EQ(gettext("msgfmt", {"-o", "de.mo", "de.po"}).status, 0);
+  }
+  const Result result =
+      po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl", "--statistics"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, source_of("de.tbl", {"%d Datei", "Two lines", "Carriage", "Nul", "Leer",
+                                             "Tabu\tlator", "%d Datei"}));
+  EXPECT_EQ(result.err,
+            "de.po:10: warning: the msgstr holds an LF before its end, which ends a source line: "
+            "the string takes the fallback\n"
+            "de.po:14: warning: the msgstr holds a CR, which ends a source line's string: the "
+            "string takes the fallback\n"
+            "de.po:17: warning: the msgstr holds a NUL, which ends a source line's string: the "
+            "string takes the fallback\n"
+            "4 translated, 0 fuzzy, 3 untranslated\n");
+}
+
+// In Shift_JIS the second byte of a character may be a backslash: the PO
+// file is read by characters, as msgfmt reads it, not by bytes.
+TEST_F(Catalogs, ReadsCharsetsWhoseCharactersHoldBackslashes) {
+  write("en.txt", source_of("en.tbl", {"Table", "Software"}));
+  // U+8868 and U+30BD: 0x95 0x5C and 0x83 0x5C in Shift_JIS.
+  write("ja.po",
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=SHIFT_JIS\\n\"\n\n"
+        "msgid \"Table\"\nmsgstr \"\x95\x5c\"\n\n"
+        "msgid \"Software\"\nmsgstr \"\x83\x5c\x83t\x83g\\t\"\n");
+  if (!test_support::windows_programs()) {
+    EXPECT_EQ(gettext("msgfmt", {"-o", "ja.mo", "ja.po"}).status, 0);
+  }
+  const Result result = po({"import", "--reference", "en.txt", "ja.po", "--target", "ja.tbl"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            source_of("ja.tbl", {"\xe8\xa1\xa8", "\xe3\x82\xbd\xe3\x83\x95\xe3\x83\x88\t"}));
+}
+
+// A PO string as msgunfmt writes it, its C escapes undone.
+std::string unescaped(const std::string& quoted) {
+  std::string text;
+  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+    if (quoted[i] != '\\') {
+      text += quoted[i];
+      continue;
+    }
+    const char c = quoted[++i];
+    const std::string simple = "ntrabfv\\\"";
+    const std::string meaning = "\n\t\r\a\b\f\v\\\"";
+    if (simple.find(c) != std::string::npos) {
+      text += meaning[simple.find(c)];
+    } else if (c >= '0' && c <= '7') {
+      int value = 0;
+      for (int n = 0; n < 3 && quoted[i] >= '0' && quoted[i] <= '7'; ++n, ++i) {
+        value = value * 8 + (quoted[i] - '0');
+      }
+      --i;
+      text += static_cast<char>(value);
+    } else {
+      ADD_FAILURE() << "an escape this reading does not know: " << c;
+    }
+  }
+  return text;
+}
+
+// One entry of a catalog as msgunfmt writes it.
+struct CatalogEntry {
+  bool has_context = false;
+  std::string id;
+  std::string first_form;  // msgstr, or msgstr[0]
+};
+
+// The entries of a PO file that msgunfmt wrote: blocks of keywords and
+// strings between blank lines, each string on the lines of its keyword.
+std::vector<CatalogEntry> entries_of(const std::string& file) {
+  std::vector<CatalogEntry> entries;
+  CatalogEntry entry;
+  std::string ignored;
+  std::string* target = &ignored;
+  bool any = false;
+  std::size_t start = 0;
+  while (start <= file.size()) {
+    std::size_t end = file.find('\n', start);
+    if (end == std::string::npos) end = file.size();
+    const std::string line = file.substr(start, end - start);
+    start = end + 1;
+    if (line.empty()) {
+      if (any) entries.push_back(entry);
+      entry = CatalogEntry{};
+      target = &ignored;
+      any = false;
+      continue;
+    }
+    const std::size_t quote = line.find('"');
+    if (line[0] == '#' || quote == std::string::npos) continue;
+    std::string keyword = line.substr(0, quote);
+    while (!keyword.empty() && keyword.back() == ' ') keyword.pop_back();
+    if (keyword == "msgctxt") {
+      entry.has_context = true;
+      target = &ignored;
+    } else if (keyword == "msgid") {
+      target = &entry.id;
+    } else if (keyword == "msgstr" || keyword == "msgstr[0]") {
+      target = &entry.first_form;
+    } else if (!keyword.empty()) {
+      target = &ignored;
+    }
+    any = true;
+    *target += unescaped(line.substr(quote));
+  }
+  if (any) entries.push_back(entry);
+  return entries;
+}
+
+// Whether a source line can hold text as its string, and a PO file's
+// translation as that string's.
+bool line_holds(const std::string& text) {
+  const std::size_t lf = text.find('\n');
+  return text.find('\r') == std::string::npos && text.find('\0') == std::string::npos &&
+         (lf == std::string::npos || lf == text.size() - 1) && text.size() <= 16000;
+}
+
+// Every catalog of a sample of this machine's (under /usr/share), written back as PO by
+// msgunfmt, in UTF-8 or the charset it was made in, imports: each string
+// takes the first form of its msgid's entry, or the fallback where no
+// source line can hold it.
+TEST_F(Catalogs, ImportsTheCatalogsOfThisMachine) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "the catalogs are this system's";
+  std::vector<std::filesystem::path> catalogs;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(
+           "/usr/share", std::filesystem::directory_options::skip_permission_denied, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->path().extension() == ".mo") catalogs.push_back(it->path());
+  }
+  if (catalogs.empty()) GTEST_SKIP() << "this machine has no catalogs";
+  std::sort(catalogs.begin(), catalogs.end());
+  // A sample, or with TEXTBALE_ALL_CATALOGS set every catalog there is.
+  const std::size_t step = std::getenv("TEXTBALE_ALL_CATALOGS") != nullptr
+                               ? 1
+                               : std::max<std::size_t>(1, catalogs.size() / 40);
+  long imported = 0;
+  for (std::size_t k = 0; k < catalogs.size(); k += step) {
+    const std::string catalog = catalogs[k].string();
+    SCOPED_TRACE(catalog);
+    ASSERT_EQ(gettext("msgunfmt", {catalog, "-o", "catalog.po"}).status, 0);
+    // The model reads the catalog in UTF-8; import reads it as it is.
+    ASSERT_EQ(gettext("msgconv", {"-t", "UTF-8", "catalog.po", "-o", "utf8.po"}).status, 0);
+    std::vector<std::string> strings;
+    std::vector<std::string> expected;
+    std::set<std::string> seen;
+    for (const CatalogEntry& entry : entries_of(read("utf8.po"))) {
+      if (entry.has_context || entry.id.empty() || !line_holds(entry.id) ||
+          !seen.insert(entry.id).second) {
+        continue;
+      }
+      strings.push_back(entry.id);
+      const bool held = line_holds(entry.first_form) && !entry.first_form.empty();
+      expected.push_back(held ? entry.first_form : entry.id);
+    }
+    write("original.txt", source_of("en.tbl", strings));
+    const Result result =
+        po({"import", "--reference", "original.txt", "catalog.po", "--target", "xx.tbl"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(result.out, source_of("xx.tbl", expected));
+    ++imported;
+  }
+  RecordProperty("catalogs", static_cast<int>(imported));
+}
+
+}  // namespace
