@@ -56,21 +56,25 @@ struct Work {
   Entry entry_again;        // the entry read again
   Occurrences occurrences;  // each text of the original, counted
   EntryIndex index;         // each entry of the PO file, by its key
-  // sync: where each string of the old original lies, and which occurrence
-  // of its text it is
-  std::uint64_t old_offsets[string_table::kMaxStringCount];
-  std::uint16_t old_lengths[string_table::kMaxStringCount];
+  // where each string of the original (of sync, the old original) lies,
+  // and which occurrence of its text it is
+  std::uint64_t original_offsets[string_table::kMaxStringCount];
+  std::uint16_t original_lengths[string_table::kMaxStringCount];
   std::uint32_t old_occurrences[string_table::kMaxStringCount];
-  std::int32_t old_count;  // sync: strings of the old original
-  // sync: where each string of the translation lies in its file
+  std::int32_t old_count;                           // sync: strings of the old original
+  TextGroups groups;                                // the original's strings, by their text
+  bool group_apart[string_table::kMaxStringCount];  // a text's strings translated otherwise
+  // where each string of the translation lies in its file
   std::uint64_t string_offsets[string_table::kMaxStringCount];
   std::uint16_t string_lengths[string_table::kMaxStringCount];
-  unsigned char string_bytes[source::kMaxLineBytes + 1];  // one of them, read again
-  platform::CodePage code_page;                           // with --charset
-  platform::CodePage po_code_page;                        // a PO file's charset other than UTF-8
-  bool po_converted;                                      // whether its entries are converted
-  TextCheck po_check;                                     // what its charset asks of its strings
-  unsigned char converted[4 * kMaxString];                // a string in the other encoding
+  unsigned char string_bytes[source::kMaxLineBytes + 1];    // one of them, read again
+  unsigned char original_bytes[source::kMaxLineBytes + 1];  // a string of the original
+  unsigned char other_bytes[source::kMaxLineBytes + 1];     // another string, to compare
+  platform::CodePage code_page;                             // with --charset
+  platform::CodePage po_code_page;                          // a PO file's charset other than UTF-8
+  bool po_converted;                                        // whether its entries are converted
+  TextCheck po_check;                                       // what its charset asks of its strings
+  unsigned char converted[4 * kMaxString];                  // a string in the other encoding
   unsigned char converted_other[4 * kMaxString];
   unsigned char converted_entry[4 * kMaxString];  // an entry's string, from its PO charset
   source::LoadedNames names;                      // the original's names, with --names

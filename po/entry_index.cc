@@ -191,6 +191,32 @@ const char* line_end_fault(const Entry& entry) {
   return nullptr;
 }
 
+// Whether an entry's context is one that export gives a copy of a text
+// translated otherwise: "occurrence N".
+bool has_occurrence_context(const Entry& entry) {
+  static const char kPrefix[] = "occurrence ";
+  const std::size_t prefix = sizeof kPrefix - 1;
+  if (!entry.has_context || entry.context.length <= prefix ||
+      std::memcmp(entry.context.bytes, kPrefix, prefix) != 0) {
+    return false;
+  }
+  for (std::size_t i = prefix; i < entry.context.length; ++i) {
+    if (entry.context.bytes[i] < '0' || entry.context.bytes[i] > '9') return false;
+  }
+  return true;
+}
+
+// Says, once a file, what becomes of entries kept apart by occurrence.
+void note_occurrence_context(const Request& request, const Entry& entry, bool* noted) {
+  if (*noted || !has_occurrence_context(entry)) return;
+  *noted = true;
+  diagnostics::report_finding(
+      request.po_file, entry.line, "warning",
+      "an entry of an occurrence context, a copy of a text translated otherwise: msgmerge with "
+      "a new template keeps the first copy's translation and makes the others obsolete; only "
+      "names keep copies of a text apart");
+}
+
 }  // namespace
 
 // Reads every entry once, and notes where each is by its key: obsolete
@@ -210,6 +236,7 @@ int index_entries(const Request& request, platform::Input* input, Work* work) {
   work->po_again.keys_only = true;
   work->po_check = TextCheck::kNone;
   long header_line = 0;
+  bool noted = false;
   PoError error{0, ""};
   Entry& entry = work->entry;
   for (;;) {
@@ -232,6 +259,7 @@ int index_entries(const Request& request, platform::Input* input, Work* work) {
     if (entry.id.too_long || entry.context.too_long) {
       return report(request.po_file, entry.line, "the msgid is longer than a source line can hold");
     }
+    note_occurrence_context(request, entry, &noted);
     const char* fault = entry.obsolete ? nullptr : line_end_fault(entry);
     if (fault != nullptr) return report(request.po_file, entry.line, fault);
     const int added = add_to_index(request, work, entry);

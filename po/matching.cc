@@ -46,19 +46,33 @@ void start_occurrences(Occurrences* occurrences, platform::File file,
 }
 
 std::uint32_t count_occurrence(Occurrences* occurrences, const unsigned char* text,
-                               std::size_t length, std::uint64_t offset, std::size_t file_length) {
+                               std::size_t length, std::uint64_t offset, std::size_t file_length,
+                               std::size_t* slot) {
   occurrences->text = text;
   occurrences->text_length = length;
   const std::uint64_t hash = format::text_hash(text, length);
   const format::Found found =
       format::find_text(occurrences->index, hash, same_occurrence, occurrences);
   if (occurrences->failed || found.full) return 0;
+  if (slot != nullptr) *slot = found.slot;
   if (found.found) return ++occurrences->counts[found.slot];
   format::take_slot(&occurrences->index, found.slot, hash);
   occurrences->counts[found.slot] = 1;
   occurrences->offsets[found.slot] = offset;
   occurrences->lengths[found.slot] = static_cast<std::uint16_t>(file_length);
   return 1;
+}
+
+void add_to_group(TextGroups* groups, std::int32_t i, std::size_t slot, std::uint32_t occurrence) {
+  groups->next[i] = -1;
+  if (occurrence == 1) {
+    groups->first[i] = i;
+  } else {
+    const std::int32_t last = groups->last[slot];
+    groups->first[i] = groups->first[last];
+    groups->next[last] = i;
+  }
+  groups->last[slot] = i;
 }
 
 void occurrence_context(std::uint32_t n, char* context, std::size_t size) {

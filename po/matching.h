@@ -15,6 +15,7 @@
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "source/source_reader.h"
+#include "string_table/string_table.h"
 
 namespace po {
 
@@ -47,9 +48,23 @@ void start_occurrences(Occurrences* occurrences, platform::File file,
 // Counts one more occurrence of the text, length bytes (in UTF-8 with a
 // code page), whose bytes in the file are file_length bytes at offset.
 // Returns which occurrence it is, from 1; 0 when the table is full or a
-// text cannot be read back, which sets failed.
+// text cannot be read back, which sets failed. *slot, when given, receives
+// the text's slot.
 std::uint32_t count_occurrence(Occurrences* occurrences, const unsigned char* text,
-                               std::size_t length, std::uint64_t offset, std::size_t file_length);
+                               std::size_t length, std::uint64_t offset, std::size_t file_length,
+                               std::size_t* slot = nullptr);
+
+// The strings of a source grouped by their text, as gettext gives a text
+// one entry whatever lines hold it.
+struct TextGroups {
+  std::int32_t first[string_table::kMaxStringCount];  // the first string of its text
+  std::int32_t next[string_table::kMaxStringCount];   // the next string of its text, or -1
+  std::int32_t last[format::kTextIndexSlots];         // the last string of each slot's text
+};
+
+// Adds string i, the occurrence of the text of slot that count_occurrence
+// counted.
+void add_to_group(TextGroups* groups, std::int32_t i, std::size_t slot, std::uint32_t occurrence);
 
 // The context of occurrence n, n at least 2: "occurrence n".
 void occurrence_context(std::uint32_t n, char* context, std::size_t size);

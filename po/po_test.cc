@@ -57,9 +57,7 @@ TEST_F(Po, WritesATemplateAsGettextWritesIt) {
                 "msgid \"tab\\there \\\"q\\\" back\\\\slash\"\nmsgstr \"\"\n"
                 "\n#. string 3\n#: en.txt:6\nmsgid \"line\\n\"\nmsgstr \"\"\n"
                 "\n#. string 4\n#: en.txt:7\nmsgid \"50% off\"\nmsgstr \"\"\n"
-                "\n#. string 5\n#: en.txt:8\nmsgid \"OK\"\nmsgstr \"\"\n"
-                "\n#. string 6\n#: en.txt:9\nmsgctxt \"occurrence 2\"\nmsgid \"OK\"\n"
-                "msgstr \"\"\n"
+                "\n#: en.txt:8 en.txt:9\nmsgid \"OK\"\nmsgstr \"\"\n"
                 "\n#. string 7\n#: en.txt:10\nmsgid \"\"\n"
                 "\"aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff ggggggggg \"\n"
                 "\"hhhhhhhh\"\nmsgstr \"\"\n");
@@ -106,8 +104,14 @@ TEST_F(Po, ExportsAndImportsATranslationLosslessly) {
                                                 "%d von %d"};
   write("en.txt", source_of("en.tbl", original));
   write("de.txt", source_of("de.tbl \u00a0comment", translation));
-  ASSERT_EQ(
-      po({"export", "--reference", "en.txt", "de.txt", "--language=de", "-o", "de.po"}).status, 0);
+  const Result exported =
+      po({"export", "--reference", "en.txt", "de.txt", "--language=de", "-o", "de.po"});
+  ASSERT_EQ(exported.status, 0);
+  // Two translations of one text are kept apart, with a warning.
+  EXPECT_EQ(exported.err,
+            "de.txt:10: warning: translates the text of en.txt:9 otherwise than line 9 does: "
+            "exported apart, with an occurrence context, which msgmerge does not keep; only names "
+            "keep copies of a text apart\n");
   EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "de.mo", "de.po"}).status, 0);
   const Result back = gettext("msgunfmt", {"de.mo"});
   EXPECT_NE(back.out.find("msgctxt \"occurrence 2\"\nmsgid \"OK\"\nmsgstr \"Gut\""),
@@ -472,6 +476,9 @@ TEST_F(Po, ReadsWhatTranslatorsToolsWrite) {
   EXPECT_EQ(result.out,
             source_of("de.tbl", {"Hallo", "Ein langer", "Gut", "Ja", "%d files", "gone"}));
   EXPECT_EQ(result.err,
+            "de.po:20: warning: an entry of an occurrence context, a copy of a text translated "
+            "otherwise: msgmerge with a new template keeps the first copy's translation and makes "
+            "the others obsolete; only names keep copies of a text apart\n"
             "textbale-po: 1 entry of de.po matches no string of en.txt: run msgmerge with a new "
             "template\n");
 }

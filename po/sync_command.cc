@@ -47,12 +47,12 @@ bool same_old_string(void* caller, std::size_t slot) {
   Work* work = search->work;
   const std::size_t old = static_cast<std::size_t>(work->index.offsets[slot]);
   if (work->old_occurrences[old] != search->wanted.occurrence ||
-      work->old_lengths[old] != search->wanted.length) {
+      work->original_lengths[old] != search->wanted.length) {
     return false;
   }
   const std::size_t length = search->wanted.length;
-  if (platform::read_at(search->old_file, work->old_offsets[old], work->string_bytes, length) !=
-      static_cast<std::int64_t>(length)) {
+  if (platform::read_at(search->old_file, work->original_offsets[old], work->string_bytes,
+                        length) != static_cast<std::int64_t>(length)) {
     search->failed = true;
     return false;
   }
@@ -112,8 +112,8 @@ int index_old_original(const Request& request, Work* work, SyncFiles* files) {
       return status;
     }
     const std::size_t old = static_cast<std::size_t>(i);
-    work->old_offsets[old] = offset;
-    work->old_lengths[old] = static_cast<std::uint16_t>(keyed.length);
+    work->original_offsets[old] = offset;
+    work->original_lengths[old] = static_cast<std::uint16_t>(keyed.length);
     work->old_occurrences[old] = keyed.occurrence;
     // With names, strings are found by their names.
     if (keyed.length == 0 || request.old_names != nullptr) continue;
@@ -198,9 +198,9 @@ int old_string_by_name(const Request& request, Work* work, const SyncFiles& file
   *old = source::find_name(work->old_names.names, name.bytes, name.length);
   *same = false;
   if (*old < 0 || *old >= work->old_count) return kDone;
-  const std::size_t length = work->old_lengths[*old];
+  const std::size_t length = work->original_lengths[*old];
   if (length != keyed.length) return kDone;
-  if (platform::read_at(reread_file(files.old_original), work->old_offsets[*old],
+  if (platform::read_at(reread_file(files.old_original), work->original_offsets[*old],
                         work->string_bytes, length) != static_cast<std::int64_t>(length)) {
     return report(request.original, 3 + static_cast<long>(j),
                   "a string of the old original cannot be read again");

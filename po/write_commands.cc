@@ -113,19 +113,54 @@ const char* doubt(Line original, Line translation) {
   return nullptr;
 }
 
-// Writes the entry of string i, not empty, whose bytes lie at offset in
-// the original, with its translation's string as msgstr, or reports why
-// it cannot be written.
-int write_entry(const Request& request, Work* work, std::int32_t i, Line original, Line translation,
-                std::uint64_t offset, std::FILE* out) {
-  int status = kDone;
-  const long line = 3 + static_cast<long>(i);
-  const std::size_t file_length = original.length;
-  if (!in_utf8(request, work, request.original, line, &original, work->converted, &status) ||
-      !in_utf8(request, work, request.translation, line, &translation, work->converted_other,
-               &status)) {
-    return status;
+// The files of a run, closed on every way out.
+struct WriteFiles {
+  SourceFile original;
+  SourceFile translation;
+};
+
+// Reads string i of a source again from where it lies into bytes.
+bool read_again(const SourceFile& file, std::uint64_t offset, std::size_t length,
+                unsigned char* bytes) {
+  return platform::read_at(reread_file(file), offset, bytes, length) ==
+         static_cast<std::int64_t>(length);
+}
+
+// What one entry carries.
+struct EntryPlan {
+  std::int32_t i;    // the string it is written for
+  Line original;     // its text, in UTF-8
+  Line translation;  // the msgstr, in UTF-8
+  Context context;   // its msgctxt
+  bool whole_group;  // #: lists every string of its text, not string i alone
+};
+
+// Writes #: with the line of each string of the entry, as many on a line
+// as gettext puts there.
+void write_references(std::FILE* out, const Request& request, const Work& work,
+                      const EntryPlan& plan) {
+  std::size_t width = 2;
+  std::fputs("#:", out);
+  for (std::int32_t i = plan.i; i >= 0; i = plan.whole_group ? work.groups.next[i] : -1) {
+    char reference[64];
+    std::snprintf(reference, sizeof reference, ":%ld", 3 + static_cast<long>(i));
+    const std::size_t length = 1 + std::strlen(request.original) + std::strlen(reference);
+    if (width > 2 && width + length > kPageWidth) {
+      std::fputs("\n#:", out);
+      width = 2;
+    }
+    std::fprintf(out, " %s%s", request.original, reference);
+    width += length;
   }
+  std::fputc('\n', out);
+}
+
+// Writes one entry, or reports why it cannot be written.
+int write_entry(const Request& request, Work* work, const EntryPlan& plan, std::FILE* out) {
+  const long line = 3 + static_cast<long>(plan.i);
+  const Line original = plan.original;
+  const Line translation = plan.translation;
+  int status = kDone;
   if (!check_carried(request.original, line, original, &status)) return status;
   if (translation.length > 0 && !check_carried(request.translation, line, translation, &status)) {
     return status;
@@ -135,56 +170,178 @@ int write_entry(const Request& request, Work* work, std::int32_t i, Line origina
     std::fprintf(stderr, "%s:%ld: warning: exported as fuzzy: %s\n", request.translation, line,
                  fuzzy);
   }
-  const auto* bytes = reinterpret_cast<const unsigned char*>(original.bytes);
-  const Context name = name_context(names_of(request, *work), i);
-  std::uint32_t occurrence = 1;
-  if (!name.given) {
-    occurrence = count_occurrence(&work->occurrences, bytes, original.length, offset, file_length);
-    if (occurrence == 0) {
-      return report(request.original, line,
-                    work->occurrences.failed ? "the string cannot be read again"
-                                             : "more distinct strings than 32768");
-    }
-  }
   const bool c_format = format::is_printf_format(original.bytes, original.length);
   std::fputc('\n', out);
-  if (!name.given) {
-    std::fprintf(out, "#. string %ld\n", static_cast<long>(i));
+  const bool alone = !plan.whole_group || work->groups.next[plan.i] < 0;
+  if (request.names == nullptr) {
+    // The index, for an entry of one string; #: gives the lines of many.
+    if (alone) std::fprintf(out, "#. string %ld\n", static_cast<long>(plan.i));
   } else {
     std::size_t note_length = 0;
-    if (!source::read_loaded_note(work->names, i, work->note, sizeof work->note, &note_length)) {
+    if (!source::read_loaded_note(work->names, plan.i, work->note, sizeof work->note,
+                                  &note_length)) {
       diagnostics::report_failed_action(kProgram, request.names, "read again", errno);
       return kFault;
     }
     if (note_length > 0) write_po_comment(out, "#.", work->note, note_length);
   }
-  std::fprintf(out, "#: %s:%ld\n", request.original, line);
+  write_references(out, request, *work, plan);
   if (fuzzy != nullptr || c_format) {
     std::fprintf(out, "#, %s%s%s\n", fuzzy != nullptr ? "fuzzy" : "",
                  fuzzy != nullptr && c_format ? ", " : "", c_format ? "c-format" : "");
   }
-  if (name.given) {
-    write_po_string(out, "msgctxt", reinterpret_cast<const unsigned char*>(name.bytes),
-                    name.length);
-  } else if (occurrence != 1) {
-    char context[32];
-    occurrence_context(occurrence, context, sizeof context);
-    write_po_string(out, "msgctxt", reinterpret_cast<const unsigned char*>(context),
-                    std::strlen(context));
+  if (plan.context.given) {
+    write_po_string(out, "msgctxt", reinterpret_cast<const unsigned char*>(plan.context.bytes),
+                    plan.context.length);
   }
-  write_po_string(out, "msgid", bytes, original.length);
+  write_po_string(out, "msgid", reinterpret_cast<const unsigned char*>(original.bytes),
+                  original.length);
   write_po_string(out, "msgstr", reinterpret_cast<const unsigned char*>(translation.bytes),
                   translation.length);
   return kDone;
 }
 
-// Writes the header and an entry for every string of the original that is
-// not empty, with the translation's string as msgstr where there is one.
+// The first pass: where each string of both sources lies, and, without
+// names, the original's strings grouped by their text.
+int place_strings(const Request& request, Work* work, const WriteFiles& files, bool grouped,
+                  std::int32_t translated) {
+  int status = kDone;
+  start_occurrences(&work->occurrences, reread_file(files.original),
+                    request.charset != nullptr ? &work->code_page : nullptr);
+  for (std::int32_t i = 0; i < work->original_head.string_count; ++i) {
+    Line original;
+    std::uint64_t offset = 0;
+    if (!read_string(request.original, &work->original, work->original_head, i, &original, &offset,
+                     &status)) {
+      return status;
+    }
+    work->original_offsets[i] = reread_offset(files.original, offset);
+    work->original_lengths[i] = static_cast<std::uint16_t>(original.length);
+    Line translation{nullptr, 0};
+    if (i < translated) {
+      if (!read_string(request.translation, &work->translation, work->translation_head, i,
+                       &translation, &offset, &status)) {
+        return status;
+      }
+      work->string_offsets[i] = reread_offset(files.translation, offset);
+      work->string_lengths[i] = static_cast<std::uint16_t>(translation.length);
+    }
+    if (!grouped || original.length == 0) continue;
+    const long line = 3 + static_cast<long>(i);
+    const std::size_t file_length = original.length;
+    if (!in_utf8(request, work, request.original, line, &original, work->converted, &status)) {
+      return status;
+    }
+    std::size_t slot = 0;
+    const std::uint32_t occurrence =
+        count_occurrence(&work->occurrences, reinterpret_cast<const unsigned char*>(original.bytes),
+                         original.length, work->original_offsets[i], file_length, &slot);
+    if (occurrence == 0) {
+      return report(request.original, line,
+                    work->occurrences.failed ? "the string cannot be read again"
+                                             : "more distinct strings than 32768");
+    }
+    work->old_occurrences[i] = occurrence;
+    add_to_group(&work->groups, i, slot, occurrence);
+  }
+  return kDone;
+}
+
+// Reads the translation of string i again into bytes; an empty Line for
+// none.
+bool translation_again(const Work& work, const WriteFiles& files, std::int32_t i,
+                       std::int32_t translated, unsigned char* bytes, Line* translation) {
+  *translation = Line{reinterpret_cast<char*>(bytes), 0};
+  if (i >= translated) return true;
+  translation->length = work.string_lengths[i];
+  return read_again(files.translation, work.string_offsets[i], translation->length, bytes);
+}
+
+// Of a text's strings, the one whose translation the text's entry takes:
+// the first translated. *apart says whether another is translated
+// otherwise, so that one entry would lose a translation.
+bool group_translation(const Request& request, Work* work, const WriteFiles& files,
+                       std::int32_t first, std::int32_t translated, std::int32_t* chosen,
+                       bool* apart) {
+  *chosen = first;
+  *apart = false;
+  Line chosen_text{nullptr, 0};
+  for (std::int32_t i = first; i >= 0; i = work->groups.next[i]) {
+    Line other;
+    if (!translation_again(*work, files, i, translated, work->other_bytes, &other)) return false;
+    if (other.length == 0) continue;
+    if (chosen_text.length == 0) {
+      *chosen = i;
+      std::memcpy(work->string_bytes, other.bytes, other.length);
+      chosen_text = Line{reinterpret_cast<char*>(work->string_bytes), other.length};
+    } else if (other.length != chosen_text.length ||
+               std::memcmp(other.bytes, chosen_text.bytes, other.length) != 0) {
+      *apart = true;
+      std::fprintf(stderr,
+                   "%s:%ld: warning: translates the text of %s:%ld otherwise than line %ld does: "
+                   "exported apart, with an occurrence context, which msgmerge does not keep; "
+                   "only names keep copies of a text apart\n",
+                   request.translation, 3 + static_cast<long>(i), request.original,
+                   3 + static_cast<long>(first), 3 + static_cast<long>(*chosen));
+    }
+  }
+  return true;
+}
+
+// The second pass: an entry for each string that is not empty, or, without
+// names, for each text, written where it first occurs.
+int write_strings(const Request& request, Work* work, const WriteFiles& files, bool grouped,
+                  std::int32_t translated, std::FILE* out) {
+  int status = kDone;
+  for (std::int32_t i = 0; status == kDone && i < work->original_head.string_count; ++i) {
+    // An empty string needs no translation, and an entry with an empty
+    // msgid would be the header.
+    const std::size_t length = work->original_lengths[i];
+    if (length == 0) continue;
+    const std::int32_t first = grouped ? work->groups.first[i] : i;
+    // A text translated one way is written once, where it first occurs.
+    if (first != i && !work->group_apart[first]) continue;
+    EntryPlan plan{i, Line{reinterpret_cast<char*>(work->original_bytes), length}, Line{nullptr, 0},
+                   name_context(names_of(request, *work), i), false};
+    std::int32_t source_of_translation = i;
+    if (grouped && first == i) {
+      bool apart = false;
+      if (!group_translation(request, work, files, i, translated, &source_of_translation, &apart)) {
+        diagnostics::report_failed_action(kProgram, request.translation, "read again", errno);
+        return kFault;
+      }
+      work->group_apart[i] = apart;
+      plan.whole_group = !apart;
+      if (apart) source_of_translation = i;
+    }
+    char context[32];
+    if (grouped && first != i) {
+      occurrence_context(work->old_occurrences[i], context, sizeof context);
+      plan.context = Context{true, context, std::strlen(context)};
+    }
+    if (!read_again(files.original, work->original_offsets[i], length, work->original_bytes) ||
+        !translation_again(*work, files, source_of_translation, translated, work->other_bytes,
+                           &plan.translation)) {
+      diagnostics::report_failed_action(kProgram, request.original, "read again", errno);
+      return kFault;
+    }
+    const long line = 3 + static_cast<long>(i);
+    if (!in_utf8(request, work, request.original, line, &plan.original, work->converted, &status) ||
+        !in_utf8(request, work, request.translation, line, &plan.translation, work->converted_other,
+                 &status)) {
+      return status;
+    }
+    status = write_entry(request, work, plan, out);
+  }
+  return status;
+}
+
+// Writes the header and the entries of the original's strings, with the
+// translation's strings as msgstr where there are.
 int write_entries(const Request& request, Work* work, bool with_translation) {
   int status = kDone;
-  SourceFile original_file;
-  SourceFile translation_file;
-  if (!open_source(request.original, &original_file, &work->original, &work->original_head,
+  WriteFiles files;
+  if (!open_source(request.original, &files.original, &work->original, &work->original_head,
                    &status)) {
     return status;
   }
@@ -192,40 +349,22 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
                      &work->names)) {
     return kFault;
   }
-  if (with_translation && !open_source(request.translation, &translation_file, &work->translation,
+  if (with_translation && !open_source(request.translation, &files.translation, &work->translation,
                                        &work->translation_head, &status)) {
     return status;
   }
-  output::OutputFile output;
-  if (!output::open_output(&output, kProgram, request.output)) {
-    return kFault;
-  }
-  std::FILE* out = output.stream;
-  write_header(out, work->original_head, request.language);
-  start_occurrences(&work->occurrences, reread_file(original_file),
-                    request.charset != nullptr ? &work->code_page : nullptr);
   const std::int32_t count = work->original_head.string_count;
   const std::int32_t translated = with_translation ? work->translation_head.string_count : 0;
-  for (std::int32_t i = 0; status == kDone && i < count; ++i) {
-    Line original;
-    Line translation{nullptr, 0};
-    std::uint64_t original_offset = 0;
-    std::uint64_t translation_offset = 0;
-    if (!read_string(request.original, &work->original, work->original_head, i, &original,
-                     &original_offset, &status)) {
-      break;
-    }
-    if (i < translated &&
-        !read_string(request.translation, &work->translation, work->translation_head, i,
-                     &translation, &translation_offset, &status)) {
-      break;
-    }
-    // An empty string needs no translation, and an entry with an empty
-    // msgid would be the header.
-    if (original.length == 0) continue;
-    status = write_entry(request, work, i, original, translation,
-                         reread_offset(original_file, original_offset), out);
-  }
+  const std::int32_t paired = translated < count ? translated : count;
+  // Without names a text is one entry, as gettext's tools make it.
+  const bool grouped = request.names == nullptr;
+  status = place_strings(request, work, files, grouped, paired);
+  if (status != kDone) return status;
+  output::OutputFile output;
+  if (!output::open_output(&output, kProgram, request.output)) return kFault;
+  std::FILE* out = output.stream;
+  write_header(out, work->original_head, request.language);
+  status = write_strings(request, work, files, grouped, paired, out);
   if (status == kDone && translated > count) {
     std::fprintf(
         stderr,
