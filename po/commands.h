@@ -9,8 +9,10 @@
 
 #include "diagnostics/diagnostics.h"
 #include "platform/code_page.h"
+#include "po/alignment.h"
 #include "po/matching.h"
 #include "po/po_read.h"
+#include "po/text_ids.h"
 #include "source/names_loading.h"
 #include "source/source_faults.h"
 #include "source/source_reader.h"
@@ -61,7 +63,17 @@ struct Work {
   std::uint64_t original_offsets[string_table::kMaxStringCount];
   std::uint16_t original_lengths[string_table::kMaxStringCount];
   std::uint32_t old_occurrences[string_table::kMaxStringCount];
-  std::int32_t old_count;                           // sync: strings of the old original
+  std::int32_t old_count;  // sync: strings of the old original
+  // sync without names: the texts of both originals as ids, aligned, and
+  // for each text of the old original the string whose translation it
+  // takes, unless its copies are translated otherwise
+  TextIds text_ids;
+  std::int32_t old_text_count;  // ids of the old original's texts, from 0
+  std::int32_t old_ids[string_table::kMaxStringCount];
+  std::int32_t new_ids[string_table::kMaxStringCount];
+  Alignment alignment;
+  std::int32_t text_translated[kMaxTextIds];
+  bool text_ambiguous[kMaxTextIds];
   TextGroups groups;                                // the original's strings, by their text
   bool group_apart[string_table::kMaxStringCount];  // a text's strings translated otherwise
   // where each string of the translation lies in its file

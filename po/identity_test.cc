@@ -217,6 +217,89 @@ TEST_F(Identity, KeepsEveryTranslationOnItsNameThroughRandomEdits) {
   }
 }
 
+// Without names, a text is one entry, as gettext has it: through msgmerge
+// the inserted "Open" gets its text's translation. sync aligns the two
+// originals first, so that the copies keep theirs and the inserted one,
+// whose text is translated two ways, takes the fallback.
+TEST_F(Identity, KeepsRepeatedTextsToTheirTextsWithoutNames) {
+  write("old.txt", source_of("en.tbl", {"File", "Open", "Door", "Open"}));
+  write("de.txt", source_of("de.tbl", {"Datei",
+                                       "\xc3\x96"
+                                       "ffnen",
+                                       "T\xc3\xbcr", "Aufmachen"}));
+  write("new.txt", source_of("en.tbl", {"Open", "File", "Open", "Door", "Open"}));
+  const Result exported = po({"export", "--reference", "old.txt", "de.txt", "-o", "de.po"});
+  EXPECT_EQ(exported.status, 0);
+  EXPECT_EQ(exported.err,
+            "de.txt:6: warning: translates the text of old.txt:4 otherwise than line 4 does: "
+            "exported apart, with an occurrence context, which msgmerge does not keep; only names "
+            "keep copies of a text apart\n");
+  ASSERT_EQ(po({"template", "new.txt", "-o", "new.pot"}).status, 0);
+  EXPECT_NE(read("new.pot").find("\n#: new.txt:3 new.txt:5 new.txt:7\nmsgid \"Open\"\n"),
+            std::string::npos)
+      << read("new.pot");
+  ASSERT_EQ(gettext("msgmerge", {"-q", "de.po", "new.pot", "-o", "merged.po"}).status, 0);
+  const Result imported =
+      po({"import", "--reference", "new.txt", "merged.po", "--target", "de.tbl"});
+  EXPECT_EQ(imported.out, source_of("de.tbl", {"\xc3\x96"
+                                               "ffnen",
+                                               "Datei",
+                                               "\xc3\x96"
+                                               "ffnen",
+                                               "T\xc3\xbcr",
+                                               "\xc3\x96"
+                                               "ffnen"}));
+  const Result synced = po({"sync", "--old", "old.txt", "--new", "new.txt", "de.txt"});
+  EXPECT_EQ(synced.out, source_of("de.tbl", {"Open", "Datei",
+                                             "\xc3\x96"
+                                             "ffnen",
+                                             "T\xc3\xbcr", "Aufmachen"}));
+  EXPECT_EQ(synced.err,
+            "new.txt:3: needs translation: its text is new here, and its other copies are "
+            "translated otherwise\n");
+  // A deleted copy moves no other copy's translation.
+  write("new.txt", source_of("en.tbl", {"File", "Door", "Open"}));
+  EXPECT_EQ(po({"sync", "--old", "old.txt", "--new", "new.txt", "de.txt"}).out,
+            source_of("de.tbl", {"Datei", "T\xc3\xbcr", "Aufmachen"}));
+}
+
+// Random edit scripts without names, through msgmerge and sync: no string
+// ever takes a translation of another text.
+TEST_F(Identity, NeverGivesAStringATranslationOfAnotherText) {
+  Original original;
+  for (int i = 0; i < 400; ++i) {
+    original.names.push_back(std::string("s").append(std::to_string(i)));
+    static const char* const kTexts[] = {"Open", "Close", "File", "Door", "OK"};
+    original.texts.push_back(kTexts[(i * 7 + i / 3) % 5]);
+  }
+  for (unsigned seed : {4u, 5u, 6u}) {
+    SCOPED_TRACE(seed);
+    const Original changed = edited(original, seed, 100);
+    write("old.txt", source_of("en.tbl", original.texts));
+    write("new.txt", source_of("en.tbl", changed.texts));
+    write_translation(original);
+    ASSERT_EQ(po({"export", "--reference", "old.txt", "de.txt", "-o", "de.po"}).status, 0);
+    ASSERT_EQ(po({"template", "new.txt", "-o", "new.pot"}).status, 0);
+    ASSERT_EQ(gettext("msgmerge", {"-q", "de.po", "new.pot", "-o", "merged.po"}).status, 0);
+    const Result imported =
+        po({"import", "--reference", "new.txt", "merged.po", "--target", "de.tbl"});
+    const Result synced = po({"sync", "--old", "old.txt", "--new", "new.txt", "de.txt"});
+    for (const Result* result : {&imported, &synced}) {
+      ASSERT_EQ(result->status, 0) << result->err;
+      const std::string& out = result->out;
+      std::size_t at = out.find("\r\n", out.find("\r\n") + 2) + 2;
+      for (const std::string& text : changed.texts) {
+        const std::size_t end = out.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string string = out.substr(at, end - at);
+        EXPECT_TRUE(string == text || string.rfind("de " + text + " @", 0) == 0)
+            << text << " became " << string;
+        at = end + 2;
+      }
+    }
+  }
+}
+
 // Names that do not fit their original stop every command before it
 // writes anything.
 TEST_F(Identity, RefusesNamesThatDoNotFitTheOriginal) {

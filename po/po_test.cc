@@ -152,7 +152,8 @@ TEST_F(Po, KeepsATranslationInStepThroughMsgmerge) {
 }
 
 // sync does what template, msgmerge and import do, with no gettext: each
-// string takes what its text had, and the others are listed.
+// string takes what it had where the two originals align, or else what its
+// text had, and the others are listed.
 TEST_F(Po, SyncsATranslationToANewOriginalAsMsgmergeWould) {
   write("old.txt", source_of("en.tbl", {"one", "two", "three", "four", "five", "six", "OK", "OK"}));
   write("de.txt", source_of("de.tbl  the German table",
@@ -164,16 +165,14 @@ TEST_F(Po, SyncsATranslationToANewOriginalAsMsgmergeWould) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(read("de2.txt"),
             source_of("de.tbl  the German table",
-                      {"eins", "new", "drei", "sechs", "vier", "five!", "Ja", "OK", "OK"}));
+                      {"eins", "new", "drei", "sechs", "vier", "five!", "Ja", "Ja", "Ja"}));
   EXPECT_EQ(result.err,
             "new.txt:4: needs translation: its text is new\n"
-            "new.txt:8: needs translation: its text is new\n"
-            "new.txt:10: needs translation: the translation had none for it\n"
-            "new.txt:11: needs translation: its text is new\n");
+            "new.txt:8: needs translation: its text is new\n");
   EXPECT_TRUE(read("de.txt") == before);
   result = po({"sync", "--old", "old.txt", "--new", "new.txt", "de.txt", "--fallback", "empty"});
   EXPECT_EQ(result.out, source_of("de.tbl  the German table",
-                                  {"eins", "", "drei", "sechs", "vier", "", "Ja", "", ""}));
+                                  {"eins", "", "drei", "sechs", "vier", "", "Ja", "Ja", "Ja"}));
   EXPECT_EQ(po({"sync", "--new", "new.txt", "de.txt"}).status, 2);
 }
 

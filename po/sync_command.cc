@@ -1,8 +1,11 @@
 // sync: a translated source carried over from the original it follows to a
-// new one, for teams with no PO files: each string of the new original
-// takes the translation that its text had in the old, matched exactly by
-// text and occurrence, as template, msgmerge and import would match it.
-// Texts whose keys hash alike are read back and compared byte for byte.
+// new one, for teams with no PO files. With names each string of the new
+// original takes the translation of the old string of its name, where its
+// text is the same. Without, the two originals are aligned first, by a
+// longest common subsequence of their texts, so that a copy of a text
+// inserted or deleted never moves another copy's translation; a string
+// left unaligned takes its text's translation where every copy of the
+// text was translated alike, as gettext gives a text one translation.
 
 #include <cerrno>
 #include <cstdio>
@@ -25,71 +28,33 @@ struct SyncFiles {
   SourceFile new_original;  // the original it is carried over to
 };
 
-// A string of one of the originals, with its key: its text, and which
-// occurrence of that text it is.
-struct Keyed {
-  const unsigned char* text;  // its bytes
-  std::size_t length;         // how many
-  std::uint32_t occurrence;   // from 1
+// Why a string of the new original takes no translation.
+enum class Untranslated {
+  kNone,         // it takes one
+  kNewText,      // no string of the old original has its text
+  kOtherwise,    // the old original's copies of its text are translated otherwise
+  kNewName,      // no string of the old original has its name
+  kChangedText,  // the string of its name had another text
+  kNotBefore,    // the old translation has none for it
 };
 
-// A search of the index for a string of the new original among the old
-// original's, whose texts are read back where their keys hash alike.
-struct OldSearch {
-  Work* work;
-  platform::File old_file;  // the old original, read again
-  Keyed wanted;             // the string looked for
-  bool failed;              // a string could not be read again
-};
-
-bool same_old_string(void* caller, std::size_t slot) {
-  OldSearch* search = static_cast<OldSearch*>(caller);
-  Work* work = search->work;
-  const std::size_t old = static_cast<std::size_t>(work->index.offsets[slot]);
-  if (work->old_occurrences[old] != search->wanted.occurrence ||
-      work->original_lengths[old] != search->wanted.length) {
-    return false;
-  }
-  const std::size_t length = search->wanted.length;
-  if (platform::read_at(search->old_file, work->original_offsets[old], work->string_bytes,
-                        length) != static_cast<std::int64_t>(length)) {
-    search->failed = true;
-    return false;
-  }
-  return std::memcmp(work->string_bytes, search->wanted.text, length) == 0;
+int cannot_read_again(const char* path) {
+  diagnostics::report_failed_action(kProgram, path, "read again", errno);
+  return kFault;
 }
 
-std::uint64_t key_of(const Keyed& keyed) {
-  char context[32] = "";
-  if (keyed.occurrence != 1) occurrence_context(keyed.occurrence, context, sizeof context);
-  return key_hash(keyed.occurrence != 1, reinterpret_cast<const unsigned char*>(context),
-                  std::strlen(context), keyed.text, keyed.length);
+// The id of string i of a source, read just now from where it lies at
+// offset.
+int id_of(const char* path, Work* work, int which, Line string, std::uint64_t offset,
+          std::int32_t i, std::int32_t* id) {
+  *id = text_id(&work->text_ids, which, reinterpret_cast<const unsigned char*>(string.bytes),
+                string.length, offset);
+  if (*id >= 0) return kDone;
+  return report(path, 3 + static_cast<long>(i), "the string cannot be read again");
 }
 
-// Reads string i of a source and counts its occurrence; reports a fault.
-bool read_keyed(const char* path, source::Reader* reader, const source::Head& head,
-                const SourceFile& file, std::int32_t i, Work* work, Keyed* keyed,
-                std::uint64_t* offset, int* status) {
-  Line string;
-  if (!read_string(path, reader, head, i, &string, offset, status)) return false;
-  *offset = reread_offset(file, *offset);
-  keyed->text = reinterpret_cast<const unsigned char*>(string.bytes);
-  keyed->length = string.length;
-  keyed->occurrence = 1;
-  if (string.length == 0) return true;
-  keyed->occurrence =
-      count_occurrence(&work->occurrences, keyed->text, string.length, *offset, string.length);
-  if (keyed->occurrence == 0) {
-    *status = report(path, 3 + static_cast<long>(i),
-                     work->occurrences.failed ? "the string cannot be read again"
-                                              : "more distinct strings than 32768");
-    return false;
-  }
-  return true;
-}
-
-// The old original: where each key was, and each string's place.
-int index_old_original(const Request& request, Work* work, SyncFiles* files) {
+// The old original: where each string lies, and, without names, its text.
+int read_old_original(const Request& request, Work* work, SyncFiles* files) {
   int status = kDone;
   source::Head old_head;
   if (!open_source(request.old_original, &files->old_original, &work->original, &old_head,
@@ -101,33 +66,20 @@ int index_old_original(const Request& request, Work* work, SyncFiles* files) {
     return kFault;
   }
   work->old_count = old_head.string_count;
-  const platform::File old_file = reread_file(files->old_original);
-  start_index(&work->index);
-  start_occurrences(&work->occurrences, old_file, nullptr);
+  work->text_ids.files[0] = reread_file(files->old_original);
   for (std::int32_t i = 0; i < old_head.string_count; ++i) {
-    Keyed keyed;
+    Line string;
     std::uint64_t offset = 0;
-    if (!read_keyed(request.old_original, &work->original, old_head, files->old_original, i, work,
-                    &keyed, &offset, &status)) {
+    if (!read_string(request.old_original, &work->original, old_head, i, &string, &offset,
+                     &status)) {
       return status;
     }
-    const std::size_t old = static_cast<std::size_t>(i);
-    work->original_offsets[old] = offset;
-    work->original_lengths[old] = static_cast<std::uint16_t>(keyed.length);
-    work->old_occurrences[old] = keyed.occurrence;
-    // With names, strings are found by their names.
-    if (keyed.length == 0 || request.old_names != nullptr) continue;
-    // Each key occurs once; the search finds the free slot for it.
-    OldSearch search{work, old_file, keyed, false};
-    const std::uint64_t hash = key_of(keyed);
-    const format::Found found =
-        format::find_text(work->index.index, hash, same_old_string, &search);
-    if (search.failed || found.full) {
-      return report(request.old_original, 3 + static_cast<long>(i),
-                    search.failed ? "a string cannot be read again" : "more strings than 32768");
-    }
-    format::take_slot(&work->index.index, found.slot, hash);
-    work->index.offsets[found.slot] = static_cast<std::uint64_t>(i);
+    offset = reread_offset(files->old_original, offset);
+    work->original_offsets[i] = offset;
+    work->original_lengths[i] = static_cast<std::uint16_t>(string.length);
+    if (request.old_names != nullptr) continue;
+    status = id_of(request.old_original, work, 0, string, offset, i, &work->old_ids[i]);
+    if (status != kDone) return status;
   }
   return kDone;
 }
@@ -151,6 +103,69 @@ int place_translation(const Request& request, Work* work, SyncFiles* files) {
   return kDone;
 }
 
+// The translation of string old of the old original, read again into
+// bytes; an empty one where there is none.
+bool old_translation(const Work& work, const SyncFiles& files, std::int32_t old,
+                     unsigned char* bytes, std::size_t* length) {
+  *length = 0;
+  if (old < 0 || old >= work.translation_head.string_count) return true;
+  *length = work.string_lengths[old];
+  return platform::read_at(reread_file(files.translation), work.string_offsets[old], bytes,
+                           *length) == static_cast<std::int64_t>(*length);
+}
+
+// For each text of the old original, the string whose translation it
+// takes, and whether another copy of it is translated otherwise.
+int find_text_translations(const Request& request, Work* work, const SyncFiles& files) {
+  for (std::int32_t id = 0; id < kMaxTextIds; ++id) {
+    work->text_translated[id] = -1;
+    work->text_ambiguous[id] = false;
+  }
+  for (std::int32_t i = 0; i < work->old_count; ++i) {
+    std::size_t length = 0;
+    if (!old_translation(*work, files, i, work->other_bytes, &length)) {
+      return cannot_read_again(request.translation);
+    }
+    if (length == 0 || work->original_lengths[i] == 0) continue;
+    const std::int32_t id = work->old_ids[i];
+    const std::int32_t first = work->text_translated[id];
+    if (first < 0) {
+      work->text_translated[id] = i;
+      continue;
+    }
+    std::size_t first_length = 0;
+    if (!old_translation(*work, files, first, work->string_bytes, &first_length)) {
+      return cannot_read_again(request.translation);
+    }
+    if (first_length != length || std::memcmp(work->string_bytes, work->other_bytes, length) != 0) {
+      work->text_ambiguous[id] = true;
+    }
+  }
+  return kDone;
+}
+
+// The new original, read once for the ids of its texts; read again as the
+// new translation is written.
+int read_new_ids(const Request& request, Work* work, SyncFiles* files) {
+  int status = kDone;
+  source::Head& head = work->original_head;
+  if (!open_source(request.original, &files->new_original, &work->original, &head, &status)) {
+    return status;
+  }
+  work->text_ids.files[1] = reread_file(files->new_original);
+  for (std::int32_t j = 0; j < head.string_count; ++j) {
+    Line string;
+    std::uint64_t offset = 0;
+    if (!read_string(request.original, &work->original, head, j, &string, &offset, &status)) {
+      return status;
+    }
+    status = id_of(request.original, work, 1, string, reread_offset(files->new_original, offset), j,
+                   &work->new_ids[j]);
+    if (status != kDone) return status;
+  }
+  return kDone;
+}
+
 // Line 1 as the translation has it, its line end included.
 int read_first_line(const Request& request, const SyncFiles& files, char* line, std::size_t size,
                     std::size_t* length) {
@@ -166,87 +181,74 @@ int read_first_line(const Request& request, const SyncFiles& files, char* line, 
   return kDone;
 }
 
-// Why a string of the new original takes no translation.
-enum class Untranslated {
-  kNone,         // it takes one
-  kNewText,      // no string of the old original has its key
-  kNewName,      // no string of the old original has its name
-  kChangedText,  // the string of its name had another text
-  kNotBefore,    // the old translation has none for it
-};
-
-// The string of the old original that string j of the new original
-// follows, by its key: -1 for none.
-int old_string_by_key(const Request& request, Work* work, const SyncFiles& files,
-                      const Keyed& keyed, std::int32_t j, std::int32_t* old) {
-  OldSearch search{work, reread_file(files.old_original), keyed, false};
-  const format::Found slot =
-      format::find_text(work->index.index, key_of(keyed), same_old_string, &search);
-  if (search.failed) {
-    return report(request.original, 3 + static_cast<long>(j),
-                  "a string of the old original cannot be read again");
-  }
-  *old = slot.found ? static_cast<std::int32_t>(work->index.offsets[slot.slot]) : -1;
-  return kDone;
-}
-
 // The string of the old original with the name of string j, and whether
 // its text is the same: read again and compared.
-int old_string_by_name(const Request& request, Work* work, const SyncFiles& files,
-                       const Keyed& keyed, std::int32_t j, std::int32_t* old, bool* same) {
+int old_string_by_name(const Request& request, Work* work, const SyncFiles& files, Line string,
+                       std::int32_t j, std::int32_t* old, bool* same) {
   const Context name = name_context(&work->names, j);
   *old = source::find_name(work->old_names.names, name.bytes, name.length);
   *same = false;
   if (*old < 0 || *old >= work->old_count) return kDone;
   const std::size_t length = work->original_lengths[*old];
-  if (length != keyed.length) return kDone;
+  if (length != string.length) return kDone;
   if (platform::read_at(reread_file(files.old_original), work->original_offsets[*old],
                         work->string_bytes, length) != static_cast<std::int64_t>(length)) {
-    return report(request.original, 3 + static_cast<long>(j),
-                  "a string of the old original cannot be read again");
+    return cannot_read_again(request.old_original);
   }
-  *same = std::memcmp(work->string_bytes, keyed.text, length) == 0;
+  *same = std::memcmp(work->string_bytes, string.bytes, length) == 0;
   return kDone;
 }
 
-// The translation that string j of the new original takes: the old
-// translation of its key or its name, read again into work->string_bytes;
-// *why says why there is none.
-int translation_of(const Request& request, Work* work, const SyncFiles& files, const Keyed& keyed,
+// The old string whose translation string j of the new original takes,
+// without names: the one aligned with it, else the text's.
+std::int32_t old_string_by_text(const Work& work, std::int32_t j, Untranslated* why) {
+  const std::int32_t aligned = work.alignment.old_of_new[j];
+  const std::int32_t id = work.new_ids[j];
+  *why = Untranslated::kNone;
+  if (aligned >= 0 && aligned < work.translation_head.string_count &&
+      work.string_lengths[aligned] > 0) {
+    return aligned;
+  }
+  if (work.text_translated[id] >= 0 && !work.text_ambiguous[id]) return work.text_translated[id];
+  *why = work.text_ambiguous[id]    ? Untranslated::kOtherwise
+         : id < work.old_text_count ? Untranslated::kNotBefore
+                                    : Untranslated::kNewText;
+  return -1;
+}
+
+// The translation that string j of the new original takes, read again
+// into work->string_bytes; *why says why there is none.
+int translation_of(const Request& request, Work* work, const SyncFiles& files, Line string,
                    std::int32_t j, std::size_t* length, Untranslated* why) {
   std::int32_t old = -1;
-  int status = kDone;
   if (request.old_names != nullptr) {
     bool same = false;
-    status = old_string_by_name(request, work, files, keyed, j, &old, &same);
+    const int status = old_string_by_name(request, work, files, string, j, &old, &same);
+    if (status != kDone) return status;
     *why = old < 0 ? Untranslated::kNewName
            : !same ? Untranslated::kChangedText
                    : Untranslated::kNone;
+    if (*why != Untranslated::kNone) return kDone;
   } else {
-    status = old_string_by_key(request, work, files, keyed, j, &old);
-    *why = old < 0 ? Untranslated::kNewText : Untranslated::kNone;
+    old = old_string_by_text(*work, j, why);
+    if (*why != Untranslated::kNone) return kDone;
   }
-  if (status != kDone || *why != Untranslated::kNone) return status;
-  *why = Untranslated::kNotBefore;
-  if (old >= work->translation_head.string_count) return kDone;
-  *length = work->string_lengths[old];
-  if (*length == 0) return kDone;
-  const platform::File file = reread_file(files.translation);
-  if (platform::read_at(file, work->string_offsets[old], work->string_bytes, *length) !=
-      static_cast<std::int64_t>(*length)) {
-    diagnostics::report_failed_action(kProgram, request.translation, "read again", errno);
-    return kFault;
+  if (!old_translation(*work, files, old, work->string_bytes, length)) {
+    return cannot_read_again(request.translation);
   }
-  *why = Untranslated::kNone;
+  *why = *length > 0 ? Untranslated::kNone : Untranslated::kNotBefore;
   return kDone;
 }
 
 // Says that string j of the new original needs translation, and why.
 void list_needed(const Request& request, std::int32_t j, Untranslated why) {
-  const char* because = "";
+  const char* because = "the translation had none for it";
   switch (why) {
     case Untranslated::kNewText:
       because = "its text is new";
+      break;
+    case Untranslated::kOtherwise:
+      because = "its text is new here, and its other copies are translated otherwise";
       break;
     case Untranslated::kNewName:
       because = "its name is new";
@@ -255,7 +257,6 @@ void list_needed(const Request& request, std::int32_t j, Untranslated why) {
       because = "its text changed under its name";
       break;
     default:
-      because = "the translation had none for it";
       break;
   }
   std::fprintf(stderr, "%s:%ld: needs translation: %s\n", request.original,
@@ -264,38 +265,37 @@ void list_needed(const Request& request, std::int32_t j, Untranslated why) {
 
 // The new original, string by string, with the translations it takes.
 int write_new_translation(const Request& request, Work* work, SyncFiles* files) {
-  int status = kDone;
   source::Head& new_head = work->original_head;
-  if (!open_source(request.original, &files->new_original, &work->original, &new_head, &status)) {
-    return status;
+  // Read again from its start.
+  const platform::File again = platform::reread_input(&files->new_original.input);
+  if (again == platform::kNoFile) return cannot_read_again(request.original);
+  source::start_rereading(&work->original, again);
+  source::Failure failure{source::Fault::kNone, 0, 0};
+  if (!source::read_head(&work->original, &new_head, &failure)) {
+    return cannot_read_again(request.original);
   }
   char first_line[source::kMaxLineBytes + 1];
   std::size_t first_length = 0;
-  status = read_first_line(request, *files, first_line, sizeof first_line, &first_length);
+  int status = read_first_line(request, *files, first_line, sizeof first_line, &first_length);
   if (status != kDone) return status;
   output::OutputFile output;
-  if (!load_names_of(request.new_names, request.original, new_head.string_count, &work->names)) {
-    return kFault;
-  }
   if (!output::start_source_output(&output, kProgram, request.output, first_line, first_length,
                                    static_cast<long>(new_head.string_count))) {
     return kFault;
   }
   std::FILE* out = output.stream;
-  start_occurrences(&work->occurrences, reread_file(files->new_original), nullptr);
   for (std::int32_t j = 0; status == kDone && j < new_head.string_count; ++j) {
-    Keyed keyed;
+    Line string;
     std::uint64_t offset = 0;
-    if (!read_keyed(request.original, &work->original, new_head, files->new_original, j, work,
-                    &keyed, &offset, &status)) {
+    if (!read_string(request.original, &work->original, new_head, j, &string, &offset, &status)) {
       break;
     }
-    const unsigned char* chosen = keyed.text;
-    std::size_t chosen_length = keyed.length;
-    if (keyed.length > 0) {
+    const unsigned char* chosen = reinterpret_cast<const unsigned char*>(string.bytes);
+    std::size_t chosen_length = string.length;
+    if (string.length > 0) {
       std::size_t length = 0;
       Untranslated why = Untranslated::kNone;
-      status = translation_of(request, work, *files, keyed, j, &length, &why);
+      status = translation_of(request, work, *files, string, j, &length, &why);
       if (status != kDone) break;
       if (why == Untranslated::kNone) {
         chosen = work->string_bytes;
@@ -317,8 +317,34 @@ int write_new_translation(const Request& request, Work* work, SyncFiles* files) 
 
 int sync_translation(const Request& request, Work* work) {
   SyncFiles files;
-  int status = index_old_original(request, work, &files);
+  start_text_ids(&work->text_ids, platform::kNoFile, platform::kNoFile);
+  int status = read_old_original(request, work, &files);
   if (status == kDone) status = place_translation(request, work, &files);
+  // Ids past these are of texts that only the new original has.
+  work->old_text_count = work->text_ids.count;
+  if (status == kDone && request.old_names == nullptr) {
+    status = find_text_translations(request, work, files);
+  }
+  if (status == kDone) {
+    // The new original's texts, where names do not find its strings.
+    if (request.new_names == nullptr) {
+      status = read_new_ids(request, work, &files);
+      if (status == kDone) {
+        align(work->old_ids, work->old_count, work->new_ids, work->original_head.string_count,
+              &work->alignment);
+      }
+    } else {
+      int opened = kDone;
+      if (!open_source(request.original, &files.new_original, &work->original, &work->original_head,
+                       &opened)) {
+        return opened;
+      }
+      if (!load_names_of(request.new_names, request.original, work->original_head.string_count,
+                         &work->names)) {
+        return kFault;
+      }
+    }
+  }
   if (status == kDone) status = write_new_translation(request, work, &files);
   return status;
 }
