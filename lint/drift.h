@@ -26,6 +26,7 @@ struct DriftRun {
   std::int32_t first;  // the first string of the run, counted from 0
   std::int32_t last;   // one past its last
   std::int32_t shift;  // where the original's matching string is, from the translation's
+  bool gap;            // the counts differ, and the run starts at the string inserted or removed
 };
 
 inline constexpr std::size_t kMaxDriftRuns = 16;

@@ -66,10 +66,25 @@ void report_drift(const char* path, const DriftRun& run, const char* original_pa
                   Report* report) {
   const long line = 3 + static_cast<long>(run.first);
   Finding finding = finding_at(path, line, Severity::kError, "drift");
-  say(&finding,
-      "strings from line %ld on match %s's from line %ld on: a string inserted into or removed "
-      "from one of them near line %ld?",
-      line, original_path, line + static_cast<long>(run.shift), line);
+  if (run.gap && run.shift < 0) {
+    const long inserted = -static_cast<long>(run.shift);
+    say(&finding,
+        "%s likely inserted: %s has no string for %s, and the strings after %s match its "
+        "strings from line %ld on",
+        inserted == 1 ? "this string is" : "these strings are", original_path,
+        inserted == 1 ? "it" : "them", inserted == 1 ? "it" : "them", line);
+  } else if (run.gap) {
+    say(&finding,
+        "%ld string%s of %s likely removed before this line: its strings from line %ld on "
+        "match the strings from this line on",
+        static_cast<long>(run.shift), run.shift == 1 ? "" : "s", original_path,
+        line + static_cast<long>(run.shift));
+  } else {
+    say(&finding,
+        "strings from line %ld on match %s's from line %ld on: a string inserted into or removed "
+        "from one of them near line %ld?",
+        line, original_path, line + static_cast<long>(run.shift), line);
+  }
   add_finding(report, finding);
 }
 

@@ -73,8 +73,12 @@ void compare_formats(const char* path, long line_number, Line string, Line origi
   }
   if (!format::same_arguments(ours, theirs)) {
     Finding finding = finding_at(path, line_number, Severity::kError, "format");
-    say(&finding, "conversions \"%s\" differ from \"%s\" in %s", ours.written, theirs.written,
-        original_path);
+    if (ours.written[0] == 0) {
+      say(&finding, "no conversions where %s has \"%s\"", original_path, theirs.written);
+    } else {
+      say(&finding, "conversions \"%s\" differ from \"%s\" in %s", ours.written, theirs.written,
+          original_path);
+    }
     add_finding(report, finding);
   }
 }

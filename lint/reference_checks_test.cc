@@ -45,7 +45,7 @@ TEST_F(Reference, HoldsATranslationAgainstItsOriginal) {
        "[untranslated]\n"},
       {"Hallo %s\r\n\r\n%*d\r\n%1$s %2$ld\r\nX\r\n\r\n",
        "de.txt:3: error: conversions \"%s\" differ from \"%s %d\" in en.txt [format]\n"
-       "de.txt:4: error: conversions \"\" differ from \"%5.2f\" in en.txt [format]\n"
+       "de.txt:4: error: no conversions where en.txt has \"%5.2f\" [format]\n"
        "de.txt:4: warning: the string is empty where en.txt has one [empty-translation]\n"},
   };
   for (const auto& [strings, expected] : cases) {
@@ -131,6 +131,39 @@ TEST_F(Reference, ReportsADriftOnceWhereItStarts) {
   EXPECT_EQ(result.out,
             "de.txt:7: error: conversions \"%d\" differ from \"%s\" in en.txt [format]\n"
             "de.txt:13: error: conversions \"%d\" differ from \"%s\" in en.txt [format]\n");
+}
+
+// A count that differs in a small file: the lint names the string likely
+// inserted or the place of the one removed, once, where the strings behind
+// it would each be held against the wrong one.
+TEST_F(Reference, NamesTheStringInsertedOrRemovedWhereTheCountDiffers) {
+  write("out.tbl", "");
+  write_strings("en.txt", {"%d files", "%s here", "OK", "%d of %d"});
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"%d Dateien", "Neu", "%s hier", "Gut", "%d von %d"},
+       "de.txt:2: error: 5 strings where en.txt has 4 [count-drift]\n"
+       "de.txt:4: error: this string is likely inserted: en.txt has no string for it, and the "
+       "strings after it match its strings from line 4 on [drift]\n"},
+      {{"%d Dateien", "Gut", "%d von %d"},
+       "de.txt:2: error: 3 strings where en.txt has 4 [count-drift]\n"
+       "de.txt:4: error: 1 string of en.txt likely removed before this line: its strings from "
+       "line 5 on match the strings from this line on [drift]\n"},
+      {{"%d Dateien", "%s", "Neu", "Gut", "Mehr", "%d von %d"},
+       "de.txt:2: error: 6 strings where en.txt has 4 [count-drift]\n"
+       "de.txt:5: error: these strings are likely inserted: en.txt has no string for them, and "
+       "the strings after them match its strings from line 5 on [drift]\n"},
+      // With no conversions to go by, the strings are held in place.
+      {{"%d Dateien", "keine", "Gut", "%d von %d", "x"},
+       "de.txt:2: error: 5 strings where en.txt has 4 [count-drift]\n"
+       "de.txt:4: error: no conversions where en.txt has \"%s\" [format]\n"},
+  };
+  for (const auto& [strings, expected] : cases) {
+    SCOPED_TRACE(strings.size());
+    write_strings("de.txt", strings);
+    const Result result = lint({"--reference", "en.txt", "de.txt"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, expected);
+  }
 }
 
 TEST_F(Reference, CountsWhatATranslationComesTo) {
