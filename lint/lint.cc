@@ -8,6 +8,7 @@
 #include "lint/findings.h"
 #include "lint/reference_checks.h"
 #include "lint/source_checks.h"
+#include "source/target_check.h"
 
 namespace lint {
 
@@ -85,6 +86,31 @@ void report_drift(const char* path, const DriftRun& run, const char* original_pa
         "from one of them near line %ld?",
         line, original_path, line + static_cast<long>(run.shift), line);
   }
+  add_finding(report, finding);
+}
+
+// Warns when the table file is longer than the table the source makes: the
+// table is written over it, never truncated, so an older table's bytes
+// stay behind the new one.
+void check_table_length(const char* path, const Opened& opened, const Head& head,
+                        std::uint64_t table_bytes, Report* report) {
+  const platform::File table = platform::open_without_waiting(head.target_name);
+  if (table == platform::kNoFile) return;
+  platform::FileStatus status;
+  // A table file that is the source is an error of its own.
+  const bool known = platform::file_status(table, &status) &&
+                     !source::target_is_source(opened.status, opened.input.copy, table);
+  platform::close_file(table);
+  if (!known || !status.regular || status.size <= table_bytes) return;
+  Finding finding = finding_at(path, 1, Severity::kWarning, "table-tail");
+  say(&finding,
+      "the table file %s is %llu bytes, longer than the %llu of the table this source makes: "
+      "textbale writes over it and never truncates, so the last %llu bytes of an older table "
+      "stay behind the new one; empty it first: %s%s",
+      head.target_name, static_cast<unsigned long long>(status.size),
+      static_cast<unsigned long long>(table_bytes),
+      static_cast<unsigned long long>(status.size - table_bytes), platform::empty_file_command(),
+      head.target_name);
   add_finding(report, finding);
 }
 
@@ -203,7 +229,9 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
   write_held(&held, report);
   if (!stopped) statistics->string_count = head.string_count;
 
-  // The string lines, then what lies behind them.
+  // The string lines, then what lies behind them; the bytes of the table
+  // they make counted on the way.
+  std::uint64_t table_bytes = string_table::kHeaderSize;
   std::int32_t index = 0;
   for (; !stopped && index < head.string_count; ++index) {
     const long line_number = 3 + static_cast<long>(index);
@@ -216,6 +244,7 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
       break;
     }
     const long found_before = report->errors + report->warnings;
+    table_bytes += string_table::kEntrySize + source::take_string(line).length + 1;
     check_string_line(path, line_number, line, ends, options, report);
     if (original != platform::kNoFile && index < original_head.string_count) {
       Line original_line;
@@ -240,6 +269,7 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
     ++statistics->strings;
     if (report->errors + report->warnings > found_before) ++statistics->with_findings;
   }
+  if (!stopped && options.table_file) check_table_length(path, opened, head, table_bytes, report);
   if (!stopped) {
     long trailing = 0;
     while (source::skip_line(&work->reader, ~std::uint64_t{0}) == ReadStatus::kLine) ++trailing;

@@ -301,6 +301,26 @@ TEST_F(Lint, FollowsTheUsualConventions) {
 
 namespace {
 
+// A table file longer than the table its source makes keeps an older
+// table's bytes behind the new one, as textbale never truncates.
+TEST_F(Lint, WarnsOfATableFileLongerThanItsTable) {
+  write("src.txt", "out.tbl\r\n2\r\nab\r\n\r\n");
+  // 8 bytes of header, 8 of offsets, "ab" and two NULs: 20 bytes.
+  write("out.tbl", std::string(20, 'x'));
+  EXPECT_EQ(lint({"src.txt"}).out, "");
+  write("out.tbl", std::string(21, 'x'));
+  const Result result = lint({"src.txt"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            std::string("src.txt:1: warning: the table file out.tbl is 21 bytes, longer than the "
+                        "20 of the table this source makes: textbale writes over it and never "
+                        "truncates, so the last 1 bytes of an older table stay behind the new "
+                        "one; empty it first: ") +
+                (test_support::windows_programs() ? "type nul > " : ": > ") +
+                "out.tbl [table-tail]\n");
+  EXPECT_EQ(lint({"--no-table-file", "src.txt"}).out, "");
+}
+
 // A names file is checked line by line, and its count against the
 // original's: the one given with --reference, or each source.
 TEST_F(Lint, ChecksANamesFileAgainstItsOriginal) {

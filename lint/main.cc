@@ -49,7 +49,7 @@ void print_usage(std::FILE* out) {
                "\n"
                "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
                "Warnings: lf-line-ends mixed-line-ends byte-order-mark count-form\n"
-               "target-trailing-text lines-after-count cut-string table-location utf8\n"
+               "target-trailing-text lines-after-count cut-string table-location table-tail utf8\n"
                "empty-translation untranslated format-added surrounding-space trailing-lf.\n"
                "Exit status: 0 no errors, 1 errors (or any finding with --strict), 2 bad usage\n"
                "or a file that cannot be read.\n",

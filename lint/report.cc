@@ -42,6 +42,9 @@ const Rule kRules[] = {
     {"cut-string", false, "A NUL or CR inside a line ends its string there."},
     {"table-location", false, "The table file is looked for from the working directory."},
     {"table-device", false, "The table file is a device, which keeps no table."},
+    {"table-tail", false,
+     "The table file is longer than the table the source makes, so an older table's bytes stay "
+     "behind it."},
     {"utf8", false, "A string is not valid UTF-8."},
     {"empty-translation", false, "The translation leaves a string of the original empty."},
     {"untranslated", false, "A string is the same as the original's."},
