@@ -245,8 +245,24 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
     }
     const long found_before = report->errors + report->warnings;
     table_bytes += string_table::kEntrySize + source::take_string(line).length + 1;
-    check_string_line(path, line_number, line, ends, options, report);
-    if (original != platform::kNoFile && index < original_head.string_count) {
+    // A string of a PO file is shown at its line there; one that took the
+    // fallback is the original's, which is linted on its own.
+    const char* at_path = path;
+    long at_line = line_number;
+    bool fallback = false;
+    if (options.po_lines != nullptr && index < options.po_lines->count) {
+      at_path = options.po_lines->po_file;
+      at_line = options.po_lines->lines[index];
+      fallback = at_line == 0;
+    }
+    if (!fallback) check_string_line(at_path, at_line, line, ends, options, report);
+    if (fallback) {
+      Line skipped;
+      if (original != platform::kNoFile && index < original_head.string_count) {
+        source::read_line(&work->original, &skipped);
+      }
+      ++statistics->identical;
+    } else if (original != platform::kNoFile && index < original_head.string_count) {
       Line original_line;
       if (source::read_line(&work->original, &original_line) == ReadStatus::kLine) {
         const Line string = source::take_string(line);
@@ -255,8 +271,8 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
         Translated translated = Translated::kTranslated;
         if (run == nullptr) {
           const bool lf_file = ends.cr_lf == 0 && ends.lf_alone > 0;
-          translated = compare_strings(path, line_number, string, original_string,
-                                       options.reference, lf_file, report);
+          translated = compare_strings(at_path, at_line, string, original_string, options.reference,
+                                       lf_file, report);
         } else {
           // Inside a drift each string is held against the wrong one: the
           // drift is reported once, where it starts.

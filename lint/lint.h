@@ -15,6 +15,7 @@
 #include "lint/names_check.h"
 #include "lint/report.h"
 #include "platform/file.h"
+#include "source/po_lines.h"
 #include "source/source_faults.h"
 #include "source/source_reader.h"
 
@@ -24,16 +25,20 @@ struct Options {
   bool utf8;              // warn of strings that are not valid UTF-8
   bool table_file;        // look at the table file that line 1 names
   const char* reference;  // the original a translation is held against, or nullptr
+  // Of a translation that textbale-po import wrote: each string's line in
+  // its PO file, where its findings are shown, or nullptr.
+  const source::PoLines* po_lines;
 };
 
 // The fixed memory of a lint, whatever the sources' sizes.
 struct Work {
-  source::Reader reader;    // the source
-  source::Reader original;  // the original, read alongside
-  Marks original_marks;     // each of the original's strings, for drift
-  Marks source_marks;       // each of the source's strings, for drift
-  Drift drift;              // where the source drifts from the original
-  NamesCheck names;         // the names file, with --names
+  source::Reader reader;     // the source
+  source::Reader original;   // the original, read alongside
+  Marks original_marks;      // each of the original's strings, for drift
+  Marks source_marks;        // each of the source's strings, for drift
+  Drift drift;               // where the source drifts from the original
+  NamesCheck names;          // the names file, with --names
+  source::PoLines po_lines;  // with --po-lines
 };
 
 // A source or an original, opened once for every run over it.

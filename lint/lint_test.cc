@@ -321,6 +321,34 @@ TEST_F(Lint, WarnsOfATableFileLongerThanItsTable) {
   EXPECT_EQ(lint({"--no-table-file", "src.txt"}).out, "");
 }
 
+// A translation that textbale-po import wrote is linted at its PO file's
+// lines, and a string that took the fallback is no finding of its own.
+TEST_F(Lint, ShowsATranslationsFindingsAtItsPoLines) {
+  write("en.txt", "out.tbl\r\n4\r\n%d files\r\n%s here\r\nOK\r\nCancel\r\n");
+  write("de.po",
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "msgid \"%d files\"\nmsgstr \"%s Dateien\"\n\n"
+        "msgid \"%s here\"\nmsgstr \" %s hier\"\n\n"
+        "#, fuzzy\nmsgid \"OK\"\nmsgstr \"Gut\"\n");
+  const Result imported =
+      test_support::run_program(test_support::po_program(),
+                                {"import", "--reference", "en.txt", "de.po", "--target", "out.tbl",
+                                 "-o", "de.txt", "--lines", "de.lines"},
+                                dir_);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(read("de.lines"), "de.po\n4\n7\n0\n0\n");
+  const Result result =
+      lint({"--no-table-file", "--reference", "en.txt", "--po-lines", "de.lines", "de.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "de.po:4: error: conversions \"%s\" differ from \"%d\" in en.txt [format]\n"
+            "de.po:7: warning: the white space at the start differs from en.txt's (1 and 0 "
+            "spaces or tabs) [surrounding-space]\n");
+  EXPECT_EQ(lint({"--po-lines", "de.lines", "de.txt"}).status, 2);
+  write("bad.lines", "de.po\nx\n");
+  EXPECT_EQ(lint({"--reference", "en.txt", "--po-lines", "bad.lines", "de.txt"}).status, 2);
+}
+
 // A names file is checked line by line, and its count against the
 // original's: the one given with --reference, or each source.
 TEST_F(Lint, ChecksANamesFileAgainstItsOriginal) {

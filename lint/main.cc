@@ -35,6 +35,9 @@ void print_usage(std::FILE* out) {
                "                        the same printf conversions in each string\n"
                "  --names NAMES         NAMES names the strings of ORIGINAL, or of each SOURCE\n"
                "                        without --reference: one identifier for each string\n"
+               "  --po-lines LINES      with --reference, of a SOURCE that textbale-po import\n"
+               "                        wrote with --lines LINES: findings at the PO file's\n"
+               "                        lines, none for strings that took the fallback\n"
                "  --statistics          with --reference: per SOURCE, how many strings are\n"
                "                        translated, identical and empty, in place of findings\n"
                "  --utf8                warn of strings that are not valid UTF-8\n"
@@ -70,6 +73,7 @@ const options::Option kOptions[] = {
     {"json", 0, false},     {"sarif", 0, false},         {"github", 0, false},
     {"utf8", 0, false},     {"no-table-file", 0, false}, {"statistics", 0, false},
     {"reference", 0, true}, {"ignore", 0, true},         {"names", 0, true},
+    {"po-lines", 0, true},
 };
 
 // The options by their place in kOptions.
@@ -86,8 +90,9 @@ enum Option : std::size_t {
   kOptionReference,
   kOptionIgnore,
   kOptionNames,
+  kOptionPoLines,
 };
-static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionNames + 1);
+static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionPoLines + 1);
 
 // What the command line asks for.
 struct Request {
@@ -95,6 +100,7 @@ struct Request {
   bool strict;            // any finding counts
   bool statistics;        // statistics in place of findings
   const char* names;      // the names file of the original, or nullptr
+  const char* po_lines;   // the PO lines of the one source, or nullptr
   lint::Style style;      // how findings are written
   const char* ignored[lint::kMaxIgnored];
   std::size_t ignored_count;
@@ -127,6 +133,10 @@ int read_command_line(int argc, char** argv, Request* request) {
         if (styles > 1) return usage_error("--json, --sarif and --github exclude each other", "");
         if (request->statistics && request->options.reference == nullptr) {
           return usage_error("--statistics goes with --reference", "");
+        }
+        if (request->po_lines != nullptr &&
+            (request->options.reference == nullptr || request->source_count != 1)) {
+          return usage_error("--po-lines goes with --reference and one SOURCE", "");
         }
         if (request->statistics &&
             (request->style == lint::Style::kSarif || request->style == lint::Style::kGithub)) {
@@ -183,6 +193,9 @@ int read_command_line(int argc, char** argv, Request* request) {
           case kOptionNames:
             request->names = item.value;
             break;
+          case kOptionPoLines:
+            request->po_lines = item.value;
+            break;
           case kOptionIgnore: {
             const int refused = take_ignored(item.value, request);
             if (refused >= 0) return refused;
@@ -205,7 +218,7 @@ int main(int argc, char** argv) {
   platform::set_binary_mode(stderr);
   static lint::Report report;
   static Request request;
-  request.options = lint::Options{false, true, nullptr};
+  request.options = lint::Options{false, true, nullptr, nullptr};
   request.style = lint::Style::kLines;
   const int ended = read_command_line(argc, argv, &request);
   if (ended >= 0) return ended;
@@ -216,6 +229,14 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
   lint::Work& work = *new (memory) lint::Work;
+  if (request.po_lines != nullptr) {
+    if (!source::read_po_lines(request.po_lines, &work.po_lines)) {
+      diagnostics::report_file_fault(kProgram, request.po_lines,
+                                     "cannot be read as the PO lines of a translation");
+      return kBadUsage;
+    }
+    request.options.po_lines = &work.po_lines;
+  }
   lint::start_report(&report, stdout, request.style, request.statistics);
   for (std::size_t i = 0; i < request.ignored_count; ++i) report.ignored[i] = request.ignored[i];
   report.ignored_count = request.ignored_count;

@@ -42,6 +42,7 @@ struct Request {
   const char* names;         // template, export, import: the original's names file
   const char* old_names;     // sync: the names file of the old original
   const char* new_names;     // sync: the names file of the new original
+  const char* lines;         // import: where the PO lines of the strings go, or nullptr
   bool fallback_empty;       // import, sync: strings with no translation stay empty
   bool statistics;           // import: counts on standard error
 };

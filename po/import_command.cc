@@ -10,6 +10,7 @@
 #include "po/commands.h"
 #include "po/entry_index.h"
 #include "po/source_files.h"
+#include "source/po_lines.h"
 
 namespace po {
 
@@ -199,7 +200,7 @@ int find_entry_of(const Request& request, Work* work, const unsigned char* key,
 // or the fallback, counted.
 int choose_string(const Request& request, Work* work, Line original, std::uint64_t offset,
                   std::int32_t i, Counts* counts, const unsigned char** chosen,
-                  std::size_t* chosen_length) {
+                  std::size_t* chosen_length, long* po_line) {
   // The key is the string's text in UTF-8, as the PO file holds it.
   const unsigned char* key = *chosen;
   std::size_t key_length = original.length;
@@ -237,6 +238,7 @@ int choose_string(const Request& request, Work* work, Line original, std::uint64
   }
   if (found && !entry.fuzzy && entry.string.length > 0 && held) {
     ++counts->translated;
+    *po_line = entry.line;
   } else if (!found || !entry.fuzzy) {
     ++counts->untranslated;
   }
@@ -299,6 +301,15 @@ int import_entries(const Request& request, platform::Input* input, const char* f
     return kFault;
   }
   std::FILE* out = output.stream;
+  // Each string's PO line, when asked for, written whole beside it.
+  output::OutputFile lines_output;
+  if (request.lines != nullptr) {
+    if (!output::open_output(&lines_output, kProgram, request.lines)) {
+      output::close_output(&output, false);
+      return kFault;
+    }
+    source::write_po_lines_head(lines_output.stream, request.po_file);
+  }
   // Texts are counted as the PO file holds them, in UTF-8.
   start_occurrences(&work->occurrences, reread_file(original_file),
                     request.charset != nullptr ? &work->code_page : nullptr);
@@ -311,13 +322,19 @@ int import_entries(const Request& request, platform::Input* input, const char* f
     }
     const unsigned char* chosen = reinterpret_cast<const unsigned char*>(original.bytes);
     std::size_t chosen_length = original.length;
+    long po_line = 0;
     if (original.length > 0) {
       result = choose_string(request, work, original, reread_offset(original_file, offset), i,
-                             &counts, &chosen, &chosen_length);
+                             &counts, &chosen, &chosen_length, &po_line);
       if (result != kDone) break;
     }
+    if (request.lines != nullptr) source::write_po_line(lines_output.stream, po_line);
     std::fwrite(chosen, 1, chosen_length, out);
     if (chosen_length == 0 || chosen[chosen_length - 1] != '\n') std::fputs("\r\n", out);
+  }
+  if (request.lines != nullptr && !output::close_output(&lines_output, result == kDone) &&
+      result == kDone) {
+    result = kFault;
   }
   if (!output::close_output(&output, result == kDone) && result == kDone) return kFault;
   if (result != kDone) return result;

@@ -28,6 +28,7 @@ void print_usage(std::FILE* out) {
       "                  [--language LL]\n"
       "       %s import --reference ORIGINAL PO [--names NAMES] [-o TRANSLATION]\n"
       "                  [--target NAME] [--fallback original|empty] [--statistics]\n"
+      "                  [--lines LINES]\n"
       "       %s sync --old OLD_ORIGINAL --new NEW_ORIGINAL TRANSLATION [-o FILE]\n"
       "                  [--old-names NAMES --new-names NAMES] [--fallback original|empty]\n"
       "       %s --help | --version\n"
@@ -73,7 +74,7 @@ const options::Option kOptions[] = {
     {"help", 'h', false},   {"version", 0, false},  {"output", 'o', true}, {"reference", 0, true},
     {"language", 0, true},  {"target", 0, true},    {"fallback", 0, true}, {"statistics", 0, false},
     {"old", 0, true},       {"new", 0, true},       {"charset", 0, true},  {"names", 0, true},
-    {"old-names", 0, true}, {"new-names", 0, true},
+    {"old-names", 0, true}, {"new-names", 0, true}, {"lines", 0, true},
 };
 
 // The options by their place in kOptions.
@@ -92,8 +93,9 @@ enum Option : unsigned {
   kOptionNames,
   kOptionOldNames,
   kOptionNewNames,
+  kOptionLines,
 };
-static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionNewNames + 1);
+static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionLines + 1);
 
 constexpr unsigned bit(Option option) { return 1u << option; }
 
@@ -111,7 +113,7 @@ const Command kCommands[] = {
      po::write_export},
     {"import",
      bit(kOptionReference) | bit(kOptionOutput) | bit(kOptionTarget) | bit(kOptionFallback) |
-         bit(kOptionStatistics) | bit(kOptionCharset) | bit(kOptionNames),
+         bit(kOptionStatistics) | bit(kOptionCharset) | bit(kOptionNames) | bit(kOptionLines),
      po::import_po},
     {"sync",
      bit(kOptionOld) | bit(kOptionNew) | bit(kOptionOutput) | bit(kOptionFallback) |
@@ -195,6 +197,9 @@ int read_options(int argc, char** argv, po::Request* request, CommandLine* line)
       case kOptionNewNames:
         request->new_names = item.value;
         break;
+      case kOptionLines:
+        request->lines = item.value;
+        break;
     }
   }
   return -1;
@@ -211,7 +216,7 @@ int take_command(const CommandLine& line, po::Request* request, const Command** 
   if (*chosen == nullptr) return usage_error("unknown command: ", line.command);
   // An option of another command is a mistake, never a second name for one
   // of this command's.
-  for (unsigned option = 0; option <= kOptionNewNames; ++option) {
+  for (unsigned option = 0; option <= kOptionLines; ++option) {
     if ((line.given & ~(*chosen)->options & (1u << option)) != 0) {
       static char what[64];
       std::snprintf(what, sizeof what, "%s takes no option --", (*chosen)->name);
@@ -249,6 +254,9 @@ int take_command(const CommandLine& line, po::Request* request, const Command** 
 // line 1 cannot hold. Returns -1 to go on, or the exit status to end with.
 int check_request(const po::Request& request) {
   if (request.output != nullptr && !output::check_output_path(kProgram, request.output)) {
+    return po::kUsage;
+  }
+  if (request.lines != nullptr && !output::check_output_path(kProgram, request.lines)) {
     return po::kUsage;
   }
   if (request.target != nullptr && !valid_target(request.target)) {
