@@ -22,6 +22,9 @@ expect_in("${output}" "Building string table de.tbl")
 # The translation was held against its original; its warning is shown.
 expect_in("${output}" "de.txt:5: warning: the string is empty where ${project}/en.txt has one \
 [empty-translation]")
+# The French table is imported from its PO file, whose untranslated entry
+# is counted in one line.
+expect_in("${output}" "${project}/fr.po: 1 untranslated, 0 fuzzy: shown in the original's words")
 run("${build}/greet" de Welt)
 if(NOT output STREQUAL "Hallo, Welt!\nHave a nice day\n")
   message(FATAL_ERROR "greet printed '${output}'")
@@ -31,6 +34,12 @@ endif()
 run("${build}/greet" de_AT:de Welt)
 if(NOT output STREQUAL "Servus, Welt!\nHave a nice day\n")
   message(FATAL_ERROR "greet printed '${output}' for de_AT:de")
+endif()
+# French, from the PO file by the strings' names.
+run("${build}/greet" fr Monde)
+string(ASCII 195 169 e_acute)
+if(NOT output STREQUAL "Bonjour, Monde !\nBonne journ${e_acute}e\n")
+  message(FATAL_ERROR "greet printed '${output}' for fr")
 endif()
 # A second build does nothing.
 run(${CMAKE_COMMAND} --build "${build}")
@@ -288,4 +297,64 @@ expect_in("${output}" "Building string table en.tbl")
 run(${CMAKE_COMMAND} --build "${translated}/build" --target t_template)
 file(READ "${translated}/src/en.pot" template)
 expect_in("${template}" "#: en.txt:4\nmsgid \"Goodbye\"\nmsgstr \"\"\n")
+# COMPLETE fails the build on entries left untranslated or fuzzy.
+file(WRITE "${translated}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po COMPLETE ALL)\n")
+edit("${translated}/src/de.po"
+  "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+  "msgid \"Hello\"\nmsgstr \"Hallo\"\n\n#, fuzzy\nmsgid \"Goodbye\"\nmsgstr \"Tsch\"\n")
+run_failing(${CMAKE_COMMAND} --build "${translated}/build")
+expect_in("${output}" "${translated}/src/de.po: 1 untranslated, 1 fuzzy: shown in the original's \
+words")
+string(REGEX REPLACE "[ \n]+" " " flat "${output}")
+expect_in("${flat}" "is not complete, and COMPLETE asks it to be")
+
+# Names: the example again, in a tree of its own.
+set(named "${WORK_DIR}/named")
+file(COPY "${SOURCE_DIR}/examples/tables/" DESTINATION "${named}/src")
+run(${CMAKE_COMMAND} -S "${named}/src" -B "${named}/build" ${configure_arguments})
+run(${CMAKE_COMMAND} --build "${named}/build")
+# An edit of a string's text leaves the names header as it was: the
+# program's code is not compiled again.
+edit("${named}/src/en.txt" "en.tbl\r\n3\r\nHello, %s!\r\nGood bye\r\nHave a good day\r\n")
+run(${CMAKE_COMMAND} --build "${named}/build")
+expect_in("${output}" "Building string table en.tbl")
+expect_not_in("${output}" "greet.cc.o")
+# A names file at fault fails the build at its line.
+file(READ "${named}/src/en.names" names)
+edit("${named}/src/en.names" "hello\nint\nnice_day\n")
+run_failing(${CMAKE_COMMAND} --build "${named}/build")
+expect_in("${output}" "${named}/src/en.names:2: error: the name int is a keyword of C or C++ \
+[names]")
+edit("${named}/src/en.names" "${names}")
+run(${CMAKE_COMMAND} --build "${named}/build")
+# A translation's fault is shown at its line of the PO file.
+file(READ "${named}/src/fr.po" french)
+string(REPLACE "Bonjour, %s !" "Bonjour, %d !" broken "${french}")
+edit("${named}/src/fr.po" "${broken}")
+run_failing(${CMAKE_COMMAND} --build "${named}/build")
+expect_in("${output}" "${named}/src/fr.po:12: error: conversions \"%d\" differ from \"%s\" in \
+${named}/src/en.txt [format]")
+edit("${named}/src/fr.po" "${french}")
+# <name>_update_po brings every PO file in step with the original, by name.
+find_program(msgmerge msgmerge)
+if(msgmerge)
+  edit("${named}/src/en.txt" "en.tbl\r\n4\r\nHello, %s!\r\nSee you\r\nGood bye\r\n"
+    "Have a good day\r\n")
+  edit("${named}/src/en.names" "hello\nsee_you\ngoodbye\nnice_day\n")
+  run(${CMAKE_COMMAND} --build "${named}/build" --target messages_update_po)
+  file(READ "${named}/src/fr.po" updated)
+  expect_in("${updated}" "msgctxt \"see_you\"\nmsgid \"See you\"\nmsgstr \"\"\n")
+  expect_in("${updated}" "msgctxt \"hello\"\nmsgid \"Hello, %s!\"\nmsgstr \"Bonjour, %s !\"\n")
+  # The PO table follows, its new string counted untranslated, once the
+  # other translations have the new string too.
+  edit("${named}/src/de.txt" "de.tbl\r\n4\r\nHallo, %s!\r\nBis bald\r\nTschuess\r\n\r\n")
+  edit("${named}/src/de_AT.txt" "de_AT.tbl\r\n4\r\nServus, %s!\r\n\r\n\r\n\r\n")
+  run(${CMAKE_COMMAND} --build "${named}/build")
+  expect_in("${output}" "${named}/src/fr.po: 2 untranslated, 1 fuzzy: shown in the original's")
+  run("${named}/build/greet" fr Monde)
+  expect_in("${output}" "Bonjour, Monde !\n")
+endif()
 message(STATUS "tables build and rebuild with ${GENERATOR}")

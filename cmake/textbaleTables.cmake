@@ -148,21 +148,79 @@ build tool keeps" PARENT_SCOPE)
   set(${error_var} "${fault}" PARENT_SCOPE)
 endfunction()
 
+# The header of the names file for code: <name>_names.h with the prefix
+# <name>_, written by textbale-names into the build tree only when it
+# changes, and the target <name>_names whose include folder holds it. The
+# names are checked against the original as the header is written.
+function(_textbale_add_names name names_file original stamps)
+  _textbale_array_name("${name}_" prefix)
+  set(include_directory "${CMAKE_CURRENT_BINARY_DIR}/${name}_names/include")
+  set(header "${include_directory}/${name}_names.h")
+  set(checked "${stamps}/names.checked")
+  file(MAKE_DIRECTORY "${include_directory}")
+  # The mark is the output; the header, a byproduct whose time changes only
+  # with its content, so that what includes it is rebuilt only then.
+  add_custom_command(OUTPUT "${checked}" BYPRODUCTS "${header}"
+    COMMAND "$<TARGET_FILE:textbale::textbale-names>" --prefix "${prefix}" "${names_file}"
+      "${original}" -o "${header}"
+    COMMAND "${CMAKE_COMMAND}" -E touch "${checked}"
+    DEPENDS "${names_file}" "${original}" textbale::textbale-names
+    COMMENT "Checking the names of ${original} and writing ${name}_names.h"
+    VERBATIM)
+  add_custom_target(${name}_names_header DEPENDS "${checked}")
+  add_library(${name}_names INTERFACE)
+  target_include_directories(${name}_names INTERFACE "${include_directory}")
+  add_dependencies(${name}_names ${name}_names_header)
+endfunction()
+
+# The target <name>_update_po, built only by name: every PO file updated
+# from the original's template with gettext's msgmerge, which keeps each
+# translation on its entry and marks a changed text fuzzy with its previous
+# msgid.
+function(_textbale_add_update_po name original stamps names_arguments)
+  find_program(TEXTBALE_MSGMERGE msgmerge)
+  if(NOT TEXTBALE_MSGMERGE)
+    add_custom_target(${name}_update_po
+      COMMAND "${CMAKE_COMMAND}" -E echo
+        "${name}_update_po: msgmerge was not found; install gettext, then configure again"
+      COMMAND "${CMAKE_COMMAND}" -E false
+      VERBATIM)
+    return()
+  endif()
+  get_filename_component(original_directory "${original}" DIRECTORY)
+  set(template "${stamps}/update.pot")
+  set(commands COMMAND "$<TARGET_FILE:textbale::textbale-po>" template "${original}"
+    ${names_arguments} -o "${template}")
+  foreach(po IN LISTS ARGN)
+    get_filename_component(po "${po}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND commands COMMAND "${TEXTBALE_MSGMERGE}" --quiet --update --previous
+      --backup=none "${po}" "${template}")
+  endforeach()
+  add_custom_target(${name}_update_po ${commands}
+    WORKING_DIRECTORY "${original_directory}"
+    COMMENT "Updating the PO files of ${name} from ${original}"
+    VERBATIM)
+endfunction()
+
 function(textbale_add_tables name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "EMBED;ALL;STRICT;OUTSIDE_BUILD_TREE"
-    "OUTPUT_DIRECTORY;OUTPUT_VARIABLE;REFERENCE" "SOURCES;TRANSLATIONS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "EMBED;ALL;STRICT;COMPLETE;OUTSIDE_BUILD_TREE"
+    "OUTPUT_DIRECTORY;OUTPUT_VARIABLE;REFERENCE;NAMES" "SOURCES;TRANSLATIONS")
   if(NOT arg_SOURCES)
     message(FATAL_ERROR "textbale_add_tables(${name}): no SOURCES")
   endif()
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "textbale_add_tables(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
-  if(arg_STRICT AND NOT arg_REFERENCE)
-    message(FATAL_ERROR "textbale_add_tables(${name}): STRICT goes with REFERENCE")
+  if(arg_STRICT AND NOT arg_REFERENCE AND NOT arg_TRANSLATIONS)
+    message(FATAL_ERROR "textbale_add_tables(${name}): STRICT goes with REFERENCE or TRANSLATIONS")
+  endif()
+  if(arg_COMPLETE AND NOT arg_TRANSLATIONS)
+    message(FATAL_ERROR "textbale_add_tables(${name}): COMPLETE goes with TRANSLATIONS")
   endif()
   if(NOT TARGET textbale::textbale OR (arg_EMBED AND NOT TARGET textbale::textbale-dump)
-     OR (arg_REFERENCE AND NOT TARGET textbale::textbale-lint)
-     OR (arg_TRANSLATIONS AND NOT TARGET textbale::textbale-po))
+     OR ((arg_REFERENCE OR arg_TRANSLATIONS) AND NOT TARGET textbale::textbale-lint)
+     OR (arg_TRANSLATIONS AND NOT TARGET textbale::textbale-po)
+     OR (arg_NAMES AND NOT TARGET textbale::textbale-names))
     message(FATAL_ERROR "textbale_add_tables(${name}): textbale::textbale is not known; "
       "find_package(textbale) first")
   endif()
@@ -198,12 +256,21 @@ function(textbale_add_tables name)
   # file's base name: de.po beside en.txt naming en.tbl gives de.tbl.
   set(original "")
   set(original_table_name "")
-  if(arg_TRANSLATIONS)
-    list(GET arg_SOURCES 0 original)
-    if(reference)
-      set(original "${reference}")
+  list(GET arg_SOURCES 0 original)
+  if(reference)
+    set(original "${reference}")
+  endif()
+  get_filename_component(original "${original}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(names_file "")
+  set(names_arguments "")
+  if(arg_NAMES)
+    get_filename_component(names_file "${arg_NAMES}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT EXISTS "${names_file}")
+      message(FATAL_ERROR "textbale_add_tables(${name}): Couldn't open ${arg_NAMES} for input")
     endif()
-    get_filename_component(original "${original}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    set(names_arguments --names "${names_file}")
+  endif()
+  if(arg_TRANSLATIONS)
     _textbale_table_name("${original}" original_table_name error)
     if(error)
       message(FATAL_ERROR "${original}:1: ${error}")
@@ -216,10 +283,12 @@ function(textbale_add_tables name)
     get_filename_component(original_name "${original}" NAME)
     add_custom_target(${name}_template
       COMMAND "$<TARGET_FILE:textbale::textbale-po>" template "${original_name}"
-        -o "${original_directory}/${original_stem}.pot"
+        ${names_arguments} -o "${original_directory}/${original_stem}.pot"
       WORKING_DIRECTORY "${original_directory}"
       COMMENT "Writing the template ${original_directory}/${original_stem}.pot"
       VERBATIM)
+    _textbale_add_update_po(${name} "${original}" "${stamps}" "${names_arguments}"
+      ${arg_TRANSLATIONS})
   endif()
 
   set(tables "")
@@ -329,16 +398,31 @@ function(textbale_add_tables name)
       set(plain_source "")
       set(po_arguments "-DPO_TOOL=$<TARGET_FILE:textbale::textbale-po>" "-DPO=${po_file}"
         "-DORIGINAL=${original}" "-DTABLE_NAME=${table_name}")
-      set(po_depends "${po_file}" "${original}" textbale::textbale-po)
+      if(names_file)
+        list(APPEND po_arguments "-DNAMES=${names_file}")
+        list(APPEND po_depends "${names_file}")
+      endif()
+      if(arg_COMPLETE)
+        list(APPEND po_arguments -DCOMPLETE=ON)
+      endif()
+      list(APPEND po_depends "${po_file}" "${original}" textbale::textbale-po)
     endif()
+    # Each translation is held against its original, a PO file's at its own
+    # lines; the original, with REFERENCE or TRANSLATIONS, is linted alone.
     set(lint_arguments "")
     set(lint_depends "")
-    if(reference AND NOT source_path STREQUAL reference)
+    if(po_file)
+      set(lint_arguments "-DLINT=$<TARGET_FILE:textbale::textbale-lint>" "-DREFERENCE=${original}")
+      set(lint_depends "${original}" textbale::textbale-lint)
+    elseif(reference AND NOT source_path STREQUAL reference)
       set(lint_arguments "-DLINT=$<TARGET_FILE:textbale::textbale-lint>" "-DREFERENCE=${reference}")
-      if(arg_STRICT)
-        list(APPEND lint_arguments -DSTRICT=ON)
-      endif()
       set(lint_depends "${reference}" textbale::textbale-lint)
+    elseif((reference OR arg_TRANSLATIONS) AND source_path STREQUAL original)
+      set(lint_arguments "-DLINT=$<TARGET_FILE:textbale::textbale-lint>")
+      set(lint_depends textbale::textbale-lint)
+    endif()
+    if(lint_arguments AND arg_STRICT)
+      list(APPEND lint_arguments -DSTRICT=ON)
     endif()
     # The step's first output is a mark it writes last, once the table is
     # built and checked: a step stopped part-way (a killed build) leaves the
@@ -395,6 +479,10 @@ function(textbale_add_tables name)
     set(all ALL)
   endif()
   add_custom_target(${name} ${all} DEPENDS ${built_marks} ${tables})
+  if(names_file)
+    _textbale_add_names(${name} "${names_file}" "${original}" "${stamps}")
+    add_dependencies(${name} ${name}_names_header)
+  endif()
   if(arg_EMBED)
     set(header_directory "${CMAKE_CURRENT_BINARY_DIR}/${name}_embedded/include")
     set(header "${header_directory}/${name}.h")

@@ -1,8 +1,12 @@
 # Run at build time by textbale_add_tables(): builds one table file.
 #   cmake -DTEXTBALE=... -DSOURCE=... -DTABLE=... -DDIRECTORY=... -DSTAMP=... -DBUILT=...
-#         [-DLINT=... -DREFERENCE=... [-DSTRICT=ON]]
-#         [-DPO_TOOL=... -DPO=... -DORIGINAL=... -DTABLE_NAME=...] -P textbale_build_table.cmake
-# With PO, SOURCE is first written by textbale-po import from the PO file.
+#         [-DLINT=... [-DREFERENCE=...] [-DSTRICT=ON]]
+#         [-DPO_TOOL=... -DPO=... -DORIGINAL=... -DTABLE_NAME=... [-DNAMES=...] [-DCOMPLETE=ON]]
+#         -P textbale_build_table.cmake
+# With PO, SOURCE is first written by textbale-po import from the PO file,
+# with each string's PO line beside it, where the lint shows its findings;
+# the entries left untranslated or fuzzy are counted in one line, and with
+# COMPLETE fail the build.
 # With -DDUMP=... -DID=... -DOUTPUT=... it writes the table's C++ array instead.
 #
 # The table must hold exactly the table, and no file may be removed or
@@ -34,15 +38,38 @@ file(REMOVE "${BUILT}")
 # A PO file's translation: its source is written by textbale-po import, in
 # the original's order, and built as any other.
 if(DEFINED PO)
+  set(names "")
+  if(DEFINED NAMES)
+    set(names --names "${NAMES}")
+  endif()
   execute_process(COMMAND "${PO_TOOL}" import --reference "${ORIGINAL}" "${PO}"
-                  --target "${TABLE_NAME}" -o "${SOURCE}"
+                  --target "${TABLE_NAME}" -o "${SOURCE}" --lines "${SOURCE}.lines" --statistics
+                  ${names}
                   WORKING_DIRECTORY "${DIRECTORY}" ERROR_VARIABLE message RESULT_VARIABLE status)
+  # The counts, the last line, said as one line of the PO file's own.
+  set(missing 0)
+  if(status EQUAL 0 AND message MATCHES "([0-9]+) translated, ([0-9]+) fuzzy, ([0-9]+) untranslated\n$")
+    set(fuzzy ${CMAKE_MATCH_2})
+    set(untranslated ${CMAKE_MATCH_3})
+    math(EXPR missing "${fuzzy} + ${untranslated}")
+    string(REGEX REPLACE "[0-9]+ translated, [0-9]+ fuzzy, [0-9]+ untranslated\n$" "" message
+      "${message}")
+  endif()
   string(REGEX REPLACE "\n$" "" message "${message}")
   if(message)
     message(NOTICE "${message}")
   endif()
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "textbale-po could not import ${PO}")
+  endif()
+  if(missing GREATER 0)
+    set(counts "${PO}: ${untranslated} untranslated, ${fuzzy} fuzzy: shown in the original's words")
+    if(COMPLETE)
+      file(REMOVE "${BUILT}")
+      message(NOTICE "${counts}")
+      message(FATAL_ERROR "${PO} is not complete, and COMPLETE asks it to be")
+    endif()
+    message(NOTICE "${counts}")
   endif()
 endif()
 
@@ -135,7 +162,14 @@ if(DEFINED LINT)
   if(STRICT)
     set(strict --strict)
   endif()
-  execute_process(COMMAND "${LINT}" --no-table-file ${strict} --reference "${REFERENCE}" "${SOURCE}"
+  set(against "")
+  if(DEFINED REFERENCE)
+    set(against --reference "${REFERENCE}")
+  endif()
+  if(DEFINED PO)
+    list(APPEND against --po-lines "${SOURCE}.lines")
+  endif()
+  execute_process(COMMAND "${LINT}" --no-table-file ${strict} ${against} "${SOURCE}"
                   WORKING_DIRECTORY "${DIRECTORY}" OUTPUT_VARIABLE findings
                   ERROR_VARIABLE lint_error RESULT_VARIABLE status)
   string(REGEX REPLACE "\n$" "" findings "${findings}")
@@ -147,7 +181,12 @@ if(DEFINED LINT)
       message(NOTICE "${lint_error}")
     endif()
     file(REMOVE "${TABLE}")
-    message(FATAL_ERROR "textbale-lint found faults in ${SOURCE} against ${REFERENCE}")
+    if(DEFINED PO)
+      message(FATAL_ERROR "textbale-lint found faults in ${PO} against ${REFERENCE}")
+    elseif(DEFINED REFERENCE)
+      message(FATAL_ERROR "textbale-lint found faults in ${SOURCE} against ${REFERENCE}")
+    endif()
+    message(FATAL_ERROR "textbale-lint found faults in ${SOURCE}")
   endif()
 endif()
 

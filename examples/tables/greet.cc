@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "messages.h"
+#include "messages_names.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
       {"en", en_tbl, en_tbl_size},
       {"de", de_tbl, de_tbl_size},
       {"de_AT", de_AT_tbl, de_AT_tbl_size},
+      {"fr", fr_tbl, fr_tbl_size},
   };
   static string_table::Catalog catalog;
   string_table::CatalogError error;
@@ -32,12 +34,12 @@ int main(int argc, char** argv) {
   }
   // The format string comes from the table, checked in the build by
   // textbale-lint against the original; it is printed, not used as one.
-  const std::string_view hello = string_table::catalog_string(catalog, 0);
+  const std::string_view hello = string_table::catalog_string(catalog, messages_hello);
   const std::size_t at = hello.find("%s");
   if (at == std::string_view::npos) return 1;
   std::printf("%.*s%s%.*s\n", static_cast<int>(at), hello.data(), argv[2],
               static_cast<int>(hello.size() - at - 2), hello.data() + at + 2);
-  const std::string_view wish = string_table::catalog_string(catalog, 2);
+  const std::string_view wish = string_table::catalog_string(catalog, messages_nice_day);
   std::printf("%.*s\n", static_cast<int>(wish.size()), wish.data());
   string_table::close_catalog(&catalog);
   return 0;
