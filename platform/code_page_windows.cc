@@ -12,8 +12,22 @@ namespace platform {
 
 namespace {
 
+// The charsets that PO files name by a name of their own, with the number
+// of the Windows code page that holds them.
+struct NamedCodePage {
+  const char* name;  // in upper case
+  unsigned number;
+};
+constexpr NamedCodePage kNamedCodePages[] = {
+    {"SHIFT_JIS", 932}, {"SJIS", 932},     {"MS932", 932},     {"WINDOWS-31J", 932},
+    {"GBK", 936},       {"GB2312", 936},   {"GB18030", 54936}, {"BIG5", 950},
+    {"EUC-JP", 20932},  {"EUC-KR", 51949}, {"JOHAB", 1361},    {"KOI8-R", 20866},
+    {"KOI8-U", 21866},  {"TIS-620", 874},
+};
+
 // The number of a code page named as iconv names them: CPnnn, IBMnnn,
-// WINDOWS-nnnn, ISO-8859-n, UTF-8; 0 for a name it does not know.
+// WINDOWS-nnnn, ISO-8859-n, UTF-8 and the charsets' own names; 0 for a
+// name it does not know.
 unsigned number_of(const char* name) {
   char upper[32];
   std::size_t n = 0;
@@ -30,6 +44,9 @@ unsigned number_of(const char* name) {
     return *end == 0 && value < 65536 ? static_cast<unsigned>(value) : 0;
   };
   if (std::strcmp(upper, "UTF-8") == 0 || std::strcmp(upper, "UTF8") == 0) return CP_UTF8;
+  for (const NamedCodePage& named : kNamedCodePages) {
+    if (std::strcmp(upper, named.name) == 0) return named.number;
+  }
   if (unsigned part = number_after("ISO-8859-"); part >= 1 && part <= 16) return 28590 + part;
   if (unsigned cp = number_after("CP"); cp != 0) return cp;
   if (unsigned cp = number_after("IBM"); cp != 0) return cp;
