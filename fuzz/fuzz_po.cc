@@ -38,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static po::Entry reread;
   const platform::File file = file_of(data, size);
   po::start_po_reading(&reader, file, 0, 0);
+  // The first byte picks what the header would ask of the strings, the
+  // charsets read character by character among them.
+  static const po::TextCheck kChecks[] = {po::TextCheck::kNone, po::TextCheck::kUtf8,
+                                          po::TextCheck::kAscii, po::TextCheck::kShiftJis,
+                                          po::TextCheck::kDoubleByte};
+  const po::TextCheck check = size > 0 ? kChecks[data[0] % 5] : po::TextCheck::kNone;
+  reader.check = check;
   po::PoError error;
   for (int entries = 0; entries < 64; ++entries) {
     const po::EntryStatus status = po::read_entry(&reader, &entry, &error);
@@ -50,12 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(entry.id.length <= po::kMaxString && entry.string.length <= po::kMaxString);
     // Read again from where it starts.
     po::start_po_reading_at(&again, file, entry.offset, entry.first_line - 1);
+    again.check = check;
     require(po::read_entry(&again, &reread, &error) == po::EntryStatus::kEntry);
     require(same(entry.id, reread.id) && same(entry.string, reread.string));
     require(entry.fuzzy == reread.fuzzy && entry.has_context == reread.has_context);
     require(entry.line == reread.line);
-    // Written back, read back.
-    if (entry.id.too_long || !po::po_can_carry(entry.id.bytes, entry.id.length)) continue;
+    // Written back, read back, in the UTF-8 that the writer writes.
+    if (po::reads_by_characters(check) || entry.id.too_long ||
+        !po::po_can_carry(entry.id.bytes, entry.id.length)) {
+      continue;
+    }
     std::FILE* out = std::tmpfile();
     require(out != nullptr);
     po::write_po_string(out, "msgid", entry.id.bytes, entry.id.length);

@@ -1,0 +1,55 @@
+// libFuzzer target: the names file reader on arbitrary bytes. Every name it
+// keeps is an identifier that finds its own string again, no fault is
+// told without a line, and every note reads back as one line of text.
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/file.h"
+#include "platform/input.h"
+#include "source/names_file.h"
+
+namespace {
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+void told(void*, long line, const char* what) { require(line >= 1 && what[0] != 0); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static source::Names names;
+  static source::NamesReading reading;
+  const platform::File file = platform::open_temporary();
+  require(file != platform::kNoFile);
+  require(size == 0 || platform::write_all(file, data, size));
+  require(platform::seek_to(file, 0));
+  platform::Input input;
+  platform::start_plain_input(&input, file);
+  source::NameFaults faults{&told, nullptr, 0};
+  int why = 0;
+  require(source::read_names(&input, &reading, &names, &faults, &why) == source::NamesRead::kRead);
+  require(names.count >= 0 && names.count <= string_table::kMaxStringCount);
+  for (std::int32_t i = 0; i < names.count; ++i) {
+    std::size_t length = 0;
+    const char* name = source::name_of(names, i, &length);
+    require(length <= source::kMaxNameLength);
+    if (length > 0) {
+      require(source::is_identifier(name, length) && !source::is_keyword(name, length));
+      require(source::find_name(names, name, length) == i);
+    }
+    char note[source::kMaxNamesLineBytes];
+    std::size_t note_length = 0;
+    require(source::read_note(names, i, file, 0, note, sizeof note, &note_length));
+    require(std::memchr(note, '\n', note_length) == nullptr);
+  }
+  // The names name as many strings as they are.
+  const long before = faults.count;
+  source::check_name_count(names, names.count, "original", reading.line, &faults);
+  require(faults.count == before || names.too_many);
+  platform::close_file(file);
+  return 0;
+}
