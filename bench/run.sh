@@ -11,7 +11,8 @@
 # textbale-dump on the largest table against `cat TABLE > /dev/null`, with
 # the peak resident memory of each, textbale-lint on the largest source
 # against textbale building it, and each command of textbale-po on the
-# largest source against textbale building it.
+# largest source (sync: onto an edited copy of it) against textbale
+# building it.
 #
 #   bench/run.sh                  builds textbale if needed, then measures
 #   RUNS=11 bench/run.sh          more runs per input (default 7)
@@ -203,3 +204,19 @@ printf "%-22s %12s %11s %11s %7s %13s\n" "textbale-po" "" po_ms build_ms ratio p
 po_command "template" template largest.txt
 po_command "export" export --reference largest.txt largest.txt
 po_command "import" import --reference largest.txt largest.po --target largest.tbl
+# sync: the largest source carried over to an edited copy of itself, a
+# string removed every 100 and another inserted every 150, which it aligns
+# with the old one first.
+if [ ! -f edited.txt ]; then
+  awk 'NR == 1 { print > "edited.head"; next }
+       NR == 2 { next }
+       { i = NR - 3
+         if (i % 100 == 99) next
+         if (i % 150 == 0) { printf "A new string %d\r\n", i > "edited.body"; n++ }
+         print > "edited.body"; n++ }
+       END { printf "%d\r\n", n > "edited.count" }' largest.txt
+  cat edited.head edited.count edited.body >edited.txt.part
+  rm -f edited.head edited.count edited.body
+  mv edited.txt.part edited.txt
+fi
+po_command "sync" sync --old largest.txt --new edited.txt largest.txt

@@ -80,14 +80,13 @@ struct Work {
   // where each string of the translation lies in its file
   std::uint64_t string_offsets[string_table::kMaxStringCount];
   std::uint16_t string_lengths[string_table::kMaxStringCount];
-  unsigned char string_bytes[source::kMaxLineBytes + 1];    // one of them, read again
-  unsigned char original_bytes[source::kMaxLineBytes + 1];  // a string of the original
-  unsigned char other_bytes[source::kMaxLineBytes + 1];     // another string, to compare
-  platform::CodePage code_page;                             // with --charset
-  platform::CodePage po_code_page;                          // a PO file's charset other than UTF-8
-  bool po_converted;                                        // whether its entries are converted
-  TextCheck po_check;                                       // what its charset asks of its strings
-  unsigned char converted[4 * kMaxString];                  // a string in the other encoding
+  unsigned char string_bytes[source::kMaxLineBytes + 1];  // one of them, read again
+  unsigned char other_bytes[source::kMaxLineBytes + 1];   // another string, to compare
+  platform::CodePage code_page;                           // with --charset
+  platform::CodePage po_code_page;                        // a PO file's charset other than UTF-8
+  bool po_converted;                                      // whether its entries are converted
+  TextCheck po_check;                                     // what its charset asks of its strings
+  unsigned char converted[4 * kMaxString];                // a string in the other encoding
   unsigned char converted_other[4 * kMaxString];
   unsigned char converted_entry[4 * kMaxString];  // an entry's string, from its PO charset
   source::LoadedNames names;                      // the original's names, with --names

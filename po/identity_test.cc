@@ -261,6 +261,17 @@ TEST_F(Identity, KeepsRepeatedTextsToTheirTextsWithoutNames) {
   write("new.txt", source_of("en.tbl", {"File", "Door", "Open"}));
   EXPECT_EQ(po({"sync", "--old", "old.txt", "--new", "new.txt", "de.txt"}).out,
             source_of("de.tbl", {"Datei", "T\xc3\xbcr", "Aufmachen"}));
+  // A text translated at one copy only is one entry, with that translation.
+  write("ok.txt", source_of("en.tbl", {"OK", "Cancel", "OK"}));
+  write("ok-de.txt", source_of("de.tbl", {"", "Abbrechen", "Gut"}));
+  const Result ok = po({"export", "--reference", "ok.txt", "ok-de.txt"});
+  EXPECT_EQ(ok.err, "");
+  EXPECT_NE(ok.out.find("\n#: ok.txt:3 ok.txt:5\nmsgid \"OK\"\nmsgstr \"Gut\"\n"),
+            std::string::npos)
+      << ok.out;
+  write("ok.po", ok.out);
+  EXPECT_EQ(po({"import", "--reference", "ok.txt", "ok.po", "--target", "de.tbl"}).out,
+            source_of("de.tbl", {"Gut", "Abbrechen", "Gut"}));
 }
 
 // Random edit scripts without names, through msgmerge and sync: no string

@@ -288,42 +288,67 @@ bool group_translation(const Request& request, Work* work, const WriteFiles& fil
   return true;
 }
 
+// Starts reading a source again from its start, in large reads.
+bool read_from_start(const SourceFile& file, source::Reader* reader, source::Head* head) {
+  const platform::File again = platform::reread_input(&file.input);
+  if (again == platform::kNoFile) return false;
+  source::start_rereading(reader, again);
+  source::Failure failure{source::Fault::kNone, 0, 0};
+  return source::read_head(reader, head, &failure);
+}
+
 // The second pass: an entry for each string that is not empty, or, without
-// names, for each text, written where it first occurs.
+// names, for each text, written where it first occurs. Both sources are
+// read again front to back; only the translations of a repeated text are
+// read where they lie.
 int write_strings(const Request& request, Work* work, const WriteFiles& files, bool grouped,
                   std::int32_t translated, std::FILE* out) {
   int status = kDone;
+  source::Head head;
+  if (!read_from_start(files.original, &work->original, &head) ||
+      (translated > 0 && !read_from_start(files.translation, &work->translation, &head))) {
+    diagnostics::report_failed_action(kProgram, request.original, "read again", errno);
+    return kFault;
+  }
   for (std::int32_t i = 0; status == kDone && i < work->original_head.string_count; ++i) {
+    Line original;
+    Line translation{nullptr, 0};
+    std::uint64_t offset = 0;
+    if (!read_string(request.original, &work->original, work->original_head, i, &original, &offset,
+                     &status) ||
+        (i < translated &&
+         !read_string(request.translation, &work->translation, work->translation_head, i,
+                      &translation, &offset, &status))) {
+      return status;
+    }
     // An empty string needs no translation, and an entry with an empty
     // msgid would be the header.
-    const std::size_t length = work->original_lengths[i];
-    if (length == 0) continue;
+    if (original.length == 0) continue;
     const std::int32_t first = grouped ? work->groups.first[i] : i;
     // A text translated one way is written once, where it first occurs.
     if (first != i && !work->group_apart[first]) continue;
-    EntryPlan plan{i, Line{reinterpret_cast<char*>(work->original_bytes), length}, Line{nullptr, 0},
-                   name_context(names_of(request, *work), i), false};
-    std::int32_t source_of_translation = i;
+    EntryPlan plan{i, original, translation, name_context(names_of(request, *work), i), false};
     if (grouped && first == i) {
       bool apart = false;
+      std::int32_t source_of_translation = i;
       if (!group_translation(request, work, files, i, translated, &source_of_translation, &apart)) {
         diagnostics::report_failed_action(kProgram, request.translation, "read again", errno);
         return kFault;
       }
       work->group_apart[i] = apart;
       plan.whole_group = !apart;
-      if (apart) source_of_translation = i;
+      // The text's translation, where its first string has none.
+      if (!apart && source_of_translation != i &&
+          !translation_again(*work, files, source_of_translation, translated, work->other_bytes,
+                             &plan.translation)) {
+        diagnostics::report_failed_action(kProgram, request.translation, "read again", errno);
+        return kFault;
+      }
     }
     char context[32];
     if (grouped && first != i) {
       occurrence_context(work->old_occurrences[i], context, sizeof context);
       plan.context = Context{true, context, std::strlen(context)};
-    }
-    if (!read_again(files.original, work->original_offsets[i], length, work->original_bytes) ||
-        !translation_again(*work, files, source_of_translation, translated, work->other_bytes,
-                           &plan.translation)) {
-      diagnostics::report_failed_action(kProgram, request.original, "read again", errno);
-      return kFault;
     }
     const long line = 3 + static_cast<long>(i);
     if (!in_utf8(request, work, request.original, line, &plan.original, work->converted, &status) ||
