@@ -84,9 +84,11 @@ std::uint64_t first_offset(const platform::Input& input) {
 }
 
 bool has_key(const Entry& entry, const Key& key) {
+  // A key of no context may carry no bytes for it at all.
   return entry.has_context == key.has_context && entry.context.length == key.context_length &&
          entry.id.length == key.id_length &&
-         std::memcmp(entry.context.bytes, key.context, key.context_length) == 0 &&
+         (key.context_length == 0 ||
+          std::memcmp(entry.context.bytes, key.context, key.context_length) == 0) &&
          std::memcmp(entry.id.bytes, key.id, key.id_length) == 0;
 }
 
