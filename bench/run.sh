@@ -180,9 +180,10 @@ po_command() {
   local label=$1
   shift
   local po_times=() build_times=() i t0 t1
-  "$po" "$@" >/dev/null
+  # What a command says on standard error (sync's list) is no part of it.
+  "$po" "$@" >/dev/null 2>&1
   for ((i = 0; i < runs; i++)); do
-    now t0; "$po" "$@" >/dev/null; now t1
+    now t0; "$po" "$@" >/dev/null 2>&1; now t1
     po_times+=($((t1 - t0)))
     now t0; "$tool" largest.txt; now t1
     build_times+=($((t1 - t0)))
@@ -191,7 +192,8 @@ po_command() {
   po_ns=$(printf '%s\n' "${po_times[@]}" | median)
   build_ns=$(printf '%s\n' "${build_times[@]}" | median)
   peak_kib=$(for ((i = 0; i < 5; i++)); do
-    /usr/bin/time -f %M "$po" "$@" 2>&1 >/dev/null | tail -n 1
+    /usr/bin/time -f %M -o peak.kib "$po" "$@" >/dev/null 2>&1
+    tail -n 1 peak.kib
   done | median)
   awk -v label="$label" -v t="$po_ns" -v b="$build_ns" -v m="$peak_kib" 'BEGIN {
     printf "%-22s %12s %11.2f %11.2f %7.2f %13d\n", label, "", t / 1e6, b / 1e6, t / b, m
@@ -220,3 +222,10 @@ if [ ! -f edited.txt ]; then
   mv edited.txt.part edited.txt
 fi
 po_command "sync" sync --old largest.txt --new edited.txt largest.txt
+# With names every string is an entry of its own, however its text repeats.
+[ -f largest.names ] || awk 'BEGIN { for (i = 0; i < 16381; i++) printf "s%d  the note of string %d\n", i, i }' >largest.names
+"$po" export --reference largest.txt largest.txt --names largest.names -o named.po
+po_command "template --names" template largest.txt --names largest.names
+po_command "export --names" export --reference largest.txt largest.txt --names largest.names
+po_command "import --names" import --reference largest.txt named.po --names largest.names --target largest.tbl
+po_command "sync --*-names" sync --old largest.txt --new largest.txt --old-names largest.names --new-names largest.names largest.txt

@@ -201,8 +201,8 @@ int write_entry(const Request& request, Work* work, const EntryPlan& plan, std::
   return kDone;
 }
 
-// The first pass: where each string of both sources lies, and, without
-// names, the original's strings grouped by their text.
+// The first pass, without names: where each string of both sources lies,
+// and the original's strings grouped by their text.
 int place_strings(const Request& request, Work* work, const WriteFiles& files, bool grouped,
                   std::int32_t translated) {
   int status = kDone;
@@ -305,8 +305,11 @@ int write_strings(const Request& request, Work* work, const WriteFiles& files, b
                   std::int32_t translated, std::FILE* out) {
   int status = kDone;
   source::Head head;
-  if (!read_from_start(files.original, &work->original, &head) ||
-      (translated > 0 && !read_from_start(files.translation, &work->translation, &head))) {
+  // Without groups there was no first pass, and the sources stand at their
+  // strings already.
+  if (grouped &&
+      (!read_from_start(files.original, &work->original, &head) ||
+       (translated > 0 && !read_from_start(files.translation, &work->translation, &head)))) {
     diagnostics::report_failed_action(kProgram, request.original, "read again", errno);
     return kFault;
   }
@@ -383,7 +386,7 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
   const std::int32_t paired = translated < count ? translated : count;
   // Without names a text is one entry, as gettext's tools make it.
   const bool grouped = request.names == nullptr;
-  status = place_strings(request, work, files, grouped, paired);
+  status = grouped ? place_strings(request, work, files, grouped, paired) : kDone;
   if (status != kDone) return status;
   output::OutputFile output;
   if (!output::open_output(&output, kProgram, request.output)) return kFault;
