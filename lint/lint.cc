@@ -244,7 +244,8 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
       break;
     }
     const long found_before = report->errors + report->warnings;
-    table_bytes += string_table::kEntrySize + source::take_string(line).length + 1;
+    const Line string = source::take_string(line);
+    table_bytes += string_table::kEntrySize + string.length + 1;
     // A string of a PO file is shown at its line there; one that took the
     // fallback is the original's, which is linted on its own.
     const char* at_path = path;
@@ -255,7 +256,7 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
       at_line = options.po_lines->lines[index];
       fallback = at_line == 0;
     }
-    if (!fallback) check_string_line(at_path, at_line, line, ends, options, report);
+    if (!fallback) check_string_line(at_path, at_line, line, string, ends, options, report);
     if (fallback) {
       Line skipped;
       if (original != platform::kNoFile && index < original_head.string_count) {
@@ -265,7 +266,6 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
     } else if (original != platform::kNoFile && index < original_head.string_count) {
       Line original_line;
       if (source::read_line(&work->original, &original_line) == ReadStatus::kLine) {
-        const Line string = source::take_string(line);
         const Line original_string = source::take_string(original_line);
         const DriftRun* run = drift_at(work->drift, index);
         Translated translated = Translated::kTranslated;

@@ -202,8 +202,8 @@ void check_table_file(const char* path, const Opened& opened, const Head& head,
 }
 
 // A string line's own findings.
-void check_string_line(const char* path, long line_number, Line line, const LineEnds& ends,
-                       const Options& options, Report* report) {
+void check_string_line(const char* path, long line_number, Line line, Line string,
+                       const LineEnds& ends, const Options& options, Report* report) {
   if (line_number == ends.first_lf_alone) {
     Finding finding = finding_at(path, line_number, Severity::kWarning,
                                  ends.cr_lf == 0 ? "lf-line-ends" : "mixed-line-ends");
@@ -220,7 +220,6 @@ void check_string_line(const char* path, long line_number, Line line, const Line
     }
     add_finding(report, finding);
   }
-  const Line string = source::take_string(line);
   // The line's end, which the string may drop: CR LF, an LF, or a CR at the
   // file's end.
   std::size_t end_length = 0;

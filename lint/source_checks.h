@@ -48,9 +48,10 @@ bool check_head_lines(const char* path, const Opened& opened, const Options& opt
                       const source::Head* original_head, source::Reader* reader, source::Head* head,
                       HeadFindings* held);
 
-// A string line's own findings.
-void check_string_line(const char* path, long line_number, source::Line line, const LineEnds& ends,
-                       const Options& options, Report* report);
+// A string line's own findings; string is the line's string, as
+// source::take_string cuts it.
+void check_string_line(const char* path, long line_number, source::Line line, source::Line string,
+                       const LineEnds& ends, const Options& options, Report* report);
 
 }  // namespace lint
 
