@@ -286,7 +286,6 @@ int main(int argc, char** argv) {
     }
   }
   if (options.reference != nullptr) lint::close_source(&original);
-  if (names_read) lint::close_names(&work.names);
   if (!lint::finish_report(&report)) {
     diagnostics::report_system_error(kProgram, "standard output", errno);
     return kBadUsage;

@@ -8,18 +8,14 @@
 #include <cstdint>
 
 #include "lint/report.h"
-#include "platform/input.h"
-#include "source/names_file.h"
+#include "source/names_loading.h"
 
 namespace lint {
 
 // A names file as read, kept for its count check.
 struct NamesCheck {
-  const char* path;       // as named on the command line
-  platform::Input input;  // the file, copied where it cannot be read again
-  source::NamesReading reading;
-  source::Names names;
-  Report* report;  // where its findings go
+  source::LoadedNames loaded;  // the file, as read
+  Report* report;              // where its findings go
 };
 
 // Reads the names file at path into check, reporting its faults. Returns
@@ -29,9 +25,6 @@ bool check_names(const char* path, NamesCheck* check, Report* report, int* why);
 // Reports when the names do not name every one of the string_count
 // strings of original, and no more.
 void check_names_count(NamesCheck* check, std::int32_t string_count, const char* original);
-
-// Closes what check_names opened.
-void close_names(NamesCheck* check);
 
 }  // namespace lint
 

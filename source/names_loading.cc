@@ -21,21 +21,28 @@ void report_names_fault(const char* path, long line, const char* what) {
   diagnostics::report_finding(path, line, "error", message);
 }
 
-bool load_names(const char* program, const char* path, const char* original,
-                std::int32_t string_count, LoadedNames* loaded) {
+bool read_names_file(const char* path, LoadedNames* loaded, NameFaults* faults, int* why) {
   loaded->path = path;
   platform::FileStatus status;
   platform::InputFailure failure;
   if (!platform::open_input(path, kMaxCopiedNames, &loaded->input.input, &status, &failure)) {
-    diagnostics::report_system_error(program, path, failure.system_error);
+    *why = failure.system_error;
     return false;
   }
+  const NamesRead read =
+      read_names(&loaded->input.input, &loaded->reading, &loaded->names, faults, why);
+  if (read == NamesRead::kRead) return true;
+  if (read == NamesRead::kTooLong) *why = EFBIG;
+  platform::close_opened_input(&loaded->input.input);
+  return false;
+}
+
+bool load_names(const char* program, const char* path, const char* original,
+                std::int32_t string_count, LoadedNames* loaded) {
   NameFaults faults{&tell, loaded, 0};
   int why = 0;
-  const NamesRead read =
-      read_names(&loaded->input.input, &loaded->reading, &loaded->names, &faults, &why);
-  if (read != NamesRead::kRead) {
-    diagnostics::report_system_error(program, path, read == NamesRead::kTooLong ? EFBIG : why);
+  if (!read_names_file(path, loaded, &faults, &why)) {
+    diagnostics::report_system_error(program, path, why);
     return false;
   }
   check_name_count(loaded->names, string_count, original, loaded->reading.line, &faults);
