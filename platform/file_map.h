@@ -26,6 +26,14 @@ struct MappedFile {
 // its file opened.
 bool open_mapped_file(const char* path, MappedFile* file, int* system_error);
 
+// What *system_error holds when open_regular_file finds no regular file.
+inline constexpr int kNotRegularFile = -1;
+
+// Opens path as open_mapped_file does, but only a regular file: a FIFO, a
+// device or a folder is refused without waiting for a writer or reading a
+// byte, with *system_error kNotRegularFile (EISDIR for a folder).
+bool open_regular_file(const char* path, MappedFile* file, int* system_error);
+
 // Releases the lock that open_mapped_file took; the file stays open and
 // mapped.
 void unlock_mapped_file(MappedFile* file);

@@ -32,6 +32,14 @@ bool open_mapped_file(const char* path, MappedFile* file, int* system_error) {
   return true;
 }
 
+bool open_regular_file(const char* path, MappedFile* file, int* system_error) {
+  if (!open_mapped_file(path, file, system_error)) return false;
+  if (file->regular) return true;
+  close_mapped_file(file);
+  *system_error = kNotRegularFile;
+  return false;
+}
+
 void unlock_mapped_file(MappedFile* file) {
   if (file->handle == nullptr || !file->regular) return;
   set_lock(file->handle, Lock::kNone);

@@ -1,5 +1,5 @@
 // What reading the user's languages takes on every system: the locale the
-// environment names, and whether it is the C locale.
+// environment names, and whether it shows a program's own messages.
 
 #include <cstdlib>
 #include <cstring>
@@ -17,9 +17,8 @@ const char* messages_locale() {
   return nullptr;
 }
 
-bool is_c_locale(const char* locale) {
-  return std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0 ||
-         std::strncmp(locale, "C.", 2) == 0;
+bool shows_own_messages(const char* locale) {
+  return locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0;
 }
 
 }  // namespace platform

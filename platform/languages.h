@@ -9,22 +9,23 @@
 
 namespace platform {
 
-// Writes the user's languages into list as LANGUAGE holds them, a colon
-// list ("de_AT:de:fr"), NUL-terminated in size bytes; empty when the user
-// reads the original alone (a locale of C or POSIX, or none on POSIX).
-// LANGUAGE is used unless the locale that LC_ALL, LC_MESSAGES or LANG names
-// first is C or POSIX; without it, POSIX systems take that locale and
-// Windows its preferred UI languages ("de-AT" as "de_AT"). What the list
-// holds is not yet checked.
-void user_languages(char* list, std::size_t size);
+// The user's languages as LANGUAGE holds them, a colon list
+// ("de_AT:de:fr"): LANGUAGE itself, of whatever length, unless the locale
+// in force (messages_locale) is exactly C or POSIX, which shows the
+// program's own messages, as glibc reads it; without LANGUAGE, that locale
+// ("de_AT.UTF-8"), and on Windows the preferred UI languages ("de-AT" as
+// "de_AT"), which are written into buffer, size bytes. Empty when the user
+// reads the original alone. What the list holds is not yet checked.
+const char* user_languages(char* buffer, std::size_t size);
 
 // The locale for messages that the environment names: the first of
 // LC_ALL, LC_MESSAGES and LANG that is set and not empty, or nullptr.
 const char* messages_locale();
 
-// Whether locale, a variable's value, is the C locale: "C", "POSIX", or
-// "C" with a codeset ("C.UTF-8").
-bool is_c_locale(const char* locale);
+// Whether the locale in force shows a program's own messages and makes
+// LANGUAGE count for nothing: none is named, or it is exactly "C" or
+// "POSIX". "C.UTF-8" is no such locale: glibc honours LANGUAGE under it.
+bool shows_own_messages(const char* locale);
 
 }  // namespace platform
 

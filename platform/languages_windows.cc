@@ -10,22 +10,19 @@
 
 namespace platform {
 
-void user_languages(char* list, std::size_t size) {
-  if (size == 0) return;
+const char* user_languages(char* list, std::size_t size) {
+  if (size == 0) return "";
   list[0] = 0;
   const char* locale = messages_locale();
-  if (locale != nullptr && is_c_locale(locale)) return;
+  // A locale named and exactly C or POSIX: the program's own messages.
+  if (locale != nullptr && shows_own_messages(locale)) return "";
   const char* language = std::getenv("LANGUAGE");
-  if (language != nullptr && *language != 0) {
-    const std::size_t length = std::strlen(language);
-    if (length < size) std::memcpy(list, language, length + 1);
-    return;
-  }
+  if (language != nullptr && *language != 0) return language;
   // "de-AT\0en-US\0\0", as de_AT:en_US.
   ULONG count = 0;
   WCHAR names[512];
   ULONG names_size = sizeof names / sizeof names[0];
-  if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names, &names_size) == 0) return;
+  if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names, &names_size) == 0) return list;
   std::size_t used = 0;
   for (const WCHAR* name = names; *name != 0; name += wcslen(name) + 1) {
     const std::size_t length = wcslen(name);
@@ -37,6 +34,7 @@ void user_languages(char* list, std::size_t size) {
     }
   }
   list[used] = 0;
+  return list;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/file_map.h"
 #include "platform/languages.h"
 
 namespace string_table {
@@ -61,96 +62,160 @@ const EmbeddedTable* embedded_for(const char* language, const EmbeddedTable* emb
   return nullptr;
 }
 
-bool in_chain(const Catalog& catalog, const char* language) {
-  for (std::size_t i = 0; i < catalog.count; ++i) {
-    if (std::strcmp(catalog.tables[i].language, language) == 0) return true;
+// Writes a reason into size bytes; one cut short ends in "...".
+template <typename... Values>
+void put_reason(char* reason, std::size_t size, const char* format, Values... values) {
+  const int wanted = std::snprintf(reason, size, format, values...);
+  if (wanted >= 0 && static_cast<std::size_t>(wanted) >= size && size > 3) {
+    std::memcpy(reason + size - 4, "...", 4);
   }
-  return false;
 }
 
 // What opening language's table came to.
 enum class Opened { kOpened, kMissing, kRefused };
 
-// Opens language's table into the next place of the chain; a refused
-// one's reason goes into reason.
+// Maps the regular file at path and checks its header; its strings are
+// checked as they are looked up.
+Opened map_table(const char* path, TableFile* file, char* reason, std::size_t reason_size) {
+  platform::MappedFile mapped;
+  int system_error = 0;
+  if (!platform::open_regular_file(path, &mapped, &system_error)) {
+    put_reason(reason, reason_size, "%s: %s", path,
+               system_error == platform::kNotRegularFile ? "not a regular file"
+                                                         : std::strerror(system_error));
+    // A file that is not there is a language with no table here.
+    return system_error == ENOENT || system_error == ENOTDIR ? Opened::kMissing
+                                                             : Opened::kRefused;
+  }
+  if (mapped.size > kMaxTableFileSize) mapped.size = kMaxTableFileSize;
+  TableError error;
+  if (mapped.size < kHeaderSize) {
+    put_reason(reason, reason_size, "%s: file ends inside the %zu-byte header", path, kHeaderSize);
+  } else if (!platform::map_whole_file(&mapped)) {
+    put_reason(reason, reason_size, "%s: the file cannot be mapped", path);
+  } else if (!open_table_by_header(mapped.bytes, static_cast<std::size_t>(mapped.size),
+                                   &file->table, &error)) {
+    put_reason(reason, reason_size, "%s: file offset %llu: %s", path, error.offset, error.what);
+  } else {
+    platform::unlock_mapped_file(&mapped);
+    file->bytes = mapped.bytes;
+    file->size = static_cast<std::size_t>(mapped.size);
+    file->mapped = true;
+    file->handle = mapped.handle;
+    file->view = mapped.view;
+    return Opened::kOpened;
+  }
+  platform::close_mapped_file(&mapped);
+  return Opened::kRefused;
+}
+
+// Opens language's table into table; a refused one's reason goes into
+// reason.
 Opened open_table_of(const char* folder, const char* pattern, const char* language,
                      const EmbeddedTable* embedded, std::size_t embedded_count, CatalogTable* table,
                      char* reason, std::size_t reason_size) {
   std::snprintf(table->language, sizeof table->language, "%s", language);
   table->from_file = false;
-  TableError error;
   const EmbeddedTable* in_program = embedded_for(language, embedded, embedded_count);
   if (in_program != nullptr) {
-    if (open_table(in_program->bytes, in_program->size, &table->table, &error)) {
+    TableError error;
+    if (open_table_by_header(in_program->bytes, in_program->size, &table->table, &error)) {
       return Opened::kOpened;
     }
-    std::snprintf(reason, reason_size, "the embedded table of %s: offset %llu: %s", language,
-                  error.offset, error.what);
+    put_reason(reason, reason_size, "the embedded table of %s: offset %llu: %s", language,
+               error.offset, error.what);
     return Opened::kRefused;
   }
   char path[kMaxCatalogPath];
   if (!table_path(folder, pattern, language, path, sizeof path)) {
-    std::snprintf(reason, reason_size,
-                  "%s: no table's path: the pattern %s holds no {lang}, or "
-                  "the path is longer than %zu bytes",
-                  language, pattern, kMaxCatalogPath - 1);
+    put_reason(reason, reason_size,
+               "%s: no table's path: the pattern %s holds no {lang}, or "
+               "the path is longer than %zu bytes",
+               language, pattern, kMaxCatalogPath - 1);
     return Opened::kRefused;
   }
-  // A file that is not there is a language with no table here.
-  std::FILE* probe = std::fopen(path, "rb");
-  if (probe == nullptr && (errno == ENOENT || errno == ENOTDIR)) {
-    std::snprintf(reason, reason_size, "%s: %s", path, std::strerror(errno));
-    return Opened::kMissing;
+  const Opened opened = map_table(path, &table->file, reason, reason_size);
+  if (opened == Opened::kOpened) {
+    table->from_file = true;
+    table->table = table->file.table;
   }
-  if (probe != nullptr) std::fclose(probe);
-  if (!open_table_file(path, &table->file, &error)) {
-    if (error.offset == 0) {
-      std::snprintf(reason, reason_size, "%s: %s", path, error.what);
-    } else {
-      std::snprintf(reason, reason_size, "%s: file offset %llu: %s", path, error.offset,
-                    error.what);
+  return opened;
+}
+
+// The forms of the user's languages that one open has tried.
+struct TriedForms {
+  std::size_t count;                                   // forms tried
+  char forms[kMaxTriedForms][kMaxLanguageLength + 1];  // each
+};
+
+// Whether form was tried before; if not, and there is room, it is now.
+bool tried_before(TriedForms* tried, const char* form) {
+  for (std::size_t i = 0; i < tried->count; ++i) {
+    if (std::strcmp(tried->forms[i], form) == 0) return true;
+  }
+  std::snprintf(tried->forms[tried->count], sizeof tried->forms[0], "%s", form);
+  ++tried->count;
+  return false;
+}
+
+bool is_c_language(const char* form) {
+  return std::strcmp(form, "C") == 0 || std::strcmp(form, "POSIX") == 0;
+}
+
+// Tries one form of the user's languages for the next place of the chain.
+void try_form(const char* folder, const char* pattern, const char* form,
+              const EmbeddedTable* embedded, std::size_t embedded_count, Catalog* catalog) {
+  CatalogTable* table = &catalog->tables[catalog->count];
+  char reason[kMaxSkippedReason + 1];
+  const Opened opened =
+      open_table_of(folder, pattern, form, embedded, embedded_count, table, reason, sizeof reason);
+  if (opened == Opened::kOpened) {
+    ++catalog->count;
+  } else if (opened == Opened::kRefused) {
+    if (catalog->skipped_count < kMaxSkippedTables) {
+      SkippedTable* skipped = &catalog->skipped[catalog->skipped_count++];
+      std::snprintf(skipped->language, sizeof skipped->language, "%s", form);
+      std::memcpy(skipped->reason, reason, sizeof reason);
     }
-    return Opened::kRefused;
+    ++catalog->refused_count;
   }
-  table->from_file = true;
-  table->table = table->file.table;
-  return Opened::kOpened;
 }
 
 // Adds each form of the user's languages to the chain, up to the
-// original's language, which ends it.
+// original's language or an entry C or POSIX, which end it, and at most
+// until the chain holds all but the original's place.
 void add_user_languages(const char* folder, const char* pattern, const char* languages,
                         const char* original, const EmbeddedTable* embedded,
                         std::size_t embedded_count, Catalog* catalog) {
+  TriedForms tried;
+  tried.count = 0;
   for (const char* p = languages; *p != 0;) {
     const char* end = std::strchr(p, ':');
     if (end == nullptr) end = p + std::strlen(p);
+    const std::size_t length = static_cast<std::size_t>(end - p);
+    // The C locale's messages are the program's own.
+    if ((length == 1 && p[0] == 'C') || (length == 5 && std::memcmp(p, "POSIX", 5) == 0)) return;
     char forms[4][kMaxLanguageLength + 1];
-    const std::size_t count = language_forms(p, static_cast<std::size_t>(end - p), forms);
-    for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t count = language_forms(p, length, forms);
+    // C.UTF-8 and its like name no table.
+    const bool names_tables = count > 0 && !is_c_language(forms[count - 1]);
+    for (std::size_t i = 0; names_tables && i < count; ++i) {
       // The original has every string: what comes behind it is never read.
       if (std::strcmp(forms[i], original) == 0) return;
-      if (in_chain(*catalog, forms[i]) || catalog->count + 1 >= kMaxCatalogTables) continue;
-      CatalogTable* table = &catalog->tables[catalog->count];
-      SkippedTable* skipped = &catalog->skipped[catalog->skipped_count];
-      const Opened opened = open_table_of(folder, pattern, forms[i], embedded, embedded_count,
-                                          table, skipped->reason, sizeof skipped->reason);
-      if (opened == Opened::kOpened) {
-        ++catalog->count;
-      } else if (opened == Opened::kRefused && catalog->skipped_count < kMaxCatalogTables) {
-        std::snprintf(skipped->language, sizeof skipped->language, "%s", forms[i]);
-        ++catalog->skipped_count;
-      }
+      if (catalog->count + 1 >= kMaxCatalogTables || tried.count == kMaxTriedForms) return;
+      if (tried_before(&tried, forms[i])) continue;
+      try_form(folder, pattern, forms[i], embedded, embedded_count, catalog);
     }
     p = *end == ':' ? end + 1 : end;
   }
 }
 
-// The table of the chain that gives string index, or nullptr.
-const CatalogTable* table_giving(const Catalog& catalog, std::int32_t index) {
+// The table of the chain that gives string index, and the string, or
+// nullptr.
+const CatalogTable* table_giving(const Catalog& catalog, std::int32_t index,
+                                 std::string_view* string) {
   for (std::size_t i = 0; i < catalog.count; ++i) {
-    std::string_view string;
-    if (find_table_string(catalog.tables[i].table, index, &string) && !string.empty()) {
+    if (find_checked_string(catalog.tables[i].table, index, string) && !string->empty()) {
       return &catalog.tables[i];
     }
   }
@@ -215,17 +280,15 @@ bool open_catalog(const char* folder, const char* pattern, const char* languages
                   Catalog* catalog, CatalogError* error) {
   catalog->count = 0;
   catalog->skipped_count = 0;
+  catalog->refused_count = 0;
   char forms[4][kMaxLanguageLength + 1];
   if (language_forms(original, std::strlen(original), forms) == 0) {
     std::snprintf(error->what, sizeof error->what, "%s: no language tag for the original",
                   original);
     return false;
   }
-  char user[4096];
-  if (languages == nullptr) {
-    platform::user_languages(user, sizeof user);
-    languages = user;
-  }
+  char system_list[1024];
+  if (languages == nullptr) languages = platform::user_languages(system_list, sizeof system_list);
   add_user_languages(folder, pattern, languages, original, embedded, embedded_count, catalog);
   CatalogTable* last = &catalog->tables[catalog->count];
   if (open_table_of(folder, pattern, original, embedded, embedded_count, last, error->what,
@@ -238,12 +301,13 @@ bool open_catalog(const char* folder, const char* pattern, const char* languages
 }
 
 std::string_view catalog_string(const Catalog& catalog, std::int32_t index) {
-  const CatalogTable* table = table_giving(catalog, index);
-  return table != nullptr ? table_string(table->table, index) : std::string_view();
+  std::string_view string;
+  return table_giving(catalog, index, &string) != nullptr ? string : std::string_view();
 }
 
 const char* catalog_language(const Catalog& catalog, std::int32_t index) {
-  const CatalogTable* table = table_giving(catalog, index);
+  std::string_view string;
+  const CatalogTable* table = table_giving(catalog, index, &string);
   return table != nullptr ? table->language : catalog.tables[catalog.count - 1].language;
 }
 
@@ -257,6 +321,7 @@ void close_catalog(Catalog* catalog) {
   }
   catalog->count = 0;
   catalog->skipped_count = 0;
+  catalog->refused_count = 0;
 }
 
 }  // namespace string_table

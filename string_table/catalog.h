@@ -8,11 +8,22 @@
  * base language the rest.
  *
  * The tables are files named by a pattern in a folder ("{lang}.tbl",
- * "lang/{lang}/app.tbl"), opened and checked once by the table file
- * loader, or tables embedded in the program. A table of the chain that is
- * missing or refused is skipped, and the reason kept; a missing or refused
- * original is an error. A lookup allocates nothing and touches only the
- * tables it walks.
+ * "lang/{lang}/app.tbl"), mapped and checked by their header when the
+ * catalog opens, or tables embedded in the program. Each string is checked
+ * as it is looked up: one that fails is missing from its table, and the
+ * next table gives it, so that opening costs what gettext's first call
+ * costs and every view still lies inside its table and ends at its NUL. A
+ * table of the chain that is missing or refused (no table's header, a
+ * FIFO, a device, a folder, a path too long) is skipped, and the first
+ * few reasons kept; a missing or refused original is an error. A lookup
+ * allocates nothing, writes nothing and touches only the tables it walks,
+ * so threads may look strings up at once.
+ *
+ * The user's languages are the environment's, as glibc reads it, not the
+ * locale that setlocale() set: LANGUAGE counts unless LC_ALL, LC_MESSAGES
+ * or LANG (the first set and not empty) is exactly C or POSIX, so the
+ * user's locale need not be installed. An entry C or POSIX of the list
+ * ends the chain there; C.UTF-8 and the like name no table.
  *
  * The C interface below is for C programs and for languages that call C;
  * C++ programs have the same catalog in namespace string_table, behind it. */
@@ -71,8 +82,24 @@ inline constexpr std::size_t kMaxLanguageLength = 63;
 // The longest path a catalog opens.
 inline constexpr std::size_t kMaxCatalogPath = 4096;
 
-// The longest reason a catalog gives: a path and what is wrong with it.
+// The longest reason an open gives: a path and what is wrong with it.
 inline constexpr std::size_t kMaxCatalogReason = kMaxCatalogPath + 320;
+
+// The refused tables whose reasons a catalog keeps; the rest are counted.
+inline constexpr std::size_t kMaxSkippedTables = 4;
+
+// The longest reason a catalog keeps for a skipped table; a longer one
+// ends in "...".
+inline constexpr std::size_t kMaxSkippedReason = 447;
+
+// The distinct forms of the user's languages that one open tries, each
+// once, found or not; the languages past them are passed by, as are those
+// past a full chain.
+inline constexpr std::size_t kMaxTriedForms = 64;
+
+// The most memory a Catalog takes, which a caller may place on a thread's
+// stack; its members may grow within it, never past it.
+inline constexpr std::size_t kCatalogSizeBudget = 16 * 1024;
 
 // A table embedded in the program, in place of the file of its language.
 struct EmbeddedTable {
@@ -83,8 +110,8 @@ struct EmbeddedTable {
 
 // One table of a chain.
 struct CatalogTable {
-  Table table;                            // the table, checked
-  TableFile file;                         // the file it was opened from, when not embedded
+  Table table;                            // the table, its header checked
+  TableFile file;                         // the file it was mapped from, when not embedded
   bool from_file;                         // whether file is open
   char language[kMaxLanguageLength + 1];  // the language it holds
 };
@@ -92,15 +119,18 @@ struct CatalogTable {
 // A table of the chain that was skipped, and why.
 struct SkippedTable {
   char language[kMaxLanguageLength + 1];  // its language
-  char reason[kMaxCatalogReason];         // the file and what is wrong with it
+  char reason[kMaxSkippedReason + 1];     // the file and what is wrong with it
 };
 
 struct Catalog {
-  std::size_t count;                        // tables in the chain, the original last
-  CatalogTable tables[kMaxCatalogTables];   // the chain
-  std::size_t skipped_count;                // tables of the chain that exist but are refused
-  SkippedTable skipped[kMaxCatalogTables];  // each, with its reason
+  std::size_t count;                         // tables in the chain, the original last
+  CatalogTable tables[kMaxCatalogTables];    // the chain
+  std::size_t skipped_count;                 // skipped tables whose reasons are kept
+  SkippedTable skipped[kMaxSkippedTables];   // each, with its reason
+  std::size_t refused_count;                 // tables of the chain that exist but are refused
 };
+
+static_assert(sizeof(Catalog) <= kCatalogSizeBudget, "a catalog fits its size budget");
 
 struct CatalogError {
   char what[kMaxCatalogReason];  // the file and what is wrong, as a sentence without a full stop
@@ -117,8 +147,9 @@ bool open_catalog(const char* folder, const char* pattern, const char* languages
                   const char* original, const EmbeddedTable* embedded, std::size_t embedded_count,
                   Catalog* catalog, CatalogError* error);
 
-// String index of the first table of the chain that has it not empty, a
-// view inside that checked table; empty when even the original lacks it.
+// String index of the first table of the chain that has it not empty and
+// sound, a view inside that table ending at its NUL; empty when even the
+// original lacks it.
 std::string_view catalog_string(const Catalog& catalog, std::int32_t index);
 
 // The language of the table that gives string index.

@@ -137,6 +137,15 @@ bool check_table_header(const Header& header, unsigned long long size, TableErro
   return check_header(header, size, error);
 }
 
+bool open_table_by_header(const unsigned char* bytes, std::size_t size, Table* table,
+                          TableError* error) {
+  if (size < kHeaderSize) return fail_short_header(error, size);
+  const Header header = load_header(bytes);
+  if (!check_header(header, size, error)) return false;
+  *table = Table{bytes + kBlockOffset, header.block_size, header.string_count};
+  return true;
+}
+
 bool open_table(const unsigned char* bytes, std::size_t size, Table* table, TableError* error) {
   if (size < kHeaderSize) return fail_short_header(error, size);
   const Header header = load_header(bytes);
@@ -292,6 +301,22 @@ std::string_view table_string(const Table& table, std::int32_t index) {
 bool find_table_string(const Table& table, std::int32_t index, std::string_view* string) {
   if (index < 0 || index >= table.string_count) return false;
   *string = table_string(table, index);
+  return true;
+}
+
+bool find_checked_string(const Table& table, std::int32_t index, std::string_view* string) {
+  if (index < 0 || index >= table.string_count) return false;
+  // The header was checked: the offset table lies inside the block.
+  const std::uint32_t table_end = static_cast<std::uint32_t>(kEntrySize) *
+                                  static_cast<std::uint32_t>(table.string_count);
+  const std::uint32_t begin = table_offset(table, index);
+  const std::uint32_t end =
+      index + 1 < table.string_count ? table_offset(table, index + 1) : table.block_size;
+  if (begin < table_end || begin >= end || end > table.block_size) return false;
+  const char* text = reinterpret_cast<const char*>(table.block) + begin;
+  const std::size_t length = end - begin - 1;
+  if (text[length] != 0 || std::memchr(text, 0, length) != nullptr) return false;
+  *string = std::string_view(text, length);
   return true;
 }
 

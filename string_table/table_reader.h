@@ -49,6 +49,14 @@ struct TableError {
 // error when the bytes are no valid table.
 bool open_table(const unsigned char* bytes, std::size_t size, Table* table, TableError* error);
 
+// Opens the size bytes of a table file as a table by its header alone,
+// which must meet the rules of open_table that concern the header; the
+// strings are left to find_checked_string, which checks each one as it is
+// looked up. For a program that opens many tables and reads few of their
+// strings. Returns false and fills error when no table has the header.
+bool open_table_by_header(const unsigned char* bytes, std::size_t size, Table* table,
+                          TableError* error);
+
 // Checks a header by the rules of open_table for a file of size bytes; a
 // size no file has (~0ull) checks the rules that need none. Returns false
 // and fills error when no table can have the header.
@@ -78,6 +86,15 @@ std::string_view table_string(const Table& table, std::int32_t index);
 // nothing. For an index that comes from outside the program, or from code
 // built against another table than the one it loads.
 bool find_table_string(const Table& table, std::int32_t index, std::string_view* string);
+
+// String index of a table that open_table_by_header opened, checked by
+// itself: when index is 0 to string_count - 1, its entries lie in the
+// block behind the offset table, the byte before the next string's entry
+// (the block's end, for the last) is its NUL and it holds no NUL before
+// that, sets *string to it and returns true; otherwise returns false. Reads
+// only the string and its entries, and stores nothing, so threads may
+// share the table.
+bool find_checked_string(const Table& table, std::int32_t index, std::string_view* string);
 
 // String index of a translation, falling back to its original: the
 // translation's string where it has one and it is not empty, else the
