@@ -127,11 +127,13 @@ Opened open_table_of(const char* folder, const char* pattern, const char* langua
     return Opened::kRefused;
   }
   char path[kMaxCatalogPath];
+  if (std::strstr(pattern, "{lang}") == nullptr) {
+    put_reason(reason, reason_size, "%s: the pattern %s holds no {lang}", language, pattern);
+    return Opened::kRefused;
+  }
   if (!table_path(folder, pattern, language, path, sizeof path)) {
-    put_reason(reason, reason_size,
-               "%s: no table's path: the pattern %s holds no {lang}, or "
-               "the path is longer than %zu bytes",
-               language, pattern, kMaxCatalogPath - 1);
+    put_reason(reason, reason_size, "%s: the path of its table is longer than %zu bytes", language,
+               kMaxCatalogPath - 1);
     return Opened::kRefused;
   }
   const Opened opened = map_table(path, &table->file, reason, reason_size);

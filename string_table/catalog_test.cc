@@ -11,7 +11,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "test_support/process.h"
 #include "test_support/tables.h"
@@ -94,6 +99,9 @@ class CatalogTables : public test_support::TempDirTest {
     string_table::close_catalog(catalog.get());
     return text;
   }
+  const std::string english_ = table_of({"Hello", "Goodbye", "Yes", "No"});
+  const string_table::EmbeddedTable embedded_original_[1] = {
+      {"en", reinterpret_cast<const unsigned char*>(english_.data()), english_.size()}};
 };
 
 const std::string kAustrianChain = "0 de_AT Servus\n1 de_AT Pfiat di\n2 de Ja\n3 fr Non\n4 en \n";
@@ -152,6 +160,186 @@ TEST_F(CatalogTables, TakesEachStringFromTheFirstTableOfTheChainThatHasIt) {
   EXPECT_EQ(open_and_list("en_GB:de"), kOriginalAlone);
   // A language that names no table's path is passed by.
   EXPECT_EQ(open_and_list("../en:de_AT:fr"), kAustrianChain);
+}
+
+// The environment as glibc reads it: LANGUAGE counts under every locale
+// but exactly C or POSIX; an entry C or POSIX ends the chain; C.UTF-8 and
+// the like name no table, even where one of that name lies in the folder.
+TEST_F(CatalogTables, ReadsTheEnvironmentAsGlibcReadsIt) {
+  write("C.tbl", table_of({"not", "a", "language"}));
+  write("POSIX.tbl", table_of({"not", "a", "language"}));
+  const std::string german = "0 de Hallo\n1 de Tschuess\n2 de Ja\n3 en No\n4 en \n";
+  const std::string french = "0 fr Bonjour\n1 fr Au revoir\n2 fr Oui\n3 fr Non\n4 en \n";
+  const std::string long_junk(5000, 'x');
+  const struct {
+    const char* lc_all;
+    const char* lang;
+    std::string language;
+    const std::string& listing;
+  } cases[] = {
+      {nullptr, "C.UTF-8", "de", german},
+      {nullptr, "C.utf8", "de", german},
+      {"C.UTF-8", "fr_FR.UTF-8", "de", german},
+      {nullptr, "C", "de", kOriginalAlone},
+      {nullptr, "POSIX", "de", kOriginalAlone},
+      {"C", "de_DE.UTF-8", "de", kOriginalAlone},
+      {"", "C", "de", kOriginalAlone},
+      {nullptr, "C.UTF-8", "", kOriginalAlone},
+      {nullptr, "de_DE.UTF-8", "fr:C:de", french},
+      {nullptr, "de_DE.UTF-8", "fr:POSIX:de", french},
+      {nullptr, "de_DE.UTF-8", "C:de", kOriginalAlone},
+      {nullptr, "de_DE.UTF-8", "C.UTF-8:POSIX@x:de", german},
+      {nullptr, "de_DE.UTF-8", "::de::", german},
+      // Any length: the first languages count, whatever follows them.
+      {nullptr, "de_DE.UTF-8", "de:" + long_junk + ":" + long_junk, german},
+      {nullptr, "de_DE.UTF-8", long_junk + ":de", german},
+  };
+  LanguageEnvironment environment;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lc_all ? c.lc_all : "-") + " " + c.lang + " " +
+                 c.language.substr(0, 40));
+    if (c.lc_all != nullptr) {
+      LanguageEnvironment::set("LC_ALL", c.lc_all);
+    } else {
+      LanguageEnvironment::unset("LC_ALL");
+    }
+    LanguageEnvironment::set("LANG", c.lang);
+    if (c.language.empty()) {
+      LanguageEnvironment::unset("LANGUAGE");
+    } else {
+      LanguageEnvironment::set("LANGUAGE", c.language.c_str());
+    }
+    EXPECT_EQ(open_and_list(nullptr), c.listing);
+  }
+}
+
+// Whatever the environment names, the catalog tries each form once, keeps
+// the first few reasons in its own bounds and counts the rest, and reads
+// no byte outside its memory (run under AddressSanitizer).
+TEST_F(CatalogTables, StaysInItsBoundsUnderAnyLanguageList) {
+  write("de.tbl", "not a table");
+  std::string repeated;
+  for (int i = 0; i < 1000; ++i) repeated += "de:de_AT:";
+  auto catalog = std::make_unique<string_table::Catalog>();
+  string_table::CatalogError error;
+  ASSERT_TRUE(string_table::open_catalog(dir_.string().c_str(), "{lang}.tbl", repeated.c_str(),
+                                         "en", nullptr, 0, catalog.get(), &error));
+  EXPECT_EQ(listing(*catalog), "0 de_AT Servus\n1 de_AT Pfiat di\n2 en Yes\n3 en No\n4 en \n");
+  EXPECT_EQ(catalog->count, 2u);
+  EXPECT_EQ(catalog->refused_count, 1u);
+  ASSERT_EQ(catalog->skipped_count, 1u);
+  string_table::close_catalog(catalog.get());
+
+  // Forty refused languages: four reasons kept, forty counted; the chain
+  // never passes its sixteen tables however many languages exist.
+  std::string many;
+  for (int i = 0; i < 40; ++i) {
+    write("b" + std::to_string(i) + ".tbl", "broken");
+    write("g" + std::to_string(i) + ".tbl", table_of({"G" + std::to_string(i)}));
+    many += "b" + std::to_string(i) + ":g" + std::to_string(i) + ":";
+  }
+  ASSERT_TRUE(string_table::open_catalog(dir_.string().c_str(), "{lang}.tbl", many.c_str(), "en",
+                                         nullptr, 0, catalog.get(), &error));
+  EXPECT_EQ(catalog->count, string_table::kMaxCatalogTables);
+  EXPECT_EQ(catalog->skipped_count, string_table::kMaxSkippedTables);
+  EXPECT_EQ(catalog->refused_count, 15u);
+  EXPECT_EQ(std::string(string_table::catalog_string(*catalog, 0)), "G0");
+  EXPECT_STREQ(catalog->skipped[3].language, "b3");
+  string_table::close_catalog(catalog.get());
+
+  // A path too long for the system: a refused table with that reason; the
+  // original's is the open's error.
+  const std::string deep(3000, 'd');
+  ASSERT_TRUE(string_table::open_catalog(dir_.string().c_str(), (deep + "{lang}" + deep).c_str(),
+                                         "fr", "en", embedded_original_, 1, catalog.get(), &error));
+  ASSERT_EQ(catalog->skipped_count, 1u);
+  EXPECT_STREQ(catalog->skipped[0].reason, "fr: the path of its table is longer than 4095 bytes");
+  string_table::close_catalog(catalog.get());
+  EXPECT_FALSE(string_table::open_catalog(dir_.string().c_str(), (deep + "{lang}" + deep).c_str(),
+                                          "fr", "en", nullptr, 0, catalog.get(), &error));
+  EXPECT_STREQ(error.what, "en: the path of its table is longer than 4095 bytes");
+
+  // A refused table in a long folder: its reason cut short in the
+  // catalog's bounds.
+  const std::string folder = "long/" + std::string(200, 'f') + "/" + std::string(200, 'g');
+  fs::create_directories(path(folder));
+  write(folder + "/fr.tbl", "broken");
+  ASSERT_TRUE(string_table::open_catalog(path(folder).string().c_str(), "{lang}.tbl", "fr", "en",
+                                         embedded_original_, 1, catalog.get(), &error));
+  ASSERT_EQ(catalog->skipped_count, 1u);
+  const std::string reason = catalog->skipped[0].reason;
+  EXPECT_EQ(reason.size(), string_table::kMaxSkippedReason);
+  EXPECT_EQ(reason.substr(reason.size() - 3), "...");
+  string_table::close_catalog(catalog.get());
+}
+
+#ifndef _WIN32
+// A FIFO, a device or a folder where a table should be is refused at once:
+// the catalog never waits for a writer or reads an endless file.
+TEST_F(CatalogTables, RefusesWhatIsNoRegularFileWithoutWaiting) {
+  fs::remove(path("de.tbl"));
+  ASSERT_EQ(mkfifo(path("de.tbl").string().c_str(), 0600), 0);
+  fs::remove(path("fr.tbl"));
+  fs::create_directory(path("fr.tbl"));
+  auto catalog = std::make_unique<string_table::Catalog>();
+  string_table::CatalogError error;
+  ASSERT_TRUE(string_table::open_catalog(dir_.string().c_str(), "{lang}.tbl", "de_AT:fr", "en",
+                                         nullptr, 0, catalog.get(), &error));
+  EXPECT_EQ(listing(*catalog), "0 de_AT Servus\n1 de_AT Pfiat di\n2 en Yes\n3 en No\n4 en \n");
+  ASSERT_EQ(catalog->skipped_count, 2u);
+  EXPECT_NE(std::string(catalog->skipped[0].reason).find("de.tbl: not a regular file"),
+            std::string::npos)
+      << catalog->skipped[0].reason;
+  EXPECT_NE(std::string(catalog->skipped[1].reason).find("fr.tbl: Is a directory"),
+            std::string::npos)
+      << catalog->skipped[1].reason;
+  string_table::close_catalog(catalog.get());
+  // A device by the pattern: /dev/zero never ends, /dev/null is empty.
+  EXPECT_FALSE(string_table::open_catalog("/dev", "{lang}", "null", "zero", nullptr, 0,
+                                          catalog.get(), &error));
+  EXPECT_STREQ(error.what, "/dev/zero: not a regular file");
+}
+#endif
+
+// A table whose header is sound is opened at once; a string of it that
+// fails its check is missing from it, and the next table gives it. The
+// loader, which checks the whole table, still refuses the file.
+TEST_F(CatalogTables, TakesAStringThatFailsItsCheckFromTheNextTable) {
+  std::string german = table_of({"Hallo", "Tschuess", "Ja", "Nein"});
+  // String 0's entry points into the offset table, string 1 and the last
+  // lose their NULs.
+  german[8] = 4;
+  german[8 + 16 + 6 + 8] = 'X';
+  german[german.size() - 1] = 'X';
+  write("de.tbl", german);
+  auto catalog = std::make_unique<string_table::Catalog>();
+  string_table::CatalogError error;
+  ASSERT_TRUE(string_table::open_catalog(dir_.string().c_str(), "{lang}.tbl", "de:fr", "en",
+                                         nullptr, 0, catalog.get(), &error));
+  EXPECT_EQ(listing(*catalog), "0 fr Bonjour\n1 fr Au revoir\n2 de Ja\n3 fr Non\n4 en \n");
+  string_table::close_catalog(catalog.get());
+  string_table::TableFile file;
+  string_table::TableError table_error;
+  EXPECT_FALSE(string_table::open_table_file(path("de.tbl").string().c_str(), &file, &table_error));
+}
+
+// Lookups from many threads at once give what one thread gives.
+TEST_F(CatalogTables, GivesEveryThreadTheSameStrings) {
+  auto catalog = std::make_unique<string_table::Catalog>();
+  string_table::CatalogError error;
+  ASSERT_TRUE(string_table::open_catalog(dir_.string().c_str(), "{lang}.tbl", "de_AT:fr", "en",
+                                         nullptr, 0, catalog.get(), &error));
+  const std::string expected = listing(*catalog);
+  std::vector<std::thread> threads;
+  std::vector<int> agreed(8, 0);
+  for (std::size_t t = 0; t < agreed.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 2000; ++round) agreed[t] += listing(*catalog) == expected;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int count : agreed) EXPECT_EQ(count, 2000);
+  string_table::close_catalog(catalog.get());
 }
 
 // A table of the chain that is missing, or refused, is skipped, with the
