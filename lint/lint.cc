@@ -178,6 +178,32 @@ bool check_original(const char* path, Work* work, Report* report, Opened* origin
   return true;
 }
 
+namespace {
+
+// Whether a base table has string index, not empty and sound.
+bool base_has_string(const Options& options, std::int32_t index) {
+  for (std::size_t i = 0; i < options.base_count; ++i) {
+    std::string_view string;
+    if (string_table::find_checked_string(options.base_tables[i], index, &string) &&
+        !string.empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A string that its PO file leaves to the fallback and that no base table
+// has: shown at the original's line, the one string the PO file lacks.
+void report_incomplete(const Options& options, std::int32_t index, Report* report) {
+  Finding finding =
+      finding_at(options.reference, 3 + static_cast<long>(index), Severity::kError, "incomplete");
+  say(&finding, "%s leaves this string untranslated%s", options.po_lines->po_file,
+      options.base_count > 0 ? ", and no table of a more general language has it" : "");
+  add_finding(report, finding);
+}
+
+}  // namespace
+
 bool lint_source(const char* path, const Options& options, const Opened* original_file, Work* work,
                  Report* report, Statistics* statistics, int* why) {
   *statistics = Statistics{0, 0, 0, 0, 0, -1};
@@ -257,11 +283,13 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
       fallback = at_line == 0;
     }
     if (!fallback) check_string_line(at_path, at_line, line, string, ends, options, report);
+    const bool base_has_it = base_has_string(options, index);
     if (fallback) {
       Line skipped;
       if (original != platform::kNoFile && index < original_head.string_count) {
         source::read_line(&work->original, &skipped);
       }
+      if (options.complete && !base_has_it) report_incomplete(options, index, report);
       ++statistics->identical;
     } else if (original != platform::kNoFile && index < original_head.string_count) {
       Line original_line;
@@ -270,9 +298,10 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
         const DriftRun* run = drift_at(work->drift, index);
         Translated translated = Translated::kTranslated;
         if (run == nullptr) {
-          const bool lf_file = ends.cr_lf == 0 && ends.lf_alone > 0;
+          const StringContext context{ends.cr_lf == 0 && ends.lf_alone > 0,
+                                      options.po_lines != nullptr, base_has_it};
           translated = compare_strings(at_path, at_line, string, original_string, options.reference,
-                                       lf_file, report);
+                                       context, report);
         } else {
           // Inside a drift each string is held against the wrong one: the
           // drift is reported once, where it starts.

@@ -18,6 +18,7 @@
 #include "source/po_lines.h"
 #include "source/source_faults.h"
 #include "source/source_reader.h"
+#include "string_table/table_reader.h"
 
 namespace lint {
 
@@ -28,7 +29,18 @@ struct Options {
   // Of a translation that textbale-po import wrote: each string's line in
   // its PO file, where its findings are shown, or nullptr.
   const source::PoLines* po_lines;
+  // Tables of more general forms of the translation's language (de.tbl for
+  // de_AT), which give the strings this one leaves empty, and how many.
+  const string_table::Table* base_tables;
+  std::size_t base_count;
+  // With po_lines: a string that took the fallback and that no base table
+  // has is an error.
+  bool complete;
 };
+
+// The most base tables a lint takes: the forms a language has beyond its
+// own (sr_RS@latin: sr@latin, sr_RS, sr).
+inline constexpr std::size_t kMaxBaseTables = 3;
 
 // The fixed memory of a lint, whatever the sources' sizes.
 struct Work {

@@ -349,6 +349,61 @@ TEST_F(Lint, ShowsATranslationsFindingsAtItsPoLines) {
   EXPECT_EQ(lint({"--reference", "en.txt", "--po-lines", "bad.lines", "de.txt"}).status, 2);
 }
 
+// What a user sees decides: a PO entry that translates OK as OK is a
+// translation; a regional string left empty or untranslated is no fault
+// where a table of its base language has it, and with --complete one that
+// no table has is an error at the original's line.
+TEST_F(Lint, JudgesRegionalTranslationsByWhatTheUserSees) {
+  write("en.txt", "out.tbl\r\n4\r\n%d files\r\nOK\r\nCancel\r\nHelp\r\n");
+  write("de.txt", "de.tbl\r\n4\r\n%d Dateien\r\nOK\r\nAbbrechen\r\n\r\n");
+  write("de.tbl", test_support::table_of({"%d Dateien", "OK", "Abbrechen", ""}));
+  write("de_AT.po",
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "msgid \"OK\"\nmsgstr \"OK\"\n\n"
+        "msgid \"Cancel\"\nmsgstr \"\"\n");
+  const Result imported = test_support::run_program(
+      test_support::po_program(),
+      {"import", "--reference", "en.txt", "de_AT.po", "--target", "out.tbl", "--fallback", "empty",
+       "-o", "de_AT.txt", "--lines", "de_AT.lines"},
+      dir_);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  ASSERT_EQ(read("de_AT.lines"), "de_AT.po\n0\n4\n0\n0\n");
+  const std::vector<std::string> po_args = {"--no-table-file", "--strict",   "--reference",
+                                            "en.txt",          "--po-lines", "de_AT.lines"};
+  const auto with = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), po_args.begin(), po_args.end());
+    args.push_back("de_AT.txt");
+    return lint(args);
+  };
+  Result result = with({});
+  EXPECT_EQ(result.status, 0) << result.out;
+  result = with({"--complete"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "en.txt:3: error: de_AT.po leaves this string untranslated [incomplete]\n"
+            "en.txt:5: error: de_AT.po leaves this string untranslated [incomplete]\n"
+            "en.txt:6: error: de_AT.po leaves this string untranslated [incomplete]\n");
+  result = with({"--complete", "--base-table", "de.tbl"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "en.txt:6: error: de_AT.po leaves this string untranslated, and no table of a more "
+            "general language has it [incomplete]\n");
+
+  // A plain regional source: an empty string that de.tbl has is no
+  // warning, one that it lacks still is; an identical one still warns.
+  write("de_CH.txt", "out.tbl\r\n4\r\n\r\nOK\r\n\r\n\r\n");
+  result =
+      lint({"--no-table-file", "--reference", "en.txt", "--base-table", "de.tbl", "de_CH.txt"});
+  EXPECT_EQ(result.out,
+            "de_CH.txt:4: warning: the string is the same as in en.txt: not translated? "
+            "[untranslated]\n"
+            "de_CH.txt:6: warning: the string is empty where en.txt has one "
+            "[empty-translation]\n");
+  EXPECT_EQ(lint({"--reference", "en.txt", "--complete", "de_CH.txt"}).status, 2);
+  write("broken.tbl", "no table");
+  EXPECT_EQ(lint({"--reference", "en.txt", "--base-table", "broken.tbl", "de_CH.txt"}).status, 2);
+}
+
 // A names file is checked line by line, and its count against the
 // original's: the one given with --reference, or each source.
 TEST_F(Lint, ChecksANamesFileAgainstItsOriginal) {

@@ -12,6 +12,7 @@
 #include "options/option_reader.h"
 #include "platform/file.h"
 #include "platform/memory.h"
+#include "string_table/table_file.h"
 #include "textbale_version.h"
 
 namespace {
@@ -38,6 +39,11 @@ void print_usage(std::FILE* out) {
                "  --po-lines LINES      with --reference, of a SOURCE that textbale-po import\n"
                "                        wrote with --lines LINES: findings at the PO file's\n"
                "                        lines, none for strings that took the fallback\n"
+               "  --base-table TABLE    a table of a more general form of the language (de.tbl\n"
+               "                        for de_AT), which gives what SOURCE leaves empty: no\n"
+               "                        empty-translation there (at most 3)\n"
+               "  --complete            with --po-lines: a string that took the fallback and\n"
+               "                        that no base table has is an error\n"
                "  --statistics          with --reference: per SOURCE, how many strings are\n"
                "                        translated, identical and empty, in place of findings\n"
                "  --utf8                warn of strings that are not valid UTF-8\n"
@@ -73,7 +79,7 @@ const options::Option kOptions[] = {
     {"json", 0, false},     {"sarif", 0, false},         {"github", 0, false},
     {"utf8", 0, false},     {"no-table-file", 0, false}, {"statistics", 0, false},
     {"reference", 0, true}, {"ignore", 0, true},         {"names", 0, true},
-    {"po-lines", 0, true},
+    {"po-lines", 0, true},  {"base-table", 0, true},     {"complete", 0, false},
 };
 
 // The options by their place in kOptions.
@@ -91,17 +97,21 @@ enum Option : std::size_t {
   kOptionIgnore,
   kOptionNames,
   kOptionPoLines,
+  kOptionBaseTable,
+  kOptionComplete,
 };
-static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionPoLines + 1);
+static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionComplete + 1);
 
 // What the command line asks for.
 struct Request {
-  lint::Options options;  // what each source is checked for
-  bool strict;            // any finding counts
-  bool statistics;        // statistics in place of findings
-  const char* names;      // the names file of the original, or nullptr
-  const char* po_lines;   // the PO lines of the one source, or nullptr
-  lint::Style style;      // how findings are written
+  lint::Options options;                          // what each source is checked for
+  bool strict;                                    // any finding counts
+  bool statistics;                                // statistics in place of findings
+  const char* names;                              // the names file of the original, or nullptr
+  const char* po_lines;                           // the PO lines of the one source, or nullptr
+  const char* base_tables[lint::kMaxBaseTables];  // the tables --base-table names
+  std::size_t base_count;                         // how many
+  lint::Style style;                              // how findings are written
   const char* ignored[lint::kMaxIgnored];
   std::size_t ignored_count;
   std::size_t source_count;  // sources named
@@ -137,6 +147,9 @@ int read_command_line(int argc, char** argv, Request* request) {
         if (request->po_lines != nullptr &&
             (request->options.reference == nullptr || request->source_count != 1)) {
           return usage_error("--po-lines goes with --reference and one SOURCE", "");
+        }
+        if (request->options.complete && request->po_lines == nullptr) {
+          return usage_error("--complete goes with --po-lines", "");
         }
         if (request->statistics &&
             (request->style == lint::Style::kSarif || request->style == lint::Style::kGithub)) {
@@ -196,6 +209,16 @@ int read_command_line(int argc, char** argv, Request* request) {
           case kOptionPoLines:
             request->po_lines = item.value;
             break;
+          case kOptionBaseTable:
+            if (request->base_count == lint::kMaxBaseTables) {
+              return usage_error(
+                  "more than 3 base tables, the forms a language has beyond its own: ", item.value);
+            }
+            request->base_tables[request->base_count++] = item.value;
+            break;
+          case kOptionComplete:
+            request->options.complete = true;
+            break;
           case kOptionIgnore: {
             const int refused = take_ignored(item.value, request);
             if (refused >= 0) return refused;
@@ -218,7 +241,7 @@ int main(int argc, char** argv) {
   platform::set_binary_mode(stderr);
   static lint::Report report;
   static Request request;
-  request.options = lint::Options{false, true, nullptr, nullptr};
+  request.options = lint::Options{false, true, nullptr, nullptr, nullptr, 0, false};
   request.style = lint::Style::kLines;
   const int ended = read_command_line(argc, argv, &request);
   if (ended >= 0) return ended;
@@ -237,6 +260,21 @@ int main(int argc, char** argv) {
     }
     request.options.po_lines = &work.po_lines;
   }
+  // The base tables are loaded whole and checked, as any table.
+  static string_table::TableFile base_files[lint::kMaxBaseTables];
+  static string_table::Table base_tables[lint::kMaxBaseTables];
+  for (std::size_t i = 0; i < request.base_count; ++i) {
+    string_table::TableError error;
+    if (!string_table::open_table_file(request.base_tables[i], &base_files[i], &error)) {
+      char what[sizeof error.what + 64];
+      std::snprintf(what, sizeof what, "file offset %llu: %s", error.offset, error.what);
+      diagnostics::report_file_fault(kProgram, request.base_tables[i], what);
+      return kBadUsage;
+    }
+    base_tables[i] = base_files[i].table;
+  }
+  request.options.base_tables = base_tables;
+  request.options.base_count = request.base_count;
   lint::start_report(&report, stdout, request.style, request.statistics);
   for (std::size_t i = 0; i < request.ignored_count; ++i) report.ignored[i] = request.ignored[i];
   report.ignored_count = request.ignored_count;

@@ -132,18 +132,20 @@ Translated classify_translation(Line string, Line original) {
 }
 
 Translated compare_strings(const char* path, long line_number, Line string, Line original,
-                           const char* original_path, bool lf_file, Report* report) {
-  compare_formats(path, line_number, string, original, original_path, report);
+                           const char* original_path, const StringContext& context,
+                           Report* report) {
   if (string.length == 0) {
     if (original.length == 0) return Translated::kBothEmpty;
+    if (context.base_has_it) return Translated::kEmpty;
     Finding finding = finding_at(path, line_number, Severity::kWarning, "empty-translation");
     say(&finding, "the string is empty where %s has one", original_path);
     add_finding(report, finding);
     return Translated::kEmpty;
   }
+  compare_formats(path, line_number, string, original, original_path, report);
   if (string.length == original.length &&
       std::memcmp(string.bytes, original.bytes, string.length) == 0) {
-    if (holds_letters(string)) {
+    if (holds_letters(string) && !context.given_by_entry) {
       Finding finding = finding_at(path, line_number, Severity::kWarning, "untranslated");
       say(&finding, "the string is the same as in %s: not translated?", original_path);
       add_finding(report, finding);
@@ -151,7 +153,7 @@ Translated compare_strings(const char* path, long line_number, Line string, Line
     return Translated::kIdentical;
   }
   if (original.length > 0) {
-    compare_ends(path, line_number, string, original, original_path, lf_file, report);
+    compare_ends(path, line_number, string, original, original_path, context.lf_file, report);
   }
   return Translated::kTranslated;
 }

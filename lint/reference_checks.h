@@ -21,13 +21,24 @@ enum class Translated {
   kBothEmpty,   // empty, as the original's is
 };
 
+// What a translated string's caller knows of it beyond its bytes.
+struct StringContext {
+  // The translation's lines all end in LF alone, which lf-line-ends
+  // reports once, so that a trailing LF is not reported string by string.
+  bool lf_file;
+  // A PO entry gave the string: one equal to its original is translated so.
+  bool given_by_entry;
+  // A table of a more general form of the language has the string, which
+  // the catalog shows where this one leaves it empty.
+  bool base_has_it;
+};
+
 // Holds string, at line_number of path, against original from
-// original_path, and reports what differs.
-// lf_file: the translation's lines all end in LF alone, which lf-line-ends
-// reports once, so that a trailing LF is not reported string by string.
+// original_path, and reports what differs. An empty string is not
+// translated: it has no conversions to compare.
 Translated compare_strings(const char* path, long line_number, source::Line string,
-                           source::Line original, const char* original_path, bool lf_file,
-                           Report* report);
+                           source::Line original, const char* original_path,
+                           const StringContext& context, Report* report);
 
 // What string is against original, with nothing reported.
 Translated classify_translation(source::Line string, source::Line original);

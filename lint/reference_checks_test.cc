@@ -43,9 +43,9 @@ TEST_F(Reference, HoldsATranslationAgainstItsOriginal) {
        "[format]\n"
        "de.txt:7: warning: the string is the same as in en.txt: not translated? "
        "[untranslated]\n"},
+      // An empty string is not translated: no conversions to compare.
       {"Hallo %s\r\n\r\n%*d\r\n%1$s %2$ld\r\nX\r\n\r\n",
        "de.txt:3: error: conversions \"%s\" differ from \"%s %d\" in en.txt [format]\n"
-       "de.txt:4: error: no conversions where en.txt has \"%5.2f\" [format]\n"
        "de.txt:4: warning: the string is empty where en.txt has one [empty-translation]\n"},
   };
   for (const auto& [strings, expected] : cases) {

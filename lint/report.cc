@@ -31,6 +31,8 @@ const Rule kRules[] = {
      "From a string on, the translation's strings match the original's a few places away."},
     {"names", true,
      "The names file does not give each string of the original one name that code can use."},
+    {"incomplete", true,
+     "A PO file leaves a string untranslated that no more general language's table has."},
     {"format", true,
      "The translation's printf conversions take other arguments than the original's."},
     {"lf-line-ends", false, "The string lines end in LF alone, which each string keeps."},

@@ -84,8 +84,7 @@ Opened map_table(const char* path, TableFile* file, char* reason, std::size_t re
                system_error == platform::kNotRegularFile ? "not a regular file"
                                                          : std::strerror(system_error));
     // A file that is not there is a language with no table here.
-    return system_error == ENOENT || system_error == ENOTDIR ? Opened::kMissing
-                                                             : Opened::kRefused;
+    return system_error == ENOENT || system_error == ENOTDIR ? Opened::kMissing : Opened::kRefused;
   }
   if (mapped.size > kMaxTableFileSize) mapped.size = kMaxTableFileSize;
   TableError error;

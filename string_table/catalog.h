@@ -123,11 +123,11 @@ struct SkippedTable {
 };
 
 struct Catalog {
-  std::size_t count;                         // tables in the chain, the original last
-  CatalogTable tables[kMaxCatalogTables];    // the chain
-  std::size_t skipped_count;                 // skipped tables whose reasons are kept
-  SkippedTable skipped[kMaxSkippedTables];   // each, with its reason
-  std::size_t refused_count;                 // tables of the chain that exist but are refused
+  std::size_t count;                        // tables in the chain, the original last
+  CatalogTable tables[kMaxCatalogTables];   // the chain
+  std::size_t skipped_count;                // skipped tables whose reasons are kept
+  SkippedTable skipped[kMaxSkippedTables];  // each, with its reason
+  std::size_t refused_count;                // tables of the chain that exist but are refused
 };
 
 static_assert(sizeof(Catalog) <= kCatalogSizeBudget, "a catalog fits its size budget");

@@ -307,8 +307,8 @@ bool find_table_string(const Table& table, std::int32_t index, std::string_view*
 bool find_checked_string(const Table& table, std::int32_t index, std::string_view* string) {
   if (index < 0 || index >= table.string_count) return false;
   // The header was checked: the offset table lies inside the block.
-  const std::uint32_t table_end = static_cast<std::uint32_t>(kEntrySize) *
-                                  static_cast<std::uint32_t>(table.string_count);
+  const std::uint32_t table_end =
+      static_cast<std::uint32_t>(kEntrySize) * static_cast<std::uint32_t>(table.string_count);
   const std::uint32_t begin = table_offset(table, index);
   const std::uint32_t end =
       index + 1 < table.string_count ? table_offset(table, index + 1) : table.block_size;
