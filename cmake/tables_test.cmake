@@ -23,8 +23,8 @@ expect_in("${output}" "Building string table de.tbl")
 expect_in("${output}" "de.txt:5: warning: the string is empty where ${project}/en.txt has one \
 [empty-translation]")
 # The French table is imported from its PO file, whose untranslated entry
-# is counted in one line.
-expect_in("${output}" "${project}/fr.po: 1 untranslated, 0 fuzzy: shown in the original's words")
+# is counted in one line and left to the next language.
+expect_in("${output}" "${project}/fr.po: 1 untranslated, 0 fuzzy: left to the next language")
 run("${build}/greet" de Welt)
 if(NOT output STREQUAL "Hallo, Welt!\nHave a nice day\n")
   message(FATAL_ERROR "greet printed '${output}'")
@@ -274,11 +274,36 @@ run(${CMAKE_COMMAND} -S "${translated}/src" -B "${translated}/build" ${configure
 run(${CMAKE_COMMAND} --build "${translated}/build")
 expect_in("${output}" "Building string table de.tbl")
 run("${PREFIX}/bin/textbale-dump" --target de.tbl "${translated}/build/de.tbl")
-# Fuzzy and missing strings take the original's; CMake drops the CRs.
+# Fuzzy and missing strings are left empty, to the next language of the
+# chain, as msgfmt leaves them out; CMake drops the CRs.
 string(REPLACE "\r" "" output "${output}")
-if(NOT output STREQUAL "de.tbl\n3\nHallo\nGoodbye\nNew\n")
+if(NOT output STREQUAL "de.tbl\n3\nHallo\n\n\n")
   message(FATAL_ERROR "de.tbl holds '${output}'")
 endif()
+# FALLBACK ORIGINAL fills them with the original's words, for a program
+# that reads one table alone.
+file(WRITE "${translated}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po FALLBACK ORIGINAL ALL)\n")
+run(${CMAKE_COMMAND} --build "${translated}/build")
+expect_in("${output}" "de.po: 1 untranslated, 1 fuzzy: shown in the original's words")
+run("${PREFIX}/bin/textbale-dump" --target de.tbl "${translated}/build/de.tbl")
+string(REPLACE "\r" "" output "${output}")
+if(NOT output STREQUAL "de.tbl\n3\nHallo\nGoodbye\nNew\n")
+  message(FATAL_ERROR "de.tbl holds '${output}' with FALLBACK ORIGINAL")
+endif()
+file(WRITE "${translated}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po FALLBACK SOMETIMES ALL)\n")
+run_failing(${CMAKE_COMMAND} -S "${translated}/src" -B "${translated}/build")
+expect_in("${output}" "FALLBACK is ORIGINAL or EMPTY, not SOMETIMES")
+file(WRITE "${translated}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po ALL)\n")
+run(${CMAKE_COMMAND} -S "${translated}/src" -B "${translated}/build" ${configure_arguments})
 if(EXISTS "${translated}/src/en.pot")
   message(FATAL_ERROR "a normal build wrote into the source tree")
 endif()
@@ -306,10 +331,49 @@ edit("${translated}/src/de.po"
   "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
   "msgid \"Hello\"\nmsgstr \"Hallo\"\n\n#, fuzzy\nmsgid \"Goodbye\"\nmsgstr \"Tsch\"\n")
 run_failing(${CMAKE_COMMAND} --build "${translated}/build")
-expect_in("${output}" "${translated}/src/de.po: 1 untranslated, 1 fuzzy: shown in the original's \
-words")
+expect_in("${output}" "${translated}/src/de.po: 1 untranslated, 1 fuzzy: left to the next \
+language")
 string(REGEX REPLACE "[ \n]+" " " flat "${output}")
 expect_in("${flat}" "is not complete, and COMPLETE asks it to be")
+# A regional PO file is complete where its base language has the rest:
+# de_AT.po translates one string, de.po the others; a string that neither
+# has fails the build at the original's line. A translation equal to its
+# original, which the entry gives, is no warning under STRICT.
+file(WRITE "${translated}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po de_AT.po COMPLETE STRICT ALL)\n")
+edit("${translated}/src/de.po"
+  "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+  "msgid \"Hello\"\nmsgstr \"Hallo\"\n\nmsgid \"Goodbye\"\nmsgstr \"Goodbye\"\n\n"
+  "msgid \"New\"\nmsgstr \"Neu\"\n")
+file(WRITE "${translated}/src/de_AT.po"
+  "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+  "msgid \"Hello\"\nmsgstr \"Servus\"\n")
+run(${CMAKE_COMMAND} -S "${translated}/src" -B "${translated}/build" ${configure_arguments})
+run(${CMAKE_COMMAND} --build "${translated}/build")
+expect_in("${output}" "de_AT.po: 2 untranslated, 0 fuzzy: left to the next language")
+expect_not_in("${output}" "[untranslated]")
+run("${PREFIX}/bin/textbale-dump" --target de_AT.tbl "${translated}/build/de_AT.tbl")
+string(REPLACE "\r" "" output "${output}")
+if(NOT output STREQUAL "de_AT.tbl\n3\nServus\n\n\n")
+  message(FATAL_ERROR "de_AT.tbl holds '${output}'")
+endif()
+edit("${translated}/src/de.po"
+  "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+  "msgid \"Hello\"\nmsgstr \"Hallo\"\n\nmsgid \"Goodbye\"\nmsgstr \"Goodbye\"\n")
+run_failing(${CMAKE_COMMAND} --build "${translated}/build")
+expect_in("${output}" "de.po: 1 untranslated, 0 fuzzy")
+# The base language a plain source that leaves a string empty.
+file(WRITE "${translated}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt de.txt TRANSLATIONS de_AT.po COMPLETE ALL)\n")
+file(WRITE "${translated}/src/de.txt" "de.tbl\r\n4\r\nHallo\r\nGoodbye\r\nNeu\r\n\r\n")
+file(WRITE "${translated}/src/en.txt" "en.tbl\r\n4\r\nHello\r\nGoodbye\r\nNew\r\nMore\r\n")
+run_failing(${CMAKE_COMMAND} --build "${translated}/build")
+expect_in("${output}" "${translated}/src/en.txt:6: error: ${translated}/src/de_AT.po leaves this \
+string untranslated, and no table of a more general language has it [incomplete]")
 
 # Names: the example again, in a tree of its own.
 set(named "${WORK_DIR}/named")
@@ -353,7 +417,7 @@ if(msgmerge)
   edit("${named}/src/de.txt" "de.tbl\r\n4\r\nHallo, %s!\r\nBis bald\r\nTschuess\r\n\r\n")
   edit("${named}/src/de_AT.txt" "de_AT.tbl\r\n4\r\nServus, %s!\r\n\r\n\r\n\r\n")
   run(${CMAKE_COMMAND} --build "${named}/build")
-  expect_in("${output}" "${named}/src/fr.po: 2 untranslated, 1 fuzzy: shown in the original's")
+  expect_in("${output}" "${named}/src/fr.po: 2 untranslated, 1 fuzzy: left to the next language")
   run("${named}/build/greet" fr Monde)
   expect_in("${output}" "Bonjour, Monde !\n")
 endif()

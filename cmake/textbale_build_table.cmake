@@ -1,12 +1,17 @@
 # Run at build time by textbale_add_tables(): builds one table file.
 #   cmake -DTEXTBALE=... -DSOURCE=... -DTABLE=... -DDIRECTORY=... -DSTAMP=... -DBUILT=...
 #         [-DLINT=... [-DREFERENCE=...] [-DSTRICT=ON]]
-#         [-DPO_TOOL=... -DPO=... -DORIGINAL=... -DTABLE_NAME=... [-DNAMES=...] [-DCOMPLETE=ON]]
+#         [-DBASE_TABLES=TABLE|TABLE...]
+#         [-DPO_TOOL=... -DPO=... -DORIGINAL=... -DTABLE_NAME=... [-DNAMES=...]
+#          [-DFALLBACK=empty|original] [-DCOMPLETE=ON]]
 #         -P textbale_build_table.cmake
 # With PO, SOURCE is first written by textbale-po import from the PO file,
 # with each string's PO line beside it, where the lint shows its findings;
-# the entries left untranslated or fuzzy are counted in one line, and with
-# COMPLETE fail the build.
+# the entries left untranslated or fuzzy take FALLBACK (empty: left to the
+# next language of the chain) and are counted in one line, and with
+# COMPLETE fail the build, unless the tables of more general languages,
+# BASE_TABLES, have each of them: the lint then names each string that no
+# table has.
 # With -DDUMP=... -DID=... -DOUTPUT=... it writes the table's C++ array instead.
 #
 # The table must hold exactly the table, and no file may be removed or
@@ -42,9 +47,12 @@ if(DEFINED PO)
   if(DEFINED NAMES)
     set(names --names "${NAMES}")
   endif()
+  if(NOT DEFINED FALLBACK)
+    set(FALLBACK empty)
+  endif()
   execute_process(COMMAND "${PO_TOOL}" import --reference "${ORIGINAL}" "${PO}"
                   --target "${TABLE_NAME}" -o "${SOURCE}" --lines "${SOURCE}.lines" --statistics
-                  ${names}
+                  --fallback ${FALLBACK} ${names}
                   WORKING_DIRECTORY "${DIRECTORY}" ERROR_VARIABLE message RESULT_VARIABLE status)
   # The counts, the last line, said as one line of the PO file's own.
   set(missing 0)
@@ -63,8 +71,14 @@ if(DEFINED PO)
     message(FATAL_ERROR "textbale-po could not import ${PO}")
   endif()
   if(missing GREATER 0)
-    set(counts "${PO}: ${untranslated} untranslated, ${fuzzy} fuzzy: shown in the original's words")
-    if(COMPLETE)
+    if(FALLBACK STREQUAL "empty")
+      set(counts "${PO}: ${untranslated} untranslated, ${fuzzy} fuzzy: left to the next language")
+    else()
+      set(counts "${PO}: ${untranslated} untranslated, ${fuzzy} fuzzy: shown in the original's words")
+    endif()
+    # With the tables of more general languages, the lint judges each
+    # string the PO file leaves out by what they give.
+    if(COMPLETE AND NOT DEFINED BASE_TABLES)
       file(REMOVE "${BUILT}")
       message(NOTICE "${counts}")
       message(FATAL_ERROR "${PO} is not complete, and COMPLETE asks it to be")
@@ -168,6 +182,15 @@ if(DEFINED LINT)
   endif()
   if(DEFINED PO)
     list(APPEND against --po-lines "${SOURCE}.lines")
+    if(COMPLETE)
+      list(APPEND against --complete)
+    endif()
+  endif()
+  if(DEFINED BASE_TABLES)
+    string(REPLACE "|" ";" base_tables "${BASE_TABLES}")
+    foreach(base_table IN LISTS base_tables)
+      list(APPEND against --base-table "${base_table}")
+    endforeach()
   endif()
   execute_process(COMMAND "${LINT}" --no-table-file ${strict} ${against} "${SOURCE}"
                   WORKING_DIRECTORY "${DIRECTORY}" OUTPUT_VARIABLE findings
