@@ -12,7 +12,8 @@
 # the peak resident memory of each, textbale-lint on the largest source
 # against textbale building it, and each command of textbale-po on the
 # largest source (sync: onto an edited copy of it) against textbale
-# building it.
+# building it. Last, the catalog against glibc's gettext(): opening and one
+# lookup.
 #
 #   bench/run.sh                  builds textbale if needed, then measures
 #   RUNS=11 bench/run.sh          more runs per input (default 7)
@@ -229,3 +230,41 @@ po_command "template --names" template largest.txt --names largest.names
 po_command "export --names" export --reference largest.txt largest.txt --names largest.names
 po_command "import --names" import --reference largest.txt named.po --names largest.names --target largest.tbl
 po_command "sync --*-names" sync --old largest.txt --new largest.txt --old-names largest.names --new-names largest.names largest.txt
+
+# The catalog against glibc's gettext(), each run a new process as a
+# short-lived program is: the open and first lookup (textbale_catalog_open,
+# then bindtextdomain and the first dgettext() of a .mo of the same
+# strings), then one lookup, over every string of a German table of 16,381
+# strings chained to the English original. Skipped where msgfmt or a C
+# compiler is missing.
+if command -v msgfmt >/dev/null && command -v cc >/dev/null; then
+  if [ ! -f catalog/en.tbl ]; then
+    mkdir -p catalog/locale/de/LC_MESSAGES
+    awk 'BEGIN { printf "en.tbl\r\n16381\r\n"; for (i = 0; i < 16381; i++) printf "Message number %d of the program\r\n", i }' >catalog/en.txt
+    awk 'BEGIN { printf "de.tbl\r\n16381\r\n"; for (i = 0; i < 16381; i++) printf "Meldung Nummer %d des Programms\r\n", i }' >catalog/de.txt
+    awk 'BEGIN { printf "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+      for (i = 0; i < 16381; i++) printf "\nmsgid \"Message number %d of the program\"\nmsgstr \"Meldung Nummer %d des Programms\"\n", i, i }' >catalog/de.po
+    (cd catalog && : >en.tbl && : >de.tbl && "$tool" en.txt && "$tool" de.txt)
+    msgfmt -o catalog/locale/de/LC_MESSAGES/bench.mo catalog/de.po
+  fi
+  build_dir=$(dirname "$tool")
+  cc -O2 -I"$build_dir/include" "$here/catalog_lookup.c" "$build_dir/libtextbale.a" -lstdc++ \
+    -o catalog/catalog_lookup
+  catalog_times=() gettext_times=() catalog_lookups=() gettext_lookups=()
+  for ((i = 0; i < runs * 3; i++)); do
+    read -r open lookup _ < <(LC_ALL=C.UTF-8 LANGUAGE=de catalog/catalog_lookup catalog catalog catalog/en.txt 20)
+    catalog_times+=("$open"); catalog_lookups+=("$lookup")
+    read -r open lookup _ < <(LC_ALL=C.UTF-8 LANGUAGE=de catalog/catalog_lookup gettext catalog/locale catalog/en.txt 20)
+    gettext_times+=("$open"); gettext_lookups+=("$lookup")
+  done
+  echo
+  printf "%-22s %12s %11s %11s %7s\n" "catalog" "" catalog_us gettext_us ratio
+  awk -v c="$(printf '%s\n' "${catalog_times[@]}" | median)" \
+    -v g="$(printf '%s\n' "${gettext_times[@]}" | median)" 'BEGIN {
+    printf "%-22s %12s %11.1f %11.1f %7.2f\n", "open, first string", "", c / 1e3, g / 1e3, c / g
+  }'
+  awk -v c="$(printf '%s\n' "${catalog_lookups[@]}" | median)" \
+    -v g="$(printf '%s\n' "${gettext_lookups[@]}" | median)" 'BEGIN {
+    printf "%-22s %12s %11.4f %11.4f %7.3f\n", "one lookup", "", c / 1e3, g / 1e3, c / g
+  }'
+fi

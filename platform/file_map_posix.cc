@@ -68,11 +68,43 @@ bool open_mapped_file(const char* path, MappedFile* file, int* system_error) {
   return open_descriptor(path, 0, false, file, system_error);
 }
 
-bool open_regular_file(const char* path, MappedFile* file, int* system_error) {
+bool map_regular_file(const char* path, MappedFile* file, int* system_error) {
+  *file = MappedFile{nullptr, 0, false, nullptr, nullptr};
   // O_NONBLOCK: a FIFO opens at once, to be refused, instead of waiting
   // for a writer; a regular file reads as ever. O_NOCTTY: a terminal named
   // here never becomes the process's own.
-  return open_descriptor(path, O_NONBLOCK | O_NOCTTY, true, file, system_error);
+  int fd;
+  do {
+    fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    *system_error = errno;
+    return false;
+  }
+  // No lock is taken: a table that a build is writing has a header every
+  // reader refuses until the build's last write, so a file mapped during
+  // a build is refused, never half read, and a program need not wait.
+  struct stat st;
+  const bool known = ::fstat(fd, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
+    *system_error = !known ? errno : S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+    ::close(fd);
+    return false;
+  }
+  file->regular = true;
+  file->size = static_cast<std::uint64_t>(st.st_size);
+  if (file->size > 0 &&
+      static_cast<std::uint64_t>(static_cast<std::size_t>(file->size)) == file->size) {
+    void* view =
+        ::mmap(nullptr, static_cast<std::size_t>(file->size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (view != MAP_FAILED) {
+      file->view = view;
+      file->bytes = static_cast<const unsigned char*>(view);
+    }
+  }
+  // The mapping keeps the bytes.
+  ::close(fd);
+  return true;
 }
 
 void unlock_mapped_file(MappedFile* file) {

@@ -32,12 +32,18 @@ bool open_mapped_file(const char* path, MappedFile* file, int* system_error) {
   return true;
 }
 
-bool open_regular_file(const char* path, MappedFile* file, int* system_error) {
+bool map_regular_file(const char* path, MappedFile* file, int* system_error) {
   if (!open_mapped_file(path, file, system_error)) return false;
-  if (file->regular) return true;
-  close_mapped_file(file);
-  *system_error = kNotRegularFile;
-  return false;
+  if (!file->regular) {
+    close_mapped_file(file);
+    *system_error = kNotRegularFile;
+    return false;
+  }
+  map_whole_file(file);
+  // The view holds the file open by itself.
+  CloseHandle(file->handle);
+  file->handle = nullptr;
+  return true;
 }
 
 void unlock_mapped_file(MappedFile* file) {

@@ -79,29 +79,26 @@ enum class Opened { kOpened, kMissing, kRefused };
 Opened map_table(const char* path, TableFile* file, char* reason, std::size_t reason_size) {
   platform::MappedFile mapped;
   int system_error = 0;
-  if (!platform::open_regular_file(path, &mapped, &system_error)) {
+  if (!platform::map_regular_file(path, &mapped, &system_error)) {
     put_reason(reason, reason_size, "%s: %s", path,
                system_error == platform::kNotRegularFile ? "not a regular file"
                                                          : std::strerror(system_error));
     // A file that is not there is a language with no table here.
     return system_error == ENOENT || system_error == ENOTDIR ? Opened::kMissing : Opened::kRefused;
   }
-  if (mapped.size > kMaxTableFileSize) mapped.size = kMaxTableFileSize;
+  // Bytes past the largest table a header can describe are no part of it.
+  const std::size_t size =
+      static_cast<std::size_t>(mapped.size > kMaxTableFileSize ? kMaxTableFileSize : mapped.size);
   TableError error;
   if (mapped.size < kHeaderSize) {
     put_reason(reason, reason_size, "%s: file ends inside the %zu-byte header", path, kHeaderSize);
-  } else if (!platform::map_whole_file(&mapped)) {
+  } else if (mapped.bytes == nullptr) {
     put_reason(reason, reason_size, "%s: the file cannot be mapped", path);
-  } else if (!open_table_by_header(mapped.bytes, static_cast<std::size_t>(mapped.size),
-                                   &file->table, &error)) {
+  } else if (!open_table_by_header(mapped.bytes, size, &file->table, &error)) {
     put_reason(reason, reason_size, "%s: file offset %llu: %s", path, error.offset, error.what);
   } else {
-    platform::unlock_mapped_file(&mapped);
-    file->bytes = mapped.bytes;
-    file->size = static_cast<std::size_t>(mapped.size);
-    file->mapped = true;
-    file->handle = mapped.handle;
-    file->view = mapped.view;
+    *file = TableFile{file->table, mapped.bytes, static_cast<std::size_t>(mapped.size),
+                      true,        nullptr,      mapped.view};
     return Opened::kOpened;
   }
   platform::close_mapped_file(&mapped);

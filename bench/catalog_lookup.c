@@ -1,0 +1,92 @@
+/* The catalog against glibc's gettext(), one process a run, as a short-lived
+ * program pays them:
+ *   catalog_lookup catalog FOLDER ORIGINAL ROUNDS    the tables {lang}.tbl of FOLDER
+ *   catalog_lookup gettext LOCALEDIR ORIGINAL ROUNDS  the domain "bench"
+ * for the languages of the environment. Prints the nanoseconds of the open
+ * and first lookup (textbale_catalog_open and string 0; bindtextdomain and
+ * the first dgettext()), then of one lookup, the mean over ROUNDS passes
+ * over every string, and a checksum of the lengths that keeps the lookups
+ * from being optimized away. */
+#define _POSIX_C_SOURCE 200809L
+#include <libintl.h>
+#include <locale.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <textbale/catalog.h>
+#include <time.h>
+
+static long long now(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+/* The strings of a string source file, in memory of their own. */
+static char** read_original(const char* path, unsigned* count) {
+  static char line[16384];
+  unsigned used = 0, capacity = 0, number = 0;
+  char** strings = NULL;
+  FILE* file = fopen(path, "rb");
+  if (file == NULL) return NULL;
+  while (fgets(line, sizeof line, file) != NULL) {
+    line[strcspn(line, "\r\n")] = 0;
+    if (++number <= 2) continue;
+    if (used == capacity) {
+      capacity = capacity ? 2 * capacity : 1024;
+      strings = realloc(strings, capacity * sizeof *strings);
+    }
+    strings[used++] = strdup(line);
+  }
+  fclose(file);
+  *count = used;
+  return strings;
+}
+
+int main(int argc, char** argv) {
+  long long t0, t1, t2, sum = 0;
+  unsigned i, round, rounds, count = 0;
+  /* Both programs have started as a program does: the original read
+   * through stdio into memory from malloc, before either is timed. */
+  char** strings = argc == 5 ? read_original(argv[3], &count) : NULL;
+  if (argc == 5 && (strings == NULL || count == 0)) return 1;
+  if (argc == 5 && strcmp(argv[1], "catalog") == 0) {
+    char error[512];
+    textbale_catalog* catalog;
+    size_t length = 0;
+    rounds = (unsigned)atoi(argv[4]);
+    t0 = now();
+    catalog = textbale_catalog_open(argv[2], "{lang}.tbl", NULL, "en", error, sizeof error);
+    if (catalog == NULL) {
+      fprintf(stderr, "%s\n", error);
+      return 1;
+    }
+    sum += (long long)strlen(textbale_catalog_string(catalog, 0, NULL));
+    t1 = now();
+    count = textbale_catalog_count(catalog);
+    for (round = 0; round < rounds; ++round) {
+      for (i = 0; i < count; ++i) {
+        textbale_catalog_string(catalog, i, &length);
+        sum += (long long)length;
+      }
+    }
+    t2 = now();
+    textbale_catalog_close(catalog);
+  } else if (argc == 5 && strcmp(argv[1], "gettext") == 0) {
+    rounds = (unsigned)atoi(argv[4]);
+    setlocale(LC_ALL, "");
+    t0 = now();
+    bindtextdomain("bench", argv[2]);
+    sum += (long long)strlen(dgettext("bench", strings[0]));
+    t1 = now();
+    for (round = 0; round < rounds; ++round) {
+      for (i = 0; i < count; ++i) sum += (long long)strlen(dgettext("bench", strings[i]));
+    }
+    t2 = now();
+  } else {
+    fprintf(stderr, "usage: catalog_lookup catalog|gettext FOLDER ORIGINAL ROUNDS\n");
+    return 2;
+  }
+  printf("%lld %.1f %lld\n", t1 - t0, (double)(t2 - t1) / ((double)rounds * count), sum);
+  return 0;
+}
