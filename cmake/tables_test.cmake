@@ -261,48 +261,44 @@ if(EXISTS "${strict}/build/de.tbl")
 endif()
 # PO files as translations: a table each, by import against the original.
 set(translated "${WORK_DIR}/translated")
+# The project of the translations, its one call given the arguments.
+function(write_translated_project arguments)
+  file(WRITE "${translated}/src/CMakeLists.txt"
+    "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
+    "find_package(textbale CONFIG REQUIRED)\n"
+    "textbale_add_tables(t ${arguments})\n")
+endfunction()
+# The strings a table of the translations holds, as its source; CMake
+# drops the CRs.
+function(expect_table name expected)
+  run("${PREFIX}/bin/textbale-dump" --target ${name} "${translated}/build/${name}")
+  string(REPLACE "\r" "" output "${output}")
+  if(NOT output STREQUAL "${expected}")
+    message(FATAL_ERROR "${name} holds '${output}', not '${expected}'")
+  endif()
+endfunction()
 file(MAKE_DIRECTORY "${translated}/src")
 file(WRITE "${translated}/src/en.txt" "en.tbl\r\n3\r\nHello\r\nGoodbye\r\nNew\r\n")
 file(WRITE "${translated}/src/de.po"
   "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
   "msgid \"Hello\"\nmsgstr \"Hallo\"\n\n#, fuzzy\nmsgid \"Goodbye\"\nmsgstr \"Tsch\"\n")
-file(WRITE "${translated}/src/CMakeLists.txt"
-  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
-  "find_package(textbale CONFIG REQUIRED)\n"
-  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po ALL)\n")
+write_translated_project("SOURCES en.txt TRANSLATIONS de.po ALL")
 run(${CMAKE_COMMAND} -S "${translated}/src" -B "${translated}/build" ${configure_arguments})
 run(${CMAKE_COMMAND} --build "${translated}/build")
 expect_in("${output}" "Building string table de.tbl")
-run("${PREFIX}/bin/textbale-dump" --target de.tbl "${translated}/build/de.tbl")
 # Fuzzy and missing strings are left empty, to the next language of the
-# chain, as msgfmt leaves them out; CMake drops the CRs.
-string(REPLACE "\r" "" output "${output}")
-if(NOT output STREQUAL "de.tbl\n3\nHallo\n\n\n")
-  message(FATAL_ERROR "de.tbl holds '${output}'")
-endif()
+# chain, as msgfmt leaves them out.
+expect_table(de.tbl "de.tbl\n3\nHallo\n\n\n")
 # FALLBACK ORIGINAL fills them with the original's words, for a program
 # that reads one table alone.
-file(WRITE "${translated}/src/CMakeLists.txt"
-  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
-  "find_package(textbale CONFIG REQUIRED)\n"
-  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po FALLBACK ORIGINAL ALL)\n")
+write_translated_project("SOURCES en.txt TRANSLATIONS de.po FALLBACK ORIGINAL ALL")
 run(${CMAKE_COMMAND} --build "${translated}/build")
 expect_in("${output}" "de.po: 1 untranslated, 1 fuzzy: shown in the original's words")
-run("${PREFIX}/bin/textbale-dump" --target de.tbl "${translated}/build/de.tbl")
-string(REPLACE "\r" "" output "${output}")
-if(NOT output STREQUAL "de.tbl\n3\nHallo\nGoodbye\nNew\n")
-  message(FATAL_ERROR "de.tbl holds '${output}' with FALLBACK ORIGINAL")
-endif()
-file(WRITE "${translated}/src/CMakeLists.txt"
-  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
-  "find_package(textbale CONFIG REQUIRED)\n"
-  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po FALLBACK SOMETIMES ALL)\n")
+expect_table(de.tbl "de.tbl\n3\nHallo\nGoodbye\nNew\n")
+write_translated_project("SOURCES en.txt TRANSLATIONS de.po FALLBACK SOMETIMES ALL")
 run_failing(${CMAKE_COMMAND} -S "${translated}/src" -B "${translated}/build")
 expect_in("${output}" "FALLBACK is ORIGINAL or EMPTY, not SOMETIMES")
-file(WRITE "${translated}/src/CMakeLists.txt"
-  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
-  "find_package(textbale CONFIG REQUIRED)\n"
-  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po ALL)\n")
+write_translated_project("SOURCES en.txt TRANSLATIONS de.po ALL")
 run(${CMAKE_COMMAND} -S "${translated}/src" -B "${translated}/build" ${configure_arguments})
 if(EXISTS "${translated}/src/en.pot")
   message(FATAL_ERROR "a normal build wrote into the source tree")
@@ -323,10 +319,7 @@ run(${CMAKE_COMMAND} --build "${translated}/build" --target t_template)
 file(READ "${translated}/src/en.pot" template)
 expect_in("${template}" "#: en.txt:4\nmsgid \"Goodbye\"\nmsgstr \"\"\n")
 # COMPLETE fails the build on entries left untranslated or fuzzy.
-file(WRITE "${translated}/src/CMakeLists.txt"
-  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
-  "find_package(textbale CONFIG REQUIRED)\n"
-  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po COMPLETE ALL)\n")
+write_translated_project("SOURCES en.txt TRANSLATIONS de.po COMPLETE ALL")
 edit("${translated}/src/de.po"
   "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
   "msgid \"Hello\"\nmsgstr \"Hallo\"\n\n#, fuzzy\nmsgid \"Goodbye\"\nmsgstr \"Tsch\"\n")
@@ -339,10 +332,7 @@ expect_in("${flat}" "is not complete, and COMPLETE asks it to be")
 # de_AT.po translates one string, de.po the others; a string that neither
 # has fails the build at the original's line. A translation equal to its
 # original, which the entry gives, is no warning under STRICT.
-file(WRITE "${translated}/src/CMakeLists.txt"
-  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
-  "find_package(textbale CONFIG REQUIRED)\n"
-  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po de_AT.po COMPLETE STRICT ALL)\n")
+write_translated_project("SOURCES en.txt TRANSLATIONS de.po de_AT.po COMPLETE STRICT ALL")
 edit("${translated}/src/de.po"
   "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
   "msgid \"Hello\"\nmsgstr \"Hallo\"\n\nmsgid \"Goodbye\"\nmsgstr \"Goodbye\"\n\n"
@@ -354,21 +344,14 @@ run(${CMAKE_COMMAND} -S "${translated}/src" -B "${translated}/build" ${configure
 run(${CMAKE_COMMAND} --build "${translated}/build")
 expect_in("${output}" "de_AT.po: 2 untranslated, 0 fuzzy: left to the next language")
 expect_not_in("${output}" "[untranslated]")
-run("${PREFIX}/bin/textbale-dump" --target de_AT.tbl "${translated}/build/de_AT.tbl")
-string(REPLACE "\r" "" output "${output}")
-if(NOT output STREQUAL "de_AT.tbl\n3\nServus\n\n\n")
-  message(FATAL_ERROR "de_AT.tbl holds '${output}'")
-endif()
+expect_table(de_AT.tbl "de_AT.tbl\n3\nServus\n\n\n")
 edit("${translated}/src/de.po"
   "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
   "msgid \"Hello\"\nmsgstr \"Hallo\"\n\nmsgid \"Goodbye\"\nmsgstr \"Goodbye\"\n")
 run_failing(${CMAKE_COMMAND} --build "${translated}/build")
 expect_in("${output}" "de.po: 1 untranslated, 0 fuzzy")
 # The base language a plain source that leaves a string empty.
-file(WRITE "${translated}/src/CMakeLists.txt"
-  "cmake_minimum_required(VERSION 3.20)\nproject(translated LANGUAGES CXX)\n"
-  "find_package(textbale CONFIG REQUIRED)\n"
-  "textbale_add_tables(t SOURCES en.txt de.txt TRANSLATIONS de_AT.po COMPLETE ALL)\n")
+write_translated_project("SOURCES en.txt de.txt TRANSLATIONS de_AT.po COMPLETE ALL")
 file(WRITE "${translated}/src/de.txt" "de.tbl\r\n4\r\nHallo\r\nGoodbye\r\nNeu\r\n\r\n")
 file(WRITE "${translated}/src/en.txt" "en.tbl\r\n4\r\nHello\r\nGoodbye\r\nNew\r\nMore\r\n")
 run_failing(${CMAKE_COMMAND} --build "${translated}/build")
