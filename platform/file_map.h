@@ -31,11 +31,12 @@ inline constexpr int kNotRegularFile = -1;
 
 // Maps the regular file at path whole and read-only, as a program that
 // opens many files at its start wants it: in as few calls to the system as
-// it can, without the lock (a table being built has a header that every
-// reader refuses), and with the file closed again, so that the mapping
-// alone holds it (file->handle is nullptr). A FIFO, a device or a folder is refused without waiting
-// for a writer or reading a byte, with *system_error kNotRegularFile (EISDIR for a folder); an
-// empty file, which cannot be mapped, gives no bytes.
+// it can, without waiting for a lock on POSIX systems (a table being built
+// has a header that every reader refuses), and with the file closed again,
+// so that the mapping alone holds it (file->handle is nullptr). A FIFO, a
+// device or a folder is refused without waiting for a writer or reading a
+// byte, with *system_error kNotRegularFile (EISDIR for a folder); an empty
+// file, which cannot be mapped, gives no bytes.
 bool map_regular_file(const char* path, MappedFile* file, int* system_error);
 
 // Releases the lock that open_mapped_file took; the file stays open and

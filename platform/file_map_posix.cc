@@ -23,49 +23,30 @@ int descriptor(const MappedFile& file) {
 
 }  // namespace
 
-namespace {
-
-// Opens path with flags; a FIFO is opened only by a caller that reads
-// from pipes, and a descriptor that regular_only refuses is closed before
-// it is locked or read.
-bool open_descriptor(const char* path, int flags, bool regular_only, MappedFile* file,
-                     int* system_error) {
+bool open_mapped_file(const char* path, MappedFile* file, int* system_error) {
   *file = MappedFile{nullptr, 0, false, nullptr, nullptr};
   int fd;
   do {
-    fd = ::open(path, flags | O_RDONLY | O_CLOEXEC);
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     *system_error = errno;
     return false;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (regular_only && !S_ISREG(st.st_mode))) {
-    *system_error = S_ISDIR(st.st_mode) ? EISDIR : regular_only ? kNotRegularFile : errno;
-    ::close(fd);
-    return false;
-  }
   // Sized only once a build that holds the file is done with it. A FIFO
   // is not locked: no build writes one, and its writer may be this
   // process.
-  if (S_ISREG(st.st_mode)) {
-    set_lock(fd, Lock::kShared);
-    if (::fstat(fd, &st) != 0) {
-      *system_error = errno;
-      ::close(fd);
-      return false;
-    }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) set_lock(fd, Lock::kShared);
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    *system_error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return false;
   }
   file->regular = S_ISREG(st.st_mode);
   file->size = file->regular ? static_cast<std::uint64_t>(st.st_size) : 0;
   file->handle = reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1);
   return true;
-}
-
-}  // namespace
-
-bool open_mapped_file(const char* path, MappedFile* file, int* system_error) {
-  return open_descriptor(path, 0, false, file, system_error);
 }
 
 bool map_regular_file(const char* path, MappedFile* file, int* system_error) {

@@ -40,7 +40,8 @@ bool map_regular_file(const char* path, MappedFile* file, int* system_error) {
     return false;
   }
   map_whole_file(file);
-  // The view holds the file open by itself.
+  // The view holds the file open by itself; the lock goes first, at once.
+  unlock_mapped_file(file);
   CloseHandle(file->handle);
   file->handle = nullptr;
   return true;
