@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <new>
+#include <type_traits>
 
 #include "platform/file_map.h"
 #include "platform/languages.h"
@@ -62,6 +63,15 @@ const EmbeddedTable* embedded_for(const char* language, const EmbeddedTable* emb
   return nullptr;
 }
 
+// Copies a language name, cut to the kMaxLanguageLength characters a form
+// has at most. Without printf: an open that succeeds formats nothing.
+void copy_language(char* to, const char* language) {
+  std::size_t length = std::strlen(language);
+  if (length > kMaxLanguageLength) length = kMaxLanguageLength;
+  std::memcpy(to, language, length);
+  to[length] = 0;
+}
+
 // Writes a reason into size bytes; one cut short ends in "...".
 template <typename... Values>
 void put_reason(char* reason, std::size_t size, const char* format, Values... values) {
@@ -75,16 +85,22 @@ void put_reason(char* reason, std::size_t size, const char* format, Values... va
 enum class Opened { kOpened, kMissing, kRefused };
 
 // Maps the regular file at path and checks its header; its strings are
-// checked as they are looked up.
-Opened map_table(const char* path, TableFile* file, char* reason, std::size_t reason_size) {
+// checked as they are looked up. A missing file's reason is written only
+// with missing_reason.
+Opened map_table(const char* path, bool missing_reason, TableFile* file, char* reason,
+                 std::size_t reason_size) {
   platform::MappedFile mapped;
   int system_error = 0;
   if (!platform::map_regular_file(path, &mapped, &system_error)) {
-    put_reason(reason, reason_size, "%s: %s", path,
-               system_error == platform::kNotRegularFile ? "not a regular file"
-                                                         : std::strerror(system_error));
-    // A file that is not there is a language with no table here.
-    return system_error == ENOENT || system_error == ENOTDIR ? Opened::kMissing : Opened::kRefused;
+    // A file that is not there is a language with no table here; its
+    // reason is wanted only for the original, which must be there.
+    const bool missing = system_error == ENOENT || system_error == ENOTDIR;
+    if (!missing || missing_reason) {
+      put_reason(reason, reason_size, "%s: %s", path,
+                 system_error == platform::kNotRegularFile ? "not a regular file"
+                                                           : std::strerror(system_error));
+    }
+    return missing ? Opened::kMissing : Opened::kRefused;
   }
   // Bytes past the largest table a header can describe are no part of it.
   const std::size_t size =
@@ -108,9 +124,9 @@ Opened map_table(const char* path, TableFile* file, char* reason, std::size_t re
 // Opens language's table into table; a refused one's reason goes into
 // reason.
 Opened open_table_of(const char* folder, const char* pattern, const char* language,
-                     const EmbeddedTable* embedded, std::size_t embedded_count, CatalogTable* table,
-                     char* reason, std::size_t reason_size) {
-  std::snprintf(table->language, sizeof table->language, "%s", language);
+                     const EmbeddedTable* embedded, std::size_t embedded_count, bool is_original,
+                     CatalogTable* table, char* reason, std::size_t reason_size) {
+  copy_language(table->language, language);
   table->from_file = false;
   const EmbeddedTable* in_program = embedded_for(language, embedded, embedded_count);
   if (in_program != nullptr) {
@@ -132,7 +148,7 @@ Opened open_table_of(const char* folder, const char* pattern, const char* langua
                kMaxCatalogPath - 1);
     return Opened::kRefused;
   }
-  const Opened opened = map_table(path, &table->file, reason, reason_size);
+  const Opened opened = map_table(path, is_original, &table->file, reason, reason_size);
   if (opened == Opened::kOpened) {
     table->from_file = true;
     table->table = table->file.table;
@@ -151,7 +167,7 @@ bool tried_before(TriedForms* tried, const char* form) {
   for (std::size_t i = 0; i < tried->count; ++i) {
     if (std::strcmp(tried->forms[i], form) == 0) return true;
   }
-  std::snprintf(tried->forms[tried->count], sizeof tried->forms[0], "%s", form);
+  copy_language(tried->forms[tried->count], form);
   ++tried->count;
   return false;
 }
@@ -165,14 +181,14 @@ void try_form(const char* folder, const char* pattern, const char* form,
               const EmbeddedTable* embedded, std::size_t embedded_count, Catalog* catalog) {
   CatalogTable* table = &catalog->tables[catalog->count];
   char reason[kMaxSkippedReason + 1];
-  const Opened opened =
-      open_table_of(folder, pattern, form, embedded, embedded_count, table, reason, sizeof reason);
+  const Opened opened = open_table_of(folder, pattern, form, embedded, embedded_count, false, table,
+                                      reason, sizeof reason);
   if (opened == Opened::kOpened) {
     ++catalog->count;
   } else if (opened == Opened::kRefused) {
     if (catalog->skipped_count < kMaxSkippedTables) {
       SkippedTable* skipped = &catalog->skipped[catalog->skipped_count++];
-      std::snprintf(skipped->language, sizeof skipped->language, "%s", form);
+      copy_language(skipped->language, form);
       std::memcpy(skipped->reason, reason, sizeof reason);
     }
     ++catalog->refused_count;
@@ -289,7 +305,7 @@ bool open_catalog(const char* folder, const char* pattern, const char* languages
   if (languages == nullptr) languages = platform::user_languages(system_list, sizeof system_list);
   add_user_languages(folder, pattern, languages, original, embedded, embedded_count, catalog);
   CatalogTable* last = &catalog->tables[catalog->count];
-  if (open_table_of(folder, pattern, original, embedded, embedded_count, last, error->what,
+  if (open_table_of(folder, pattern, original, embedded, embedded_count, true, last, error->what,
                     sizeof error->what) != Opened::kOpened) {
     close_catalog(catalog);
     return false;
@@ -328,13 +344,16 @@ void close_catalog(Catalog* catalog) {
 struct textbale_catalog {
   string_table::Catalog catalog;
 };
+static_assert(std::is_trivial_v<textbale_catalog>, "memory from malloc holds a catalog");
 
 extern "C" {
 
 textbale_catalog* textbale_catalog_open(const char* folder, const char* pattern,
                                         const char* languages, const char* original, char* error,
                                         size_t error_size) {
-  textbale_catalog* opened = new (std::nothrow) textbale_catalog;
+  // Plain memory from malloc, which a C program has already called: the
+  // catalog is a struct of plain members, set whole by open_catalog.
+  textbale_catalog* opened = static_cast<textbale_catalog*>(std::malloc(sizeof(textbale_catalog)));
   string_table::CatalogError why;
   if (opened == nullptr) {
     std::snprintf(why.what, sizeof why.what, "no memory for a catalog");
@@ -344,7 +363,7 @@ textbale_catalog* textbale_catalog_open(const char* folder, const char* pattern,
                                         &opened->catalog, &why)) {
     return opened;
   }
-  delete opened;
+  std::free(opened);
   if (error != nullptr && error_size > 0) std::snprintf(error, error_size, "%s", why.what);
   return nullptr;
 }
@@ -372,7 +391,7 @@ const char* textbale_catalog_language(const textbale_catalog* catalog, unsigned 
 void textbale_catalog_close(textbale_catalog* catalog) {
   if (catalog == nullptr) return;
   string_table::close_catalog(&catalog->catalog);
-  delete catalog;
+  std::free(catalog);
 }
 
 }  // extern "C"
