@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/random.h"
+
 namespace diagnostics {
 
 void report_file_fault(const char* program, const char* file, const char* what) {
@@ -29,6 +31,23 @@ void report_finding(const char* file, long line, const char* severity, const cha
 
 void report_no_memory(const char* program) {
   std::fprintf(stderr, "%s: not enough memory to run\n", program);
+}
+
+bool take_hash_key(const char* program, format::HashKey* key) {
+  unsigned char bytes[16];
+  int why = 0;
+  if (!platform::random_bytes(bytes, sizeof bytes, &why)) {
+    std::fprintf(stderr, "%s: no random key for the hashes of texts: %s\n", program,
+                 std::strerror(why));
+    return false;
+  }
+  key->k0 = 0;
+  key->k1 = 0;
+  for (int i = 0; i < 8; ++i) {
+    key->k0 = key->k0 << 8 | bytes[i];
+    key->k1 = key->k1 << 8 | bytes[8 + i];
+  }
+  return true;
 }
 
 int report_usage_error(const char* program, const char* what, const char* argument) {

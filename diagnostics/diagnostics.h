@@ -13,6 +13,8 @@
 #ifndef TEXTBALE_DIAGNOSTICS_DIAGNOSTICS_H_
 #define TEXTBALE_DIAGNOSTICS_DIAGNOSTICS_H_
 
+#include "format/string_hash.h"
+
 namespace diagnostics {
 
 // Bad usage, in every program of the tool set.
@@ -41,6 +43,12 @@ void report_finding(const char* file, long line, const char* severity, const cha
 // "PROGRAM: not enough memory to run", when the run's fixed memory cannot
 // be had.
 void report_no_memory(const char* program);
+
+// Takes the run's key for the hashes of texts from the system's random
+// source, once at start-up. Where the source fails, reports "PROGRAM: no
+// random key for the hashes of texts: REASON" and returns false: the run
+// then ends with trouble rather than with a key anyone could guess.
+bool take_hash_key(const char* program, format::HashKey* key);
 
 // "PROGRAM: WHAT ARGUMENT" and where to read more; returns kUsageStatus.
 int report_usage_error(const char* program, const char* what, const char* argument);

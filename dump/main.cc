@@ -74,6 +74,7 @@ int bad_table(const char* name, const string_table::TableError& error) {
 
 // The fixed memory of a run, whatever the table's size.
 struct Work {
+  format::HashKey hash_key;                       // the run's key for the index of repeats
   string_table::TableScan scan;                   // the run through the table
   format::Output out;                             // standard output
   char out_buffer[64 * 1024];                     // its bytes on their way out
@@ -97,7 +98,8 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
       verdict = dump::check_source(&work->scan, file, target_name, &error, &refusal);
       break;
     case Mode::kStatistics:
-      verdict = dump::collect_statistics(&work->scan, file, &work->repeats, &statistics, &error);
+      verdict = dump::collect_statistics(&work->scan, file, work->hash_key, &work->repeats,
+                                         &statistics, &error);
       break;
     case Mode::kCheck:
     case Mode::kEmbed:
@@ -288,6 +290,7 @@ int main(int argc, char** argv) {
   Request request{false, false, false, false, nullptr, nullptr, nullptr, nullptr};
   const int ended = read_command_line(argc, argv, &request);
   if (ended >= 0) return ended;
+  if (!diagnostics::take_hash_key(kProgram, &work->hash_key)) return kBadTable;
   Mode mode = Mode::kSource;
   const int refused = choose_mode(request, &mode);
   if (refused >= 0) return refused;

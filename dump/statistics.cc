@@ -107,8 +107,8 @@ bool same_string(void* caller, std::size_t slot) {
 
 }  // namespace
 
-Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* repeats,
-                           Statistics* statistics, TableError* error) {
+Verdict collect_statistics(TableScan* scan, const TableFile& file, const format::HashKey& key,
+                           RepeatTable* repeats, Statistics* statistics, TableError* error) {
   if (!begin_table_scan(scan, file, error)) return Verdict::kBadTable;
   Statistics counted{};
   counted.string_count = scan->header.string_count;
@@ -116,12 +116,12 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* 
   counted.longest_index = -1;
   counted.trailing_bytes = trailing_bytes(file, *scan);
   counted.repeats_counted = scan->header.string_count <= kMaxCountedStrings;
-  if (counted.repeats_counted) format::start_text_index(&repeats->index);
+  if (counted.repeats_counted) format::start_text_index(&repeats->index, key);
   while (!string_table::scan_done(*scan)) {
     const std::int32_t index = scan->index;
     if (!string_table::begin_string(scan, error)) return Verdict::kBadTable;
     format::StringHash hash;
-    format::start_hash(&hash);
+    format::start_hash(&hash, key);
     // The string's start, shown should it repeat.
     unsigned char start[kShownBytes];
     std::size_t kept = 0;
@@ -141,8 +141,7 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, RepeatTable* 
       counted.longest_length = length;
     }
     if (counted.repeats_counted) {
-      std::uint64_t value = format::finish_hash(&hash);
-      if (value == 0) value = 1;
+      const std::uint64_t value = format::index_hash(format::finish_hash(&hash));
       const std::uint64_t offset = string_table::kBlockOffset + scan->string_begin;
       RepeatSearch search{repeats, scan, &file, error, false};
       const format::Found found = format::find_text(repeats->index, value, same_string, &search);

@@ -63,7 +63,7 @@ struct RepeatTable {
 // Repeats are found by a 64-bit hash of each string, and strings that hash
 // alike are read back and compared byte for byte.
 Verdict collect_statistics(string_table::TableScan* scan, const TableFile& file,
-                           RepeatTable* repeats, Statistics* statistics,
+                           const format::HashKey& key, RepeatTable* repeats, Statistics* statistics,
                            string_table::TableError* error);
 
 // Writes statistics as lines of "what: value", or as one JSON object.

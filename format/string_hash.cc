@@ -8,33 +8,61 @@ namespace format {
 namespace {
 
 std::uint64_t load_word(const unsigned char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
+  // Little-endian, whatever the machine.
+  std::uint64_t word = 0;
+  for (int i = 7; i >= 0; --i) word = word << 8 | bytes[i];
   return word;
 }
 
-constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
-constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
-
-// One lane's step: four lanes take 32 bytes at a time, independently, so
-// that the multiplications overlap.
-std::uint64_t round(std::uint64_t lane, std::uint64_t word) {
-  return std::rotl(lane + word * kPrime2, 31) * kPrime1;
+void sip_round(std::uint64_t* v) {
+  v[0] += v[1];
+  v[1] = std::rotl(v[1], 13);
+  v[1] ^= v[0];
+  v[0] = std::rotl(v[0], 32);
+  v[2] += v[3];
+  v[3] = std::rotl(v[3], 16);
+  v[3] ^= v[2];
+  v[0] += v[3];
+  v[3] = std::rotl(v[3], 21);
+  v[3] ^= v[0];
+  v[2] += v[1];
+  v[1] = std::rotl(v[1], 17);
+  v[1] ^= v[2];
+  v[2] = std::rotl(v[2], 32);
 }
 
-void add_block(StringHash* hash, const unsigned char* block) {
-  for (std::size_t lane = 0; lane < 4; ++lane) {
-    hash->lanes[lane] = round(hash->lanes[lane], load_word(block + 8 * lane));
-  }
+void start(std::uint64_t* v, const HashKey& key) {
+  v[0] = key.k0 ^ 0x736F6D6570736575ull;
+  v[1] = key.k1 ^ 0x646F72616E646F6Dull;
+  v[2] = key.k0 ^ 0x6C7967656E657261ull;
+  v[3] = key.k1 ^ 0x7465646279746573ull;
 }
+
+void add_word(std::uint64_t* v, std::uint64_t word, int rounds) {
+  v[3] ^= word;
+  for (int i = 0; i < rounds; ++i) sip_round(v);
+  v[0] ^= word;
+}
+
+// The last word: the bytes of an unfinished one and the length's low byte.
+std::uint64_t finish(std::uint64_t* v, const unsigned char* tail, std::size_t tail_length,
+                     std::uint64_t length, int rounds, int final_rounds) {
+  unsigned char last[8] = {};
+  std::memcpy(last, tail, tail_length);
+  last[7] = static_cast<unsigned char>(length);
+  add_word(v, load_word(last), rounds);
+  v[2] ^= 0xFF;
+  for (int i = 0; i < final_rounds; ++i) sip_round(v);
+  return v[0] ^ v[1] ^ v[2] ^ v[3];
+}
+
+constexpr int kRounds = 1;
+constexpr int kFinalRounds = 3;
 
 }  // namespace
 
-void start_hash(StringHash* hash) {
-  hash->lanes[0] = kPrime1 + kPrime2;
-  hash->lanes[1] = kPrime2;
-  hash->lanes[2] = 0;
-  hash->lanes[3] = 0 - kPrime1;
+void start_hash(StringHash* hash, const HashKey& key) {
+  start(hash->v, key);
   hash->partial_length = 0;
   hash->length = 0;
 }
@@ -43,31 +71,30 @@ void add_to_hash(StringHash* hash, const unsigned char* bytes, std::size_t lengt
   hash->length += length;
   std::size_t i = 0;
   if (hash->partial_length > 0) {
-    const std::size_t take = length < sizeof hash->partial - hash->partial_length
-                                 ? length
-                                 : sizeof hash->partial - hash->partial_length;
+    const std::size_t room = sizeof hash->partial - hash->partial_length;
+    const std::size_t take = length < room ? length : room;
     std::memcpy(hash->partial + hash->partial_length, bytes, take);
     hash->partial_length += take;
     i = take;
     if (hash->partial_length < sizeof hash->partial) return;
-    add_block(hash, hash->partial);
+    add_word(hash->v, load_word(hash->partial), kRounds);
     hash->partial_length = 0;
   }
-  for (; length - i >= sizeof hash->partial; i += sizeof hash->partial) add_block(hash, bytes + i);
+  for (; length - i >= 8; i += 8) add_word(hash->v, load_word(bytes + i), kRounds);
   std::memcpy(hash->partial, bytes + i, length - i);
   hash->partial_length = length - i;
 }
 
 std::uint64_t finish_hash(StringHash* hash) {
-  std::uint64_t value = hash->length * kPrime1;
-  for (std::size_t lane = 0; lane < 4; ++lane) value = round(value ^ hash->lanes[lane], lane + 1);
-  // The bytes of an unfinished block, zero-padded, and their count.
-  unsigned char tail[sizeof hash->partial] = {};
-  std::memcpy(tail, hash->partial, hash->partial_length);
-  for (std::size_t word = 0; word < 4; ++word) value = round(value, load_word(tail + 8 * word));
-  value ^= value >> 33;
-  value *= kPrime2;
-  return value ^ (value >> 29);
+  return finish(hash->v, hash->partial, hash->partial_length, hash->length, kRounds, kFinalRounds);
+}
+
+std::uint64_t siphash_2_4(const HashKey& key, const unsigned char* bytes, std::size_t length) {
+  std::uint64_t v[4];
+  start(v, key);
+  std::size_t i = 0;
+  for (; length - i >= 8; i += 8) add_word(v, load_word(bytes + i), 2);
+  return finish(v, bytes + i, length - i, length, 2, 4);
 }
 
 }  // namespace format

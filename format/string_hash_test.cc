@@ -9,10 +9,11 @@ namespace {
 
 // The same hash whatever the split of its pieces, and another for other bytes.
 TEST(StringHash, IsTheSameInAnySplit) {
+  const format::HashKey key{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull};
   const std::string bytes = "a string of some length, longer than a word or two";
   const auto hash = [&](std::vector<std::size_t> cuts) {
     format::StringHash state;
-    format::start_hash(&state);
+    format::start_hash(&state, key);
     std::size_t from = 0;
     cuts.push_back(bytes.size());
     for (std::size_t end : cuts) {
@@ -28,11 +29,36 @@ TEST(StringHash, IsTheSameInAnySplit) {
   }
   EXPECT_NE(hash({}), [&] {
     format::StringHash state;
-    format::start_hash(&state);
+    format::start_hash(&state, key);
     format::add_to_hash(&state, reinterpret_cast<const unsigned char*>(bytes.data()),
                         bytes.size() - 1);
     return format::finish_hash(&state);
   }());
+}
+
+// SipHash-2-4 gives the reference's published values (key 00 01 ... 0F,
+// messages 00 01 ... of each length), and another key gives another hash.
+TEST(StringHash, GivesSipHashsPublishedValues) {
+  unsigned char message[64];
+  for (int i = 0; i < 64; ++i) message[i] = static_cast<unsigned char>(i);
+  const struct {
+    std::size_t length;
+    std::uint64_t value;
+  } cases[] = {
+      {0, 0x726FDB47DD0E0E31ull}, {1, 0x74F839C593DC67FDull},  {7, 0xAB0200F58B01D137ull},
+      {8, 0x93F5F5799A932462ull}, {15, 0xA129CA6149BE45E5ull}, {63, 0x958A324CEB064572ull},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(format::siphash_2_4(format::kPublicHashKey, message, c.length), c.value) << c.length;
+  }
+  const auto keyed = [&](format::HashKey key) {
+    format::StringHash state;
+    format::start_hash(&state, key);
+    format::add_to_hash(&state, message, 15);
+    return format::finish_hash(&state);
+  };
+  EXPECT_NE(keyed(format::kPublicHashKey), keyed(format::HashKey{1, 0}));
+  EXPECT_EQ(keyed(format::HashKey{1, 0}), keyed(format::HashKey{1, 0}));
 }
 
 }  // namespace

@@ -13,18 +13,20 @@ static_assert((kTextIndexSlots & kSlotMask) == 0);
 
 }  // namespace
 
-void start_text_index(TextIndex* index) {
+void start_text_index(TextIndex* index, const HashKey& key) {
+  index->key = key;
   index->used = 0;
   std::memset(index->hashes, 0, sizeof index->hashes);
 }
 
-std::uint64_t text_hash(const unsigned char* bytes, std::size_t length) {
+std::uint64_t text_hash(const TextIndex& index, const unsigned char* bytes, std::size_t length) {
   StringHash hash;
-  start_hash(&hash);
+  start_hash(&hash, index.key);
   add_to_hash(&hash, bytes, length);
-  const std::uint64_t value = finish_hash(&hash);
-  return value != 0 ? value : 1;
+  return index_hash(finish_hash(&hash));
 }
+
+std::uint64_t index_hash(std::uint64_t hash) { return hash != 0 ? hash : 1; }
 
 Found find_text(const TextIndex& index, std::uint64_t hash, SameText same, void* caller) {
   std::size_t slot = static_cast<std::size_t>(hash) & kSlotMask;

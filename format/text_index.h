@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format/string_hash.h"
+
 namespace format {
 
 // Slots, a power of two; at most half of them are ever in use, so that a
@@ -19,14 +21,19 @@ inline constexpr std::size_t kTextIndexSlots = 65536;
 inline constexpr std::size_t kMaxIndexedTexts = kTextIndexSlots / 2;
 
 struct TextIndex {
+  HashKey key;                            // the run's key its hashes are taken under
   std::size_t used;                       // slots in use
   std::uint64_t hashes[kTextIndexSlots];  // each slot's text's hash, 0 for a free slot
 };
 
-void start_text_index(TextIndex* index);
+// Starts an index whose hashes are taken under key, the run's own.
+void start_text_index(TextIndex* index, const HashKey& key);
 
-// The hash of a text: the shared string hash, never 0.
-std::uint64_t text_hash(const unsigned char* bytes, std::size_t length);
+// The hash of a text in index: the shared string hash under its key, never 0.
+std::uint64_t text_hash(const TextIndex& index, const unsigned char* bytes, std::size_t length);
+
+// The same for a hash the caller took under the index's key, in pieces.
+std::uint64_t index_hash(std::uint64_t hash);
 
 // Whether the text of slot is the text looked for, which the caller knows:
 // it reads the slot's text back and compares the bytes.

@@ -252,6 +252,7 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
   lint::Work& work = *new (memory) lint::Work;
+  if (!diagnostics::take_hash_key(kProgram, &work.hash_key)) return kBadUsage;
   if (request.po_lines != nullptr) {
     if (!source::read_po_lines(request.po_lines, &work.po_lines)) {
       diagnostics::report_file_fault(kProgram, request.po_lines,
@@ -286,7 +287,8 @@ int main(int argc, char** argv) {
   lint::Options& options = request.options;
   bool names_read = false;
   if (request.names != nullptr) {
-    names_read = lint::check_names(request.names, &work.names, &report, &original_why);
+    names_read =
+        lint::check_names(request.names, work.hash_key, &work.names, &report, &original_why);
     if (!names_read) {
       unreadable(request.names, original_why);
       status = kBadUsage;

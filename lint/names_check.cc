@@ -15,10 +15,11 @@ void add_names_finding(void* caller, long line, const char* what) {
 
 }  // namespace
 
-bool check_names(const char* path, NamesCheck* check, Report* report, int* why) {
+bool check_names(const char* path, const format::HashKey& key, NamesCheck* check, Report* report,
+                 int* why) {
   check->report = report;
   source::NameFaults faults{&add_names_finding, check, 0};
-  return source::read_names_file(path, &check->loaded, &faults, why);
+  return source::read_names_file(path, key, &check->loaded, &faults, why);
 }
 
 void check_names_count(NamesCheck* check, std::int32_t string_count, const char* original) {

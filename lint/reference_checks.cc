@@ -164,7 +164,7 @@ std::uint32_t string_mark(Line string) {
   // The shared hash over the argument kinds and the directives printf
   // lacks, each behind its NUL so that no two lists run together.
   format::StringHash hash;
-  format::start_hash(&hash);
+  format::start_hash(&hash, format::kPublicHashKey);
   const auto mix = [&hash](const char* text) {
     format::add_to_hash(&hash, reinterpret_cast<const unsigned char*>(text), std::strlen(text) + 1);
   };
@@ -175,7 +175,7 @@ std::uint32_t string_mark(Line string) {
   std::uint64_t foreign = 0;
   for (std::size_t i = 0; i < directives.foreign_count; ++i) {
     format::StringHash one;
-    format::start_hash(&one);
+    format::start_hash(&one, format::kPublicHashKey);
     format::add_to_hash(&one, reinterpret_cast<const unsigned char*>(directives.foreign[i]),
                         std::strlen(directives.foreign[i]));
     foreign += format::finish_hash(&one);

@@ -123,6 +123,7 @@ int read_command_line(int argc, char** argv, Request* request) {
 
 // The fixed memory of a run.
 struct Work {
+  format::HashKey hash_key;  // the run's key for the index of names
   source::LoadedNames names;
   source::Reader original;
 };
@@ -155,7 +156,8 @@ bool read_string_count(const char* path, Work* work, std::int32_t* count) {
 int check_names(const Request& request, Work* work) {
   std::int32_t count = 0;
   if (!read_string_count(request.original, work, &count) ||
-      !source::load_names(kProgram, request.names, request.original, count, &work->names)) {
+      !source::load_names(kProgram, request.names, request.original, count, work->hash_key,
+                          &work->names)) {
     return kFault;
   }
   const source::Names& given = work->names.names;
@@ -188,6 +190,7 @@ int main(int argc, char** argv) {
     return kFault;
   }
   Work* work = new (memory) Work;
+  if (!diagnostics::take_hash_key(kProgram, &work->hash_key)) return kFault;
   const int fault = check_names(request, work);
   if (fault >= 0) return fault;
 

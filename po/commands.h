@@ -49,6 +49,7 @@ struct Request {
 
 // The fixed memory of a run.
 struct Work {
+  format::HashKey hash_key;    // the run's key for every index of texts
   source::Reader original;     // the original source
   source::Reader translation;  // the translated source
   source::Head original_head;
@@ -109,7 +110,7 @@ int report(const char* file, long line, const char* what);
 // Loads the names file at path for the string_count strings of original
 // into names, when path is given; reports and returns false on a fault.
 bool load_names_of(const char* path, const char* original, std::int32_t string_count,
-                   source::LoadedNames* names);
+                   const format::HashKey& key, source::LoadedNames* names);
 
 // The name of string i, when names are given (names not nullptr): the
 // context of its key.

@@ -92,8 +92,8 @@ bool has_key(const Entry& entry, const Key& key) {
          std::memcmp(entry.id.bytes, key.id, key.id_length) == 0;
 }
 
-std::uint64_t hash_of(const Key& key) {
-  return key_hash(key.has_context, key.context, key.context_length, key.id, key.id_length);
+std::uint64_t hash_of(const EntryIndex& index, const Key& key) {
+  return key_hash(index, key.has_context, key.context, key.context_length, key.id, key.id_length);
 }
 
 bool entry_has_key(void* caller, std::size_t slot) {
@@ -118,7 +118,7 @@ int add_to_index(const Request& request, Work* work, const Entry& entry) {
   const Key key{entry.has_context, entry.context.bytes, entry.context.length, entry.id.bytes,
                 entry.id.length};
   KeySearch search{&request, work, &work->po_again, &work->entry_again, key, false};
-  const std::uint64_t hash = hash_of(key);
+  const std::uint64_t hash = hash_of(work->index, key);
   const format::Found found = format::find_text(work->index.index, hash, entry_has_key, &search);
   if (search.failed) return report(request.po_file, entry.line, "an entry cannot be read again");
   if (found.found) {
@@ -224,7 +224,7 @@ void note_occurrence_context(const Request& request, const Entry& entry, bool* n
 // Reads every entry once, and notes where each is by its key: obsolete
 // entries too, which no string takes but no other entry may repeat.
 int index_entries(const Request& request, platform::Input* input, Work* work) {
-  start_index(&work->index);
+  start_index(&work->index, work->hash_key);
   if (input->copy != platform::kNoFile) {
     start_po_input(&work->po, input);
   } else {

@@ -43,7 +43,7 @@ bool entry_has_key(void* caller, std::size_t slot);
 bool has_key(const Entry& entry, const Key& key);
 
 // The hash a key is indexed by.
-std::uint64_t hash_of(const Key& key);
+std::uint64_t hash_of(const EntryIndex& index, const Key& key);
 
 // Where the PO file's first byte lies in the file that is read again.
 std::uint64_t first_offset(const platform::Input& input);

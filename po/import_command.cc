@@ -148,8 +148,8 @@ int msgstr_in_code_page(const Request& request, Work* work, const Entry& entry, 
 // live one, which is then marked as taken.
 int find_live_entry(const Request& request, Work* work, const Key& key, bool* found) {
   KeySearch search{&request, work, &work->po, &work->entry, key, false};
-  const format::Found slot =
-      format::find_text(work->index.index, hash_of(search.key), entry_has_key, &search);
+  const format::Found slot = format::find_text(work->index.index, hash_of(work->index, search.key),
+                                               entry_has_key, &search);
   if (search.failed) {
     diagnostics::report_failed_action(kProgram, request.po_file, "read again", errno);
     return kFault;
@@ -292,7 +292,8 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   if (!open_source(request.original, &original_file, &work->original, &head, &result)) {
     return result;
   }
-  if (!load_names_of(request.names, request.original, head.string_count, &work->names)) {
+  if (!load_names_of(request.names, request.original, head.string_count, work->hash_key,
+                     &work->names)) {
     return kFault;
   }
   output::OutputFile output;
@@ -312,7 +313,7 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   }
   // Texts are counted as the PO file holds them, in UTF-8.
   start_occurrences(&work->occurrences, reread_file(original_file),
-                    request.charset != nullptr ? &work->code_page : nullptr);
+                    request.charset != nullptr ? &work->code_page : nullptr, work->hash_key);
   Counts counts{0, 0, 0};
   for (std::int32_t i = 0; result == kDone && i < head.string_count; ++i) {
     Line original;

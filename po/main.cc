@@ -294,6 +294,7 @@ int main(int argc, char** argv) {
     return po::kFault;
   }
   po::Work* work = new (memory) po::Work;
+  if (!diagnostics::take_hash_key(kProgram, &work->hash_key)) return po::kFault;
   if (!po::open_charset(request, work)) return po::kUsage;
   const int status = command->run(request, work);
   platform::close_code_page(&work->code_page);

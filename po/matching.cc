@@ -37,12 +37,12 @@ bool same_occurrence(void* caller, std::size_t slot) {
 
 }  // namespace
 
-void start_occurrences(Occurrences* occurrences, platform::File file,
-                       platform::CodePage* code_page) {
+void start_occurrences(Occurrences* occurrences, platform::File file, platform::CodePage* code_page,
+                       const format::HashKey& key) {
   occurrences->file = file;
   occurrences->code_page = code_page;
   occurrences->failed = false;
-  format::start_text_index(&occurrences->index);
+  format::start_text_index(&occurrences->index, key);
 }
 
 std::uint32_t count_occurrence(Occurrences* occurrences, const unsigned char* text,
@@ -50,7 +50,7 @@ std::uint32_t count_occurrence(Occurrences* occurrences, const unsigned char* te
                                std::size_t* slot) {
   occurrences->text = text;
   occurrences->text_length = length;
-  const std::uint64_t hash = format::text_hash(text, length);
+  const std::uint64_t hash = format::text_hash(occurrences->index, text, length);
   const format::Found found =
       format::find_text(occurrences->index, hash, same_occurrence, occurrences);
   if (occurrences->failed || found.full) return 0;
@@ -79,22 +79,23 @@ void occurrence_context(std::uint32_t n, char* context, std::size_t size) {
   std::snprintf(context, size, "occurrence %lu", static_cast<unsigned long>(n));
 }
 
-std::uint64_t key_hash(bool has_context, const unsigned char* context, std::size_t context_length,
-                       const unsigned char* id, std::size_t id_length) {
+std::uint64_t key_hash(const EntryIndex& index, bool has_context, const unsigned char* context,
+                       std::size_t context_length, const unsigned char* id, std::size_t id_length) {
   // 0x04 separates a context from its msgid in gettext's catalogs. A key
   // with no context may hash as one with a context does; the keys are
   // compared whole wherever their hashes agree.
-  if (!has_context) return format::text_hash(id, id_length);
+  if (!has_context) return format::text_hash(index.index, id, id_length);
   format::StringHash hash;
-  format::start_hash(&hash);
+  format::start_hash(&hash, index.index.key);
   const unsigned char separator = 0x04;
   format::add_to_hash(&hash, context, context_length);
   format::add_to_hash(&hash, &separator, 1);
   format::add_to_hash(&hash, id, id_length);
-  const std::uint64_t value = format::finish_hash(&hash);
-  return value != 0 ? value : 1;
+  return format::index_hash(format::finish_hash(&hash));
 }
 
-void start_index(EntryIndex* index) { format::start_text_index(&index->index); }
+void start_index(EntryIndex* index, const format::HashKey& key) {
+  format::start_text_index(&index->index, key);
+}
 
 }  // namespace po

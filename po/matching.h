@@ -42,8 +42,8 @@ struct Occurrences {
 
 // Starts counting the texts of the source open in file. With code_page,
 // texts are counted as they read in UTF-8, converted from the file's.
-void start_occurrences(Occurrences* occurrences, platform::File file,
-                       platform::CodePage* code_page);
+void start_occurrences(Occurrences* occurrences, platform::File file, platform::CodePage* code_page,
+                       const format::HashKey& key);
 
 // Counts one more occurrence of the text, length bytes (in UTF-8 with a
 // code page), whose bytes in the file are file_length bytes at offset.
@@ -69,10 +69,6 @@ void add_to_group(TextGroups* groups, std::int32_t i, std::size_t slot, std::uin
 // The context of occurrence n, n at least 2: "occurrence n".
 void occurrence_context(std::uint32_t n, char* context, std::size_t size);
 
-// The hash of an entry's key: its context, or none, and its msgid.
-std::uint64_t key_hash(bool has_context, const unsigned char* context, std::size_t context_length,
-                       const unsigned char* id, std::size_t id_length);
-
 // Where each entry of a PO file is, by the hash of its key. The caller
 // tells keys that hash alike apart, by reading the entries again.
 struct EntryIndex {
@@ -84,7 +80,12 @@ struct EntryIndex {
   bool obsolete[format::kTextIndexSlots];          // a #~ entry, kept for its key alone
 };
 
-void start_index(EntryIndex* index);
+// Starts an index whose hashes are taken under key, the run's own.
+void start_index(EntryIndex* index, const format::HashKey& key);
+
+// The hash of an entry's key in index: its context, or none, and its msgid.
+std::uint64_t key_hash(const EntryIndex& index, bool has_context, const unsigned char* context,
+                       std::size_t context_length, const unsigned char* id, std::size_t id_length);
 
 }  // namespace po
 

@@ -64,8 +64,8 @@ bool read_string(const char* path, source::Reader* reader, const source::Head& h
 }
 
 bool load_names_of(const char* path, const char* original, std::int32_t string_count,
-                   source::LoadedNames* names) {
-  return path == nullptr || source::load_names(kProgram, path, original, string_count, names);
+                   const format::HashKey& key, source::LoadedNames* names) {
+  return path == nullptr || source::load_names(kProgram, path, original, string_count, key, names);
 }
 
 Context name_context(const source::LoadedNames* names, std::int32_t i) {

@@ -61,7 +61,7 @@ int read_old_original(const Request& request, Work* work, SyncFiles* files) {
                    &status)) {
     return status;
   }
-  if (!load_names_of(request.old_names, request.old_original, old_head.string_count,
+  if (!load_names_of(request.old_names, request.old_original, old_head.string_count, work->hash_key,
                      &work->old_names)) {
     return kFault;
   }
@@ -317,7 +317,7 @@ int write_new_translation(const Request& request, Work* work, SyncFiles* files) 
 
 int sync_translation(const Request& request, Work* work) {
   SyncFiles files;
-  start_text_ids(&work->text_ids, platform::kNoFile, platform::kNoFile);
+  start_text_ids(&work->text_ids, platform::kNoFile, platform::kNoFile, work->hash_key);
   int status = read_old_original(request, work, &files);
   if (status == kDone) status = place_translation(request, work, &files);
   // Ids past these are of texts that only the new original has.
@@ -340,7 +340,7 @@ int sync_translation(const Request& request, Work* work) {
         return opened;
       }
       if (!load_names_of(request.new_names, request.original, work->original_head.string_count,
-                         &work->names)) {
+                         work->hash_key, &work->names)) {
         return kFault;
       }
     }

@@ -20,8 +20,9 @@ bool same_text(void* caller, std::size_t slot) {
 
 }  // namespace
 
-void start_text_ids(TextIds* ids, platform::File first, platform::File second) {
-  format::start_text_index(&ids->index);
+void start_text_ids(TextIds* ids, platform::File first, platform::File second,
+                    const format::HashKey& key) {
+  format::start_text_index(&ids->index, key);
   ids->files[0] = first;
   ids->files[1] = second;
   ids->count = 0;
@@ -32,7 +33,7 @@ std::int32_t text_id(TextIds* ids, int which, const unsigned char* text, std::si
                      std::uint64_t offset) {
   ids->text = text;
   ids->length = length;
-  const std::uint64_t hash = format::text_hash(text, length);
+  const std::uint64_t hash = format::text_hash(ids->index, text, length);
   const format::Found found = format::find_text(ids->index, hash, same_text, ids);
   if (ids->failed) return -1;
   if (found.found) return ids->ids[found.slot];

@@ -32,7 +32,8 @@ struct TextIds {
   unsigned char read_back[source::kMaxLineBytes];  // a text met before, read again
 };
 
-void start_text_ids(TextIds* ids, platform::File first, platform::File second);
+void start_text_ids(TextIds* ids, platform::File first, platform::File second,
+                    const format::HashKey& key);
 
 // The id of the text of length bytes, which lies at offset in source
 // which (0 or 1). Returns -1 when a text cannot be read back, which sets

@@ -207,7 +207,7 @@ int place_strings(const Request& request, Work* work, const WriteFiles& files, b
                   std::int32_t translated) {
   int status = kDone;
   start_occurrences(&work->occurrences, reread_file(files.original),
-                    request.charset != nullptr ? &work->code_page : nullptr);
+                    request.charset != nullptr ? &work->code_page : nullptr, work->hash_key);
   for (std::int32_t i = 0; i < work->original_head.string_count; ++i) {
     Line original;
     std::uint64_t offset = 0;
@@ -374,7 +374,7 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
     return status;
   }
   if (!load_names_of(request.names, request.original, work->original_head.string_count,
-                     &work->names)) {
+                     work->hash_key, &work->names)) {
     return kFault;
   }
   if (with_translation && !open_source(request.translation, &files.translation, &work->translation,

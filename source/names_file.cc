@@ -268,7 +268,7 @@ void take_name(const NamesLine& line, const char* p, Names* names, NameFaults* f
   names->starts[i + 1] = start + static_cast<std::uint32_t>(length);
   NameSearch search{names, name, length};
   const std::uint64_t hash =
-      format::text_hash(reinterpret_cast<const unsigned char*>(name), length);
+      format::text_hash(names->index, reinterpret_cast<const unsigned char*>(name), length);
   const format::Found found = format::find_text(names->index, hash, names_alike, &search);
   format::take_slot(&names->index, found.slot, hash);
   names->strings[found.slot] = i;
@@ -314,18 +314,19 @@ bool is_keyword(const char* text, std::size_t length) {
 std::int32_t find_name(const Names& names, const char* name, std::size_t length) {
   NameSearch search{&names, name, length};
   const format::Found found = format::find_text(
-      names.index, format::text_hash(reinterpret_cast<const unsigned char*>(name), length),
+      names.index,
+      format::text_hash(names.index, reinterpret_cast<const unsigned char*>(name), length),
       names_alike, &search);
   return found.found ? names.strings[found.slot] : -1;
 }
 
 NamesRead read_names(platform::Input* input, NamesReading* reading, Names* names,
-                     NameFaults* faults, int* why) {
+                     const format::HashKey& key, NameFaults* faults, int* why) {
   *reading = NamesReading{input, 0, 0, 0, false, 0, {}};
   names->count = 0;
   names->too_many = false;
   names->starts[0] = 0;
-  format::start_text_index(&names->index);
+  format::start_text_index(&names->index, key);
   for (;;) {
     NamesLine line;
     const LineRead read = next_line(reading, &line, why);

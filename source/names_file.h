@@ -78,9 +78,9 @@ enum class NamesRead {
 // Reads every line of the names file that input reads into names, telling
 // faults of every line that is wrong: a line too long or not UTF-8, a name
 // that is no identifier, too long, a keyword of C or C++, string_count, or
-// the name of an earlier line.
+// the name of an earlier line. Names are indexed under key, the run's own.
 NamesRead read_names(platform::Input* input, NamesReading* reading, Names* names,
-                     NameFaults* faults, int* why);
+                     const format::HashKey& key, NameFaults* faults, int* why);
 
 // Tells a fault when names does not name every one of the string_count
 // strings of the original, and no more: at the line of the first name too

@@ -26,7 +26,8 @@ class NamesFile : public test_support::TempDirTest {
     Read read{source::NamesRead::kRead, {}};
     source::NameFaults faults{&add_fault, &read, 0};
     int why = 0;
-    read.status = source::read_names(&input_.input, reading_.get(), names_.get(), &faults, &why);
+    read.status = source::read_names(&input_.input, reading_.get(), names_.get(),
+                                     format::HashKey{1, 2}, &faults, &why);
     EXPECT_EQ(faults.count, static_cast<long>(read.faults.size()));
     return read;
   }

@@ -21,7 +21,8 @@ void report_names_fault(const char* path, long line, const char* what) {
   diagnostics::report_finding(path, line, "error", message);
 }
 
-bool read_names_file(const char* path, LoadedNames* loaded, NameFaults* faults, int* why) {
+bool read_names_file(const char* path, const format::HashKey& key, LoadedNames* loaded,
+                     NameFaults* faults, int* why) {
   loaded->path = path;
   platform::FileStatus status;
   platform::InputFailure failure;
@@ -30,7 +31,7 @@ bool read_names_file(const char* path, LoadedNames* loaded, NameFaults* faults, 
     return false;
   }
   const NamesRead read =
-      read_names(&loaded->input.input, &loaded->reading, &loaded->names, faults, why);
+      read_names(&loaded->input.input, &loaded->reading, &loaded->names, key, faults, why);
   if (read == NamesRead::kRead) return true;
   if (read == NamesRead::kTooLong) *why = EFBIG;
   platform::close_opened_input(&loaded->input.input);
@@ -38,10 +39,10 @@ bool read_names_file(const char* path, LoadedNames* loaded, NameFaults* faults, 
 }
 
 bool load_names(const char* program, const char* path, const char* original,
-                std::int32_t string_count, LoadedNames* loaded) {
+                std::int32_t string_count, const format::HashKey& key, LoadedNames* loaded) {
   NameFaults faults{&tell, loaded, 0};
   int why = 0;
-  if (!read_names_file(path, loaded, &faults, &why)) {
+  if (!read_names_file(path, key, loaded, &faults, &why)) {
     diagnostics::report_system_error(program, path, why);
     return false;
   }

@@ -28,13 +28,14 @@ void report_names_fault(const char* path, long line, const char* what);
 // Opens the names file at path and reads it into loaded, telling faults
 // of its lines to faults. Returns false, with *why the system's reason,
 // when it cannot be opened or read; nothing then stays open.
-bool read_names_file(const char* path, LoadedNames* loaded, NameFaults* faults, int* why);
+bool read_names_file(const char* path, const format::HashKey& key, LoadedNames* loaded,
+                     NameFaults* faults, int* why);
 
 // Loads the names file at path for the string_count strings of original.
 // Reports every fault, and a file that cannot be read in the words of
 // program; returns false when there was any.
 bool load_names(const char* program, const char* path, const char* original,
-                std::int32_t string_count, LoadedNames* loaded);
+                std::int32_t string_count, const format::HashKey& key, LoadedNames* loaded);
 
 // Reads the note of string i into note; *length 0 for none. Returns false
 // when the file cannot be read again.

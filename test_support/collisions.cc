@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
-
-#include "format/text_index.h"
+#include <set>
 
 namespace test_support {
 
@@ -28,6 +27,32 @@ std::uint64_t inverse(std::uint64_t odd) {
   return x;
 }
 
+// The former string hash, whole: four lanes of 32-byte blocks. Its texts
+// were indexed by it unkeyed, so anyone could aim texts at one value.
+std::uint64_t former_hash(const std::string& text) {
+  std::uint64_t lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+  std::size_t i = 0;
+  for (; text.size() - i >= 32; i += 32) {
+    for (std::size_t lane = 0; lane < 4; ++lane) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i + 8 * lane, sizeof word);
+      lanes[lane] = lane_round(lanes[lane], word);
+    }
+  }
+  std::uint64_t value = static_cast<std::uint64_t>(text.size()) * kPrime1;
+  for (std::size_t lane = 0; lane < 4; ++lane) value = lane_round(value ^ lanes[lane], lane + 1);
+  unsigned char tail[32] = {};
+  std::memcpy(tail, text.data() + i, text.size() - i);
+  for (std::size_t word = 0; word < 4; ++word) {
+    std::uint64_t w;
+    std::memcpy(&w, tail + 8 * word, sizeof w);
+    value = lane_round(value, w);
+  }
+  value ^= value >> 33;
+  value *= kPrime2;
+  return value ^ (value >> 29);
+}
+
 bool usable(unsigned char c) { return c > ' ' && c < 0x7F && c != '"' && c != '\\' && c != '%'; }
 
 std::uint64_t word_at(const std::string& s, std::size_t at) {
@@ -38,7 +63,7 @@ std::uint64_t word_at(const std::string& s, std::size_t at) {
 
 }  // namespace
 
-std::pair<std::string, std::string> colliding_strings() {
+std::vector<std::string> colliding_strings(std::size_t count) {
   std::mt19937_64 random(7);
   std::string first(64, 'a');
   for (char& c : first) {
@@ -51,24 +76,30 @@ std::pair<std::string, std::string> colliding_strings() {
   const std::uint64_t start = kPrime1 + kPrime2;
   const std::uint64_t state = lane_round(start, word_at(first, 0));
   const std::uint64_t second_word = word_at(first, 32);
-  for (;;) {
-    std::string second = first;
+  std::vector<std::string> texts{first};
+  std::set<std::string> seen{first};
+  while (texts.size() < count) {
+    std::string other = first;
     for (std::size_t i = 0; i < 8; ++i) {
       do {
-        second[i] = static_cast<char>(random() % 128);
-      } while (!usable(static_cast<unsigned char>(second[i])));
+        other[i] = static_cast<char>(random() % 128);
+      } while (!usable(static_cast<unsigned char>(other[i])));
     }
-    const std::uint64_t other = lane_round(start, word_at(second, 0));
-    const std::uint64_t word = second_word + (state - other) * inverse(kPrime2);
-    std::memcpy(second.data() + 32, &word, sizeof word);
+    const std::uint64_t lane = lane_round(start, word_at(other, 0));
+    const std::uint64_t word = second_word + (state - lane) * inverse(kPrime2);
+    std::memcpy(other.data() + 32, &word, sizeof word);
     bool all_usable = true;
-    for (char c : second) all_usable = all_usable && usable(static_cast<unsigned char>(c));
-    if (!all_usable || second == first) continue;
-    const auto* a = reinterpret_cast<const unsigned char*>(first.data());
-    const auto* b = reinterpret_cast<const unsigned char*>(second.data());
-    EXPECT_EQ(format::text_hash(a, first.size()), format::text_hash(b, second.size()));
-    return {first, second};
+    for (char c : other) all_usable = all_usable && usable(static_cast<unsigned char>(c));
+    if (!all_usable || !seen.insert(other).second) continue;
+    EXPECT_EQ(former_hash(other), former_hash(first));
+    texts.push_back(other);
   }
+  return texts;
+}
+
+std::pair<std::string, std::string> colliding_strings() {
+  const std::vector<std::string> texts = colliding_strings(2);
+  return {texts[0], texts[1]};
 }
 
 }  // namespace test_support
