@@ -12,8 +12,9 @@
 # the peak resident memory of each, textbale-lint on the largest source
 # against textbale building it, and each command of textbale-po on the
 # largest source (sync: onto an edited copy of it) against textbale
-# building it. Last, the catalog against glibc's gettext(): opening and one
-# lookup.
+# building it; the commands that index texts by their hash on texts built
+# to collide in it, against random texts. Last, the catalog against glibc's
+# gettext(): opening and one lookup.
 #
 #   bench/run.sh                  builds textbale if needed, then measures
 #   RUNS=11 bench/run.sh          more runs per input (default 7)
@@ -230,6 +231,42 @@ po_command "template --names" template largest.txt --names largest.names
 po_command "export --names" export --reference largest.txt largest.txt --names largest.names
 po_command "import --names" import --reference largest.txt named.po --names largest.names --target largest.tbl
 po_command "sync --*-names" sync --old largest.txt --new largest.txt --old-names largest.names --new-names largest.names largest.txt
+
+# Texts built to collide against random texts of the same shape: 16,381
+# distinct 64-byte lines that all shared one value of the former, unkeyed
+# text hash, and 16,381 random ones. Each command that indexes texts by
+# their hash, on each, alternating; the ratio is colliding to random.
+if command -v python3 >/dev/null; then
+  [ -f colliding.txt ] || python3 "$here/colliding_source.py" .
+  for name in colliding random; do
+    [ -f "$name.po" ] || "$po" export --reference "$name.txt" "$name.txt" -o "$name.po"
+    : >"$name.tbl"
+    "$tool" "$name.txt"
+  done
+  # collide LABEL COMMAND...: COMMAND with NAME in place of each {}.
+  collide() {
+    local label=$1
+    shift
+    local times_c=() times_r=() i t0 t1 name args
+    for ((i = 0; i < runs; i++)); do
+      for name in colliding random; do
+        args=("${@//\{\}/$name}")
+        now t0; "${args[@]}" >/dev/null 2>&1; now t1
+        if [ "$name" = colliding ]; then times_c+=($((t1 - t0))); else times_r+=($((t1 - t0))); fi
+      done
+    done
+    awk -v label="$label" -v c="$(printf '%s\n' "${times_c[@]}" | median)" \
+      -v r="$(printf '%s\n' "${times_r[@]}" | median)" 'BEGIN {
+      printf "%-22s %12s %11.2f %11.2f %7.2f\n", label, "", c / 1e6, r / 1e6, c / r
+    }'
+  }
+  echo
+  printf "%-22s %12s %11s %11s %7s\n" "colliding texts" "" colliding_ms random_ms ratio
+  collide "template" "$po" template {}.txt
+  collide "export" "$po" export --reference {}.txt {}.txt
+  collide "import" "$po" import --reference {}.txt {}.po --target {}.tbl
+  collide "dump --statistics" "$dump" --statistics {}.tbl
+fi
 
 # The catalog against glibc's gettext(), each run a new process as a
 # short-lived program is: the open and first lookup (textbale_catalog_open,

@@ -305,6 +305,40 @@ TEST_F(Po, ReadsEndlessPoInputToItsFirstFault) {
   EXPECT_EQ(result.out, source_of("x.tbl", {"Hallo"}));
 }
 
+// 16,381 texts built to share one value of the former, unkeyed hash,
+// each written back twice near the end: every command tells them apart,
+// writes what it writes for any texts, and ends (the benchmark times them).
+TEST_F(Po, KeepsApartAFullTableOfTextsBuiltToCollide) {
+  std::vector<std::string> texts = test_support::colliding_strings(16379);
+  texts.push_back(texts[5]);
+  texts.push_back(texts[16000]);
+  write("en.txt", source_of("en.tbl", texts));
+  Result result = po({"template", "en.txt", "-o", "en.pot"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string pot = read("en.pot");
+  std::size_t entries = 0;
+  for (std::size_t at = pot.find("\nmsgid \""); at != std::string::npos;
+       at = pot.find("\nmsgid \"", at + 1)) {
+    ++entries;
+  }
+  // One for each distinct text, behind the header's; the repeats are
+  // their texts' second references.
+  EXPECT_EQ(entries, 16379u);
+  EXPECT_NE(pot.find("#: en.txt:8 en.txt:16382\n"), std::string::npos);
+  // The original as its own translation comes back byte for byte.
+  ASSERT_EQ(po({"export", "--reference", "en.txt", "en.txt", "-o", "en.po"}).status, 0);
+  result = po({"import", "--reference", "en.txt", "en.po", "--target", "en.tbl"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(result.out == read("en.txt"));
+  write("en.tbl", test_support::table_of(texts));
+  result = test_support::run_program(test_support::dump_program(), {"--statistics", "en.tbl"},
+                                     dir_);
+  EXPECT_NE(result.out.find("strings that occur more than once: 2\n"
+                            "entries that repeat an earlier string: 2\n"),
+            std::string::npos)
+      << result.out.substr(0, 400);
+}
+
 // Two texts are one only when their bytes agree: texts that hash alike
 // (built so, as anyone can) and keys whose bytes read alike across the
 // context separator keep their own translations.

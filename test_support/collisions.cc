@@ -71,28 +71,46 @@ std::vector<std::string> colliding_strings(std::size_t count) {
       c = static_cast<char>(random() % 128);
     } while (!usable(static_cast<unsigned char>(c)));
   }
-  // The first lane takes bytes 0 to 7 of each 32-byte block. Another first
+  // Lane k takes bytes 8k to 8k + 7 of each 32-byte block. Another first
   // word gives another lane state; the lane's second word makes up for it.
-  const std::uint64_t start = kPrime1 + kPrime2;
-  const std::uint64_t state = lane_round(start, word_at(first, 0));
-  const std::uint64_t second_word = word_at(first, 32);
-  std::vector<std::string> texts{first};
-  std::set<std::string> seen{first};
-  while (texts.size() < count) {
-    std::string other = first;
-    for (std::size_t i = 0; i < 8; ++i) {
-      do {
-        other[i] = static_cast<char>(random() % 128);
-      } while (!usable(static_cast<unsigned char>(other[i])));
+  // The lanes are independent, so n ways for lane 0 and n for lane 1 make
+  // n * n texts.
+  std::size_t ways = 1;
+  while (ways * ways < count) ++ways;
+  const std::uint64_t starts[2] = {kPrime1 + kPrime2, kPrime2};
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> lanes[2];
+  for (std::size_t lane = 0; lane < 2; ++lane) {
+    const std::uint64_t state = lane_round(starts[lane], word_at(first, 8 * lane));
+    const std::uint64_t second_word = word_at(first, 32 + 8 * lane);
+    std::set<std::uint64_t> seen{word_at(first, 8 * lane)};
+    lanes[lane].push_back({word_at(first, 8 * lane), second_word});
+    while (lanes[lane].size() < ways) {
+      std::string words(16, 'a');
+      for (std::size_t i = 0; i < 8; ++i) {
+        do {
+          words[i] = static_cast<char>(random() % 128);
+        } while (!usable(static_cast<unsigned char>(words[i])));
+      }
+      const std::uint64_t word0 = word_at(words, 0);
+      const std::uint64_t word1 =
+          second_word + (state - lane_round(starts[lane], word0)) * inverse(kPrime2);
+      std::memcpy(words.data() + 8, &word1, sizeof word1);
+      bool all_usable = true;
+      for (char c : words) all_usable = all_usable && usable(static_cast<unsigned char>(c));
+      if (all_usable && seen.insert(word0).second) lanes[lane].push_back({word0, word1});
     }
-    const std::uint64_t lane = lane_round(start, word_at(other, 0));
-    const std::uint64_t word = second_word + (state - lane) * inverse(kPrime2);
-    std::memcpy(other.data() + 32, &word, sizeof word);
-    bool all_usable = true;
-    for (char c : other) all_usable = all_usable && usable(static_cast<unsigned char>(c));
-    if (!all_usable || !seen.insert(other).second) continue;
-    EXPECT_EQ(former_hash(other), former_hash(first));
-    texts.push_back(other);
+  }
+  std::vector<std::string> texts;
+  for (std::size_t a = 0; a < ways && texts.size() < count; ++a) {
+    for (std::size_t b = 0; b < ways && texts.size() < count; ++b) {
+      std::string text = first;
+      std::memcpy(text.data(), &lanes[0][a].first, 8);
+      std::memcpy(text.data() + 32, &lanes[0][a].second, 8);
+      std::memcpy(text.data() + 8, &lanes[1][b].first, 8);
+      std::memcpy(text.data() + 40, &lanes[1][b].second, 8);
+      EXPECT_EQ(former_hash(text), former_hash(first));
+      texts.push_back(text);
+    }
   }
   return texts;
 }
