@@ -208,6 +208,11 @@ try_sources("@DIR@/b.txt:1: the array name a_tbl_size of a_tbl_size is a name th
 try_sources("@DIR@/b.txt:1: the array name a_b_tbl of a_b.tbl is a name that @DIR@/a.txt:1 gives \
 too" a.txt a-b.tbl b.txt a_b.tbl)
 try_sources("@DIR@/a.txt:1: the array name int of int is a C++ keyword" a.txt int)
+try_sources("@DIR@/a.txt:1: the array name _Pragma of _Pragma is reserved to the compiler" a.txt
+  _Pragma)
+try_sources("@DIR@/a.txt:1: the array name __LINE__ of __LINE__ is reserved" a.txt __LINE__)
+try_sources("@DIR@/a.txt:1: the array name unix of unix is a macro that GCC or Clang predefines"
+  a.txt unix)
 try_sources("@DIR@/a.txt:1: the table" a.txt ../../x.tbl)
 try_sources("lies outside the build tree" a.txt /tmp/textbale-outside.tbl)
 try_sources("@DIR@/a.txt:1: the file starts with a UTF-8 byte order mark" a.txt

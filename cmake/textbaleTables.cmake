@@ -51,6 +51,26 @@ set(_textbale_keywords alignas alignof and and_eq asm auto bitand bitor bool bre
   register reinterpret_cast requires return short signed sizeof static static_assert
   static_cast struct switch template this thread_local throw true try typedef typeid typename
   union unsigned using virtual void volatile wchar_t while xor xor_eq)
+# The macros GCC and Clang predefine on some system that are not reserved
+# names, which no array may be named either.
+set(_textbale_predefined_macros WIN32 WIN64 WINNT _cdecl _fastcall _stdcall _thiscall hppa i386
+  linux m68k mc68000 mips ns32000 pdp11 sparc sun unix vax)
+
+# Why an identifier cannot name an array that every compiler takes, or "":
+# a keyword, a name reserved to the compiler (__ or _ and a capital, but
+# for __ and a digit, which the arrays of tables named by digits have), or
+# a predefined macro.
+function(_textbale_identifier_fault id out)
+  set(fault "")
+  if(id IN_LIST _textbale_keywords)
+    set(fault "a C++ keyword")
+  elseif(id MATCHES "^(__[^0-9]|_[A-Z])")
+    set(fault "reserved to the compiler (it begins with __ or with _ and a capital)")
+  elseif(id IN_LIST _textbale_predefined_macros)
+    set(fault "a macro that GCC or Clang predefines")
+  endif()
+  set(${out} "${fault}" PARENT_SCOPE)
+endfunction()
 
 # A path as a file system that ignores case compares it.
 function(_textbale_comparable path out)
@@ -154,6 +174,10 @@ endfunction()
 # names are checked against the original as the header is written.
 function(_textbale_add_names name names_file original stamps)
   _textbale_array_name("${name}_" prefix)
+  if(prefix MATCHES "^(__|_[A-Z])")
+    message(FATAL_ERROR "textbale_add_tables(${name}): the names' prefix ${prefix} is reserved to "
+      "the compiler (it begins with __ or with _ and a capital); name the call otherwise")
+  endif()
   set(include_directory "${CMAKE_CURRENT_BINARY_DIR}/${name}_names/include")
   set(header "${include_directory}/${name}_names.h")
   set(checked "${stamps}/names.checked")
@@ -533,9 +557,10 @@ function(textbale_add_tables name)
 
     if(arg_EMBED)
       _textbale_array_name("${table_name}" id)
-      if(id IN_LIST _textbale_keywords)
-        message(FATAL_ERROR "${source_path}:1: the array name ${id} of ${table_name} is a C++ "
-          "keyword; name the table otherwise")
+      _textbale_identifier_fault("${id}" fault)
+      if(fault)
+        message(FATAL_ERROR "${source_path}:1: the array name ${id} of ${table_name} is ${fault}; "
+          "name the table otherwise")
       endif()
       foreach(identifier "${id}" "${id}_size")
         list(FIND identifiers "${identifier}" taken)

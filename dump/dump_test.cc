@@ -125,6 +125,11 @@ TEST_F(Dump, FollowsTheUsualCommandLineConventions) {
       {"--json", "--list", "t.tbl"},
       {"--statistics", "--check", "t.tbl"},
       {"--embed", "not an id", "t.tbl"},
+      // Names that do not compile in some mode of some compiler.
+      {"--embed", "int", "t.tbl"},
+      {"--embed", "__LINE__", "t.tbl"},
+      {"--embed", "_Pragma", "t.tbl"},
+      {"--embed", "unix", "t.tbl"},
       {"--embed", "t_tbl", "--list", "t.tbl"},
       {"-"},
       {"--target"},
@@ -146,6 +151,8 @@ TEST_F(Dump, FollowsTheUsualCommandLineConventions) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "textbale-dump 1.0.0\n");
   EXPECT_EQ(dump({"--embed=t_tbl", "t.tbl"}).out, dump({"--embed", "t_tbl", "t.tbl"}).out);
+  // The array of 1.tbl, as the build names it: __ and a digit is no one's.
+  EXPECT_EQ(dump({"--embed", "__1_tbl", "t.tbl"}).status, 0);
   EXPECT_EQ(dump({"--list=x", "t.tbl"}).status, 2);
   // A table whose name looks like an option.
   write("-t.tbl", table_of({"x"}));

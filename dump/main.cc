@@ -11,6 +11,7 @@
 #include "dump/statistics.h"
 #include "dump/table_input.h"
 #include "format/text_forms.h"
+#include "source/names_file.h"
 #include "options/option_reader.h"
 #include "platform/file.h"
 #include "platform/memory.h"
@@ -252,6 +253,13 @@ int choose_mode(const Request& request, Mode* mode) {
                                   (*c >= '0' && *c <= '9') || *c == '_');
     }
     if (!identifier) return usage_error("--embed needs a C++ identifier, not ", id);
+    // __1_tbl, the array of 1.tbl, has a digit behind its __: no compiler's.
+    const char* why = source::unusable_identifier(id, std::strlen(id), true);
+    if (why != nullptr) {
+      char what[160];
+      std::snprintf(what, sizeof what, "--embed needs an identifier that is not %s: ", why);
+      return usage_error(what, id);
+    }
   }
   if (request.target_name != nullptr && *mode != Mode::kSource) {
     return usage_error("--target goes with writing a source only", "");

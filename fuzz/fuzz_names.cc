@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* name = source::name_of(names, i, &length);
     require(length <= source::kMaxNameLength);
     if (length > 0) {
-      require(source::is_identifier(name, length) && !source::is_keyword(name, length));
+      require(source::is_identifier(name, length) &&
+              source::unusable_identifier(name, length, false) == nullptr);
       require(source::find_name(names, name, length) == i);
     }
     char note[source::kMaxNamesLineBytes];

@@ -44,6 +44,9 @@ void print_usage(std::FILE* out) {
                "                        empty-translation there (at most 3)\n"
                "  --complete            with --po-lines: a string that took the fallback and\n"
                "                        that no base table has is an error\n"
+               "  --prefix PREFIX       with --names: the prefix textbale-names puts before\n"
+               "                        each name, which must leave a constant a header can\n"
+               "                        declare\n"
                "  --statistics          with --reference: per SOURCE, how many strings are\n"
                "                        translated, identical and empty, in place of findings\n"
                "  --utf8                warn of strings that are not valid UTF-8\n"
@@ -80,6 +83,7 @@ const options::Option kOptions[] = {
     {"utf8", 0, false},     {"no-table-file", 0, false}, {"statistics", 0, false},
     {"reference", 0, true}, {"ignore", 0, true},         {"names", 0, true},
     {"po-lines", 0, true},  {"base-table", 0, true},     {"complete", 0, false},
+    {"prefix", 0, true},
 };
 
 // The options by their place in kOptions.
@@ -99,8 +103,9 @@ enum Option : std::size_t {
   kOptionPoLines,
   kOptionBaseTable,
   kOptionComplete,
+  kOptionPrefix,
 };
-static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionComplete + 1);
+static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionPrefix + 1);
 
 // What the command line asks for.
 struct Request {
@@ -108,6 +113,7 @@ struct Request {
   bool strict;                                    // any finding counts
   bool statistics;                                // statistics in place of findings
   const char* names;                              // the names file of the original, or nullptr
+  const char* prefix;                             // what textbale-names puts before each name
   const char* po_lines;                           // the PO lines of the one source, or nullptr
   const char* base_tables[lint::kMaxBaseTables];  // the tables --base-table names
   std::size_t base_count;                         // how many
@@ -147,6 +153,9 @@ int read_command_line(int argc, char** argv, Request* request) {
         if (request->po_lines != nullptr &&
             (request->options.reference == nullptr || request->source_count != 1)) {
           return usage_error("--po-lines goes with --reference and one SOURCE", "");
+        }
+        if (request->prefix != nullptr && request->names == nullptr) {
+          return usage_error("--prefix goes with --names", "");
         }
         if (request->options.complete && request->po_lines == nullptr) {
           return usage_error("--complete goes with --po-lines", "");
@@ -218,6 +227,14 @@ int read_command_line(int argc, char** argv, Request* request) {
             break;
           case kOptionComplete:
             request->options.complete = true;
+            break;
+          case kOptionPrefix:
+            if (!source::is_prefix(item.value)) {
+              return usage_error(
+                  "--prefix takes an identifier that is not reserved, or nothing, not ",
+                  item.value);
+            }
+            request->prefix = item.value;
             break;
           case kOptionIgnore: {
             const int refused = take_ignored(item.value, request);
@@ -292,6 +309,8 @@ int main(int argc, char** argv) {
     if (!names_read) {
       unreadable(request.names, original_why);
       status = kBadUsage;
+    } else {
+      lint::check_names_prefix(&work.names, request.prefix != nullptr ? request.prefix : "");
     }
   }
   if (status == 0 && options.reference != nullptr &&

@@ -22,6 +22,11 @@ bool check_names(const char* path, const format::HashKey& key, NamesCheck* check
   return source::read_names_file(path, key, &check->loaded, &faults, why);
 }
 
+void check_names_prefix(NamesCheck* check, const char* prefix) {
+  source::NameFaults faults{&add_names_finding, check, 0};
+  source::check_prefix(check->loaded.names, prefix, &faults);
+}
+
 void check_names_count(NamesCheck* check, std::int32_t string_count, const char* original) {
   source::NameFaults faults{&add_names_finding, check, 0};
   source::check_name_count(check->loaded.names, string_count, original, check->loaded.reading.line,

@@ -27,6 +27,10 @@ bool check_names(const char* path, const format::HashKey& key, NamesCheck* check
 // strings of original, and no more.
 void check_names_count(NamesCheck* check, std::int32_t string_count, const char* original);
 
+// Reports each name that prefix, which textbale-names puts before it,
+// turns into a constant no header can declare.
+void check_names_prefix(NamesCheck* check, const char* prefix);
+
 }  // namespace lint
 
 #endif  // TEXTBALE_LINT_NAMES_CHECK_H_

@@ -24,25 +24,6 @@ void put_file_name(format::Output* out, const char* path) {
 
 }  // namespace
 
-bool is_prefix(const char* prefix) {
-  const std::size_t length = std::strlen(prefix);
-  return length == 0 || (length <= source::kMaxNameLength && source::is_identifier(prefix, length));
-}
-
-std::int32_t keyword_made(const source::Names& names, const char* prefix) {
-  const std::size_t prefix_length = std::strlen(prefix);
-  if (prefix_length == 0) return -1;
-  char joined[2 * source::kMaxNameLength];
-  std::memcpy(joined, prefix, prefix_length);
-  for (std::int32_t i = 0; i < names.count; ++i) {
-    std::size_t length = 0;
-    const char* name = source::name_of(names, i, &length);
-    std::memcpy(joined + prefix_length, name, length);
-    if (source::is_keyword(joined, prefix_length + length)) return i;
-  }
-  return -1;
-}
-
 bool write_header(std::FILE* stream, const source::Names& names, const char* prefix,
                   const char* names_file, const char* original) {
   char buffer[64 * 1024];
@@ -54,11 +35,13 @@ bool write_header(std::FILE* stream, const source::Names& names, const char* pre
   put_file_name(&out, names_file);
   format::put(&out,
               ".\n   Made by textbale-names: edit the names file, not this header. */\n\n"
-              "#ifndef TEXTBALE_NAMES_");
-  format::put(&out, prefix);
-  format::put(&out, "H_\n#define TEXTBALE_NAMES_");
-  format::put(&out, prefix);
-  format::put(&out, "H_\n\nenum {\n");
+              "#ifndef ");
+  char guard[source::kMaxPrefixLength + 32];
+  source::include_guard(prefix, guard, sizeof guard);
+  format::put(&out, guard);
+  format::put(&out, "\n#define ");
+  format::put(&out, guard);
+  format::put(&out, "\n\nenum {\n");
   for (std::int32_t i = 0; i < names.count; ++i) {
     std::size_t length = 0;
     const char* name = source::name_of(names, i, &length);

@@ -12,13 +12,6 @@
 
 namespace names {
 
-// Whether prefix can stand before every name: empty, or an identifier.
-bool is_prefix(const char* prefix);
-
-// The first name that prefix makes a keyword of C or C++ ("i" and "nt"),
-// or -1 for none.
-std::int32_t keyword_made(const source::Names& names, const char* prefix);
-
 // Writes the header of names, each constant prefix followed by its name;
 // names_file and original are shown in its opening comment. Returns false
 // when writing failed.

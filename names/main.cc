@@ -82,8 +82,9 @@ int read_command_line(int argc, char** argv, Request* request) {
     switch (read) {
       case options::Read::kEnd:
         if (operands != 2) return usage_error("give the names file and its ORIGINAL", "");
-        if (!names::is_prefix(request->prefix)) {
-          return usage_error("--prefix takes an identifier or nothing, not ", request->prefix);
+        if (!source::is_prefix(request->prefix)) {
+          return usage_error("--prefix takes an identifier that is not reserved, or nothing, not ",
+                             request->prefix);
         }
         if (request->output != nullptr && !output::check_output_path(kProgram, request->output)) {
           return kUsage;
@@ -160,16 +161,7 @@ int check_names(const Request& request, Work* work) {
                           &work->names)) {
     return kFault;
   }
-  const source::Names& given = work->names.names;
-  const std::int32_t keyword = names::keyword_made(given, request.prefix);
-  if (keyword < 0) return -1;
-  char what[600];
-  std::size_t length = 0;
-  const char* name = source::name_of(given, keyword, &length);
-  std::snprintf(what, sizeof what, "the prefix %s makes the keyword %s%.*s of the name",
-                request.prefix, request.prefix, static_cast<int>(length), name);
-  source::report_names_fault(request.names, given.lines[keyword], what);
-  return kFault;
+  return source::check_loaded_prefix(work->names, request.prefix) ? -1 : kFault;
 }
 
 }  // namespace

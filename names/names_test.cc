@@ -65,6 +65,99 @@ TEST_F(Names, WritesAHeaderThatCAndCxxCompile) {
   EXPECT_NE(plain.out.find("\n  door_open = 3,\n  string_count = 4\n};\n"), std::string::npos);
 }
 
+// Names that no header can declare in some mode of some compiler are
+// refused at their lines, by textbale-names and textbale-lint alike; the
+// names next to them are taken, and their header compiles as C99, gnu11,
+// C++17 and gnu++17 with GCC and, where present, Clang.
+TEST_F(Names, RefusesNamesSomeCompilerReservesAndTakesTheRest) {
+  const struct {
+    const char* prefix;
+    const char* name;
+    const char* why;  // nullptr for a name the header takes
+  } cases[] = {
+      {"", "TEXTBALE_NAMES_H_", "the constant TEXTBALE_NAMES_H_ is the header's include guard"},
+      {"ab_", "TEXTBALE_NAMES_ab_H_", nullptr},
+      {"", "__LINE__", "reserved"},
+      {"", "__FILE__", "reserved"},
+      {"", "__STDC__", "reserved"},
+      {"", "_Pragma", "reserved"},
+      {"", "__attribute__", "reserved"},
+      {"", "__asm__", "reserved"},
+      {"", "__int128", "reserved"},
+      {"", "__restrict", "reserved"},
+      {"", "__cplusplus", "reserved"},
+      {"", "_Float32", "reserved"},
+      {"", "unix", "a macro that GCC or Clang predefines"},
+      {"", "linux", "a macro that GCC or Clang predefines"},
+      {"", "i386", "a macro that GCC or Clang predefines"},
+      {"u", "nix", "the prefix u makes unix of the name, which is a macro"},
+      {"_", "Pragma", "the prefix _ makes _Pragma of the name, which is reserved"},
+      {"__x", "name", nullptr},  // a prefix that is reserved: refused as usage
+      {"", "_lower", nullptr},
+      {"", "x__y", nullptr},
+      {"", "Unix", nullptr},
+      {"", "LINUX", nullptr},
+      {"", "i386x", nullptr},
+      {"", "string_count2", nullptr},
+      {"", "TEXTBALE_NAMES_H", nullptr},
+  };
+  std::vector<std::pair<std::string, std::string>> accepted;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.prefix) + c.name);
+    write("one.txt", "one.tbl\r\n1\r\nText\r\n");
+    write("one.names", std::string("first\n") + c.name + "\n");
+    write("two.txt", "two.tbl\r\n2\r\nA\r\nB\r\n");
+    write("one.names", std::string("first\n") + c.name + "\n");
+    const Result result = names({"--prefix", c.prefix, "one.names", "two.txt"});
+    const Result linted = test_support::run_program(
+        test_support::lint_program(),
+        {"--no-table-file", "--names", "one.names", "--prefix", c.prefix, "two.txt"}, dir_);
+    if (std::string(c.prefix) == "__x") {
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(linted.status, 2);
+      continue;
+    }
+    if (c.why == nullptr) {
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(linted.status, 0) << linted.out;
+      accepted.push_back({c.prefix, c.name});
+      continue;
+    }
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("one.names:2: error: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(c.why), std::string::npos) << result.err;
+    EXPECT_EQ(linted.status, 1);
+    // The lint says it in the same words.
+    EXPECT_EQ(linted.out, result.err);
+  }
+  if (test_support::windows_programs()) return;
+  // Every accepted name in one header each, in every mode.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> compilers = {
+      {"gcc", {"-x", "c", "-std=c99"}},         {"gcc", {"-x", "c", "-std=gnu11"}},
+      {"g++", {"-x", "c++", "-std=c++17"}},     {"g++", {"-x", "c++", "-std=gnu++17"}},
+      {"clang", {"-x", "c", "-std=c99"}},       {"clang", {"-x", "c", "-std=gnu11"}},
+      {"clang++", {"-x", "c++", "-std=c++17"}}, {"clang++", {"-x", "c++", "-std=gnu++17"}},
+  };
+  for (const auto& [prefix, name] : accepted) {
+    write("one.names", "first\n" + name + "\n");
+    ASSERT_EQ(names({"--prefix", prefix, "one.names", "two.txt", "-o", "names.h"}).status, 0);
+    write("use.c", "#include \"names.h\"\n#include \"names.h\"\nint main(void) { return " + prefix +
+                       name + " - 1; }\n");
+    for (const auto& [compiler, mode] : compilers) {
+      std::vector<std::string> args = mode;
+      for (const char* flag :
+           {"-pedantic-errors", "-Wall", "-Werror", "-c", "use.c", "-o", "use.o"}) {
+        args.push_back(flag);
+      }
+      const Result built = host(compiler, args);
+      if (built.status == 127 && compiler.rfind("clang", 0) == 0) continue;  // no Clang here
+      EXPECT_EQ(built.status, 0) << compiler << " " << mode.back() << " " << prefix << name << "\n"
+                                 << built.err;
+    }
+  }
+}
+
 // A header that holds its bytes already is left as it is, so that what
 // includes it is not built again when a text or a note changes.
 TEST_F(Names, RewritesTheHeaderOnlyWhenItChanges) {

@@ -10,6 +10,15 @@ namespace source {
 
 namespace {
 
+// The macros that GCC and Clang predefine in some C or C++ mode, on some
+// system, and that are not reserved identifiers: the compilers' own
+// lists for Linux, Windows (MinGW) and the other systems of GCC's manual.
+constexpr const char* kPredefinedMacros[] = {
+    "WIN32", "WIN64", "WINNT", "_cdecl", "_fastcall", "_stdcall", "_thiscall",
+    "hppa",  "i386",  "linux", "m68k",   "mc68000",   "mips",     "ns32000",
+    "pdp11", "sparc", "sun",   "unix",   "vax",
+};
+
 // The keywords of C23 and C++23, which no constant of a header may be.
 constexpr const char* kKeywords[] = {
     "_Alignas",
@@ -233,8 +242,8 @@ bool name_fault(const Names& names, const char* name, std::size_t length, char* 
     std::snprintf(what, size,
                   "the name \"%.*s\" is no identifier: a letter or _, then letters, digits and _",
                   shown, name);
-  } else if (is_keyword(name, length)) {
-    std::snprintf(what, size, "the name %.*s is a keyword of C or C++", shown, name);
+  } else if (const char* why = unusable_identifier(name, length, false)) {
+    std::snprintf(what, size, "the name %.*s is %s", shown, name, why);
   } else if (length == sizeof kStringCountName - 1 &&
              std::memcmp(name, kStringCountName, length) == 0) {
     std::snprintf(what, size, "the name string_count is the header's count of strings");
@@ -302,6 +311,73 @@ bool is_identifier(const char* text, std::size_t length) {
     if (!is_identifier_part(text[i])) return false;
   }
   return true;
+}
+
+bool is_reserved_identifier(const char* text, std::size_t length) {
+  return length >= 2 && text[0] == '_' && (text[1] == '_' || (text[1] >= 'A' && text[1] <= 'Z'));
+}
+
+bool is_predefined_macro(const char* text, std::size_t length) {
+  for (const char* macro : kPredefinedMacros) {
+    if (std::strlen(macro) == length && std::memcmp(macro, text, length) == 0) return true;
+  }
+  return false;
+}
+
+const char* unusable_identifier(const char* text, std::size_t length, bool digit_reserved_allowed) {
+  if (is_keyword(text, length)) return "a keyword of C or C++";
+  const bool digit_after = length > 2 && text[2] >= '0' && text[2] <= '9';
+  if (is_reserved_identifier(text, length) && !(digit_reserved_allowed && digit_after)) {
+    return "reserved to the compiler (it begins with __ or with _ and a capital)";
+  }
+  if (is_predefined_macro(text, length)) return "a macro that GCC or Clang predefines";
+  return nullptr;
+}
+
+bool is_prefix(const char* prefix) {
+  const std::size_t length = std::strlen(prefix);
+  return length == 0 || (length <= kMaxPrefixLength && is_identifier(prefix, length) &&
+                         !is_reserved_identifier(prefix, length));
+}
+
+void include_guard(const char* prefix, char* guard, std::size_t size) {
+  std::snprintf(guard, size, "TEXTBALE_NAMES_%sH_", prefix);
+}
+
+void check_prefix(const Names& names, const char* prefix, NameFaults* faults) {
+  const std::size_t prefix_length = std::strlen(prefix);
+  char guard[kMaxPrefixLength + 32];
+  include_guard(prefix, guard, sizeof guard);
+  char joined[kMaxPrefixLength + kMaxNameLength + 1];
+  std::memcpy(joined, prefix, prefix_length);
+  for (std::int32_t i = 0; i <= names.count; ++i) {
+    std::size_t length = sizeof kStringCountName - 1;
+    const char* name = i < names.count ? name_of(names, i, &length) : kStringCountName;
+    std::memcpy(joined + prefix_length, name, length);
+    const std::size_t joined_length = prefix_length + length;
+    joined[joined_length] = 0;
+    const int shown = static_cast<int>(joined_length);
+    // The names alone were checked as they were read.
+    const char* why =
+        prefix_length > 0 ? unusable_identifier(joined, joined_length, false) : nullptr;
+    char what[2 * sizeof joined + 96];
+    if (why != nullptr && is_keyword(joined, joined_length)) {
+      std::snprintf(what, sizeof what, "the prefix %s makes the keyword %.*s of the name", prefix,
+                    shown, joined);
+    } else if (why != nullptr) {
+      std::snprintf(what, sizeof what, "the prefix %s makes %.*s of the name, which is %s", prefix,
+                    shown, joined, why);
+    } else if (std::strcmp(joined, guard) == 0) {
+      std::snprintf(what, sizeof what, "the constant %.*s is the header's include guard", shown,
+                    joined);
+    } else {
+      continue;
+    }
+    // The count's constant has no line: it stands behind the last name.
+    tell(faults,
+         i < names.count ? names.lines[i] : (names.count > 0 ? names.lines[names.count - 1] : 1),
+         what);
+  }
 }
 
 bool is_keyword(const char* text, std::size_t length) {

@@ -38,6 +38,12 @@ bool read_names_file(const char* path, const format::HashKey& key, LoadedNames* 
   return false;
 }
 
+bool check_loaded_prefix(const LoadedNames& loaded, const char* prefix) {
+  NameFaults faults{&tell, const_cast<LoadedNames*>(&loaded), 0};
+  check_prefix(loaded.names, prefix, &faults);
+  return faults.count == 0;
+}
+
 bool load_names(const char* program, const char* path, const char* original,
                 std::int32_t string_count, const format::HashKey& key, LoadedNames* loaded) {
   NameFaults faults{&tell, loaded, 0};

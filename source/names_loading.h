@@ -37,6 +37,10 @@ bool read_names_file(const char* path, const format::HashKey& key, LoadedNames* 
 bool load_names(const char* program, const char* path, const char* original,
                 std::int32_t string_count, const format::HashKey& key, LoadedNames* loaded);
 
+// Reports each fault that prefix makes of the loaded names, as load_names
+// reports its own (check_prefix); returns false when there was any.
+bool check_loaded_prefix(const LoadedNames& loaded, const char* prefix);
+
 // Reads the note of string i into note; *length 0 for none. Returns false
 // when the file cannot be read again.
 bool read_loaded_note(const LoadedNames& loaded, std::int32_t i, char* note, std::size_t size,
