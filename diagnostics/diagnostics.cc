@@ -7,8 +7,22 @@
 
 namespace diagnostics {
 
+void put_shown(std::FILE* out, const char* text) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+    if (*p < 0x20 || *p == 0x7F) {
+      std::fprintf(out, "\\%03o", *p);
+    } else {
+      std::fputc(*p, out);
+    }
+  }
+}
+
 void report_file_fault(const char* program, const char* file, const char* what) {
-  std::fprintf(stderr, "%s: %s: %s\n", program, file, what);
+  std::fprintf(stderr, "%s: ", program);
+  put_shown(stderr, file);
+  std::fputs(": ", stderr);
+  put_shown(stderr, what);
+  std::fputc('\n', stderr);
 }
 
 void report_system_error(const char* program, const char* file, int error_number) {
@@ -17,16 +31,17 @@ void report_system_error(const char* program, const char* file, int error_number
 
 void report_failed_action(const char* program, const char* file, const char* action,
                           int error_number) {
-  std::fprintf(stderr, "%s: %s: cannot be %s: %s\n", program, file, action,
-               std::strerror(error_number));
+  std::fprintf(stderr, "%s: ", program);
+  put_shown(stderr, file);
+  std::fprintf(stderr, ": cannot be %s: %s\n", action, std::strerror(error_number));
 }
 
 void report_finding(const char* file, long line, const char* severity, const char* message) {
-  if (line > 0) {
-    std::fprintf(stderr, "%s:%ld: %s: %s\n", file, line, severity, message);
-  } else {
-    std::fprintf(stderr, "%s: %s: %s\n", file, severity, message);
-  }
+  put_shown(stderr, file);
+  if (line > 0) std::fprintf(stderr, ":%ld", line);
+  std::fprintf(stderr, ": %s: ", severity);
+  put_shown(stderr, message);
+  std::fputc('\n', stderr);
 }
 
 void report_no_memory(const char* program) {
@@ -51,12 +66,19 @@ bool take_hash_key(const char* program, format::HashKey* key) {
 }
 
 int report_usage_error(const char* program, const char* what, const char* argument) {
-  std::fprintf(stderr, "%s: %s%s\nTry '%s --help'.\n", program, what, argument, program);
+  std::fprintf(stderr, "%s: ", program);
+  put_shown(stderr, what);
+  put_shown(stderr, argument);
+  std::fprintf(stderr, "\nTry '%s --help'.\n", program);
   return kUsageStatus;
 }
 
 int report_quoted_usage_error(const char* program, const char* what, const char* argument) {
-  std::fprintf(stderr, "%s: %s'%s'\nTry '%s --help'.\n", program, what, argument, program);
+  std::fprintf(stderr, "%s: ", program);
+  put_shown(stderr, what);
+  std::fputc('\'', stderr);
+  put_shown(stderr, argument);
+  std::fprintf(stderr, "'\nTry '%s --help'.\n", program);
   return kUsageStatus;
 }
 

@@ -13,9 +13,17 @@
 #ifndef TEXTBALE_DIAGNOSTICS_DIAGNOSTICS_H_
 #define TEXTBALE_DIAGNOSTICS_DIAGNOSTICS_H_
 
+#include <cstdio>
+
 #include "format/string_hash.h"
 
 namespace diagnostics {
+
+// Writes text where a terminal shows it: each control byte as a C escape
+// (\033, \007), so that no name, text or value quoted in a message can
+// move the cursor, set a title or ring. Every report below writes its file
+// names, messages and arguments so.
+void put_shown(std::FILE* out, const char* text);
 
 // Bad usage, in every program of the tool set.
 inline constexpr int kUsageStatus = 2;

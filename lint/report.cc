@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "diagnostics/diagnostics.h"
 #include "format/text_forms.h"
 #include "platform/file.h"
 #include "textbale_version.h"
@@ -76,18 +77,6 @@ void put_json_text(std::FILE* out, const char* text) {
   format::finish_json_escape(&escape, &written);
   // A failed write shows in the stream's error, which the report checks.
   format::flush_buffer(&written);
-}
-
-// Writes a file's name where a terminal shows it: each control byte as a C
-// escape, so that no name can move the cursor, set a title or ring.
-void put_shown_name(std::FILE* out, const char* name) {
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != 0; ++p) {
-    if (*p < 0x20 || *p == 0x7F) {
-      std::fprintf(out, "\\%03o", *p);
-    } else {
-      std::fputc(*p, out);
-    }
-  }
 }
 
 // Writes text as a GitHub Actions command takes it: %, CR and LF as %25,
@@ -192,9 +181,10 @@ void add_finding(Report* report, const Finding& finding) {
   std::FILE* out = report->out;
   switch (report->style) {
     case Style::kLines:
-      put_shown_name(out, finding.file);
-      std::fprintf(out, ":%ld: %s: %s [%s]\n", finding.line, severity, finding.message,
-                   finding.name);
+      diagnostics::put_shown(out, finding.file);
+      std::fprintf(out, ":%ld: %s: ", finding.line, severity);
+      diagnostics::put_shown(out, finding.message);
+      std::fprintf(out, " [%s]\n", finding.name);
       break;
     case Style::kJson:
       std::fputs(report->any_written ? ",\n{\"file\": \"" : "[\n{\"file\": \"", out);
@@ -231,7 +221,7 @@ void add_statistics(Report* report, const char* file, const Statistics& statisti
                  static_cast<long>(statistics.identical), static_cast<long>(statistics.empty),
                  static_cast<long>(statistics.with_findings));
   } else {
-    put_shown_name(out, file);
+    diagnostics::put_shown(out, file);
     std::fprintf(out, ": %ld translated, %ld identical, %ld empty, %ld with findings\n",
                  static_cast<long>(statistics.translated), static_cast<long>(statistics.identical),
                  static_cast<long>(statistics.empty), static_cast<long>(statistics.with_findings));

@@ -100,6 +100,8 @@ TEST_F(Names, RefusesNamesSomeCompilerReservesAndTakesTheRest) {
       {"", "i386x", nullptr},
       {"", "string_count2", nullptr},
       {"", "TEXTBALE_NAMES_H", nullptr},
+      // Control bytes reach no terminal raw: shown as C escapes.
+      {"", "\x1b]0;title\x07\x1b[2J", "the name \"\\033]0;title\\007\\033[2J\" is no identifier"},
   };
   std::vector<std::pair<std::string, std::string>> accepted;
   for (const auto& c : cases) {
@@ -125,6 +127,7 @@ TEST_F(Names, RefusesNamesSomeCompilerReservesAndTakesTheRest) {
     }
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.find_first_of("\x1b\x07"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.rfind("one.names:2: error: ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(c.why), std::string::npos) << result.err;
     EXPECT_EQ(linted.status, 1);

@@ -250,8 +250,18 @@ int take_command(const CommandLine& line, po::Request* request, const Command** 
   return -1;
 }
 
+// Whether a value holds a control byte, which inside a PO header's field
+// would end the field and begin others.
+bool holds_control_byte(const char* value) {
+  for (const char* c = value; *c != 0; ++c) {
+    if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F) return true;
+  }
+  return false;
+}
+
 // What no command can take: an output that is no file, a table name that
-// line 1 cannot hold. Returns -1 to go on, or the exit status to end with.
+// line 1 cannot hold, a header value with a control byte. Returns -1 to go
+// on, or the exit status to end with.
 int check_request(const po::Request& request) {
   if (request.output != nullptr && !output::check_output_path(kProgram, request.output)) {
     return po::kUsage;
@@ -264,6 +274,20 @@ int check_request(const po::Request& request) {
         "--target takes a table name as textbale reads line 1: one run of at most "
         "255 characters that are not white space, not ",
         request.target);
+  }
+  const struct {
+    const char* option;
+    const char* value;
+  } header_values[] = {{"--language", request.language},
+                       {"--target", request.target},
+                       {"--charset", request.charset}};
+  for (const auto& given : header_values) {
+    if (given.value != nullptr && holds_control_byte(given.value)) {
+      char what[96];
+      std::snprintf(what, sizeof what, "%s takes no control byte (a line end, a tab), as in ",
+                    given.option);
+      return usage_error(what, given.value);
+    }
   }
   return -1;
 }

@@ -331,8 +331,8 @@ TEST_F(Po, KeepsApartAFullTableOfTextsBuiltToCollide) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(result.out == read("en.txt"));
   write("en.tbl", test_support::table_of(texts));
-  result = test_support::run_program(test_support::dump_program(), {"--statistics", "en.tbl"},
-                                     dir_);
+  result =
+      test_support::run_program(test_support::dump_program(), {"--statistics", "en.tbl"}, dir_);
   EXPECT_NE(result.out.find("strings that occur more than once: 2\n"
                             "entries that repeat an earlier string: 2\n"),
             std::string::npos)
@@ -538,6 +538,11 @@ TEST_F(Po, RefusesOptionsOfOtherCommandsAndTargetsLine1CannotHold) {
        "--target takes a table name"},
       {{"import", "--reference", "en.txt", "de.po", "--target", std::string(256, 'x')},
        "at most 255 characters"},
+      // A line end in a header's value would add fields to the header.
+      {{"export", "--reference", "en.txt", "de.txt", "--language", "de\n\"\n\"Plural-Forms: x"},
+       "--language takes no control byte (a line end, a tab), as in de\\012\"\\012\"Plural"},
+      {{"import", "--reference", "en.txt", "de.po", "--target", "x\x01.tbl"},
+       "--target takes no control byte"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(args[0] + " " + args[args.size() - 1]);
