@@ -127,7 +127,14 @@ int add_to_index(const Request& request, Work* work, const Entry& entry) {
                   work->index.keyword_lines[found.slot]);
     return report(request.po_file, entry.line, what);
   }
-  if (found.full) return report(request.po_file, entry.line, "more entries than 32768");
+  if (found.full) {
+    char what[96];
+    std::snprintf(
+        what, sizeof what,
+        "more entries than %zu, live and obsolete together, the most a PO file holds here",
+        work->index.index.kMaxTexts);
+    return report(request.po_file, entry.line, what);
+  }
   format::take_slot(&work->index.index, found.slot, hash);
   work->index.offsets[found.slot] = entry.offset;
   work->index.lines[found.slot] = entry.first_line - 1;

@@ -252,7 +252,7 @@ int choose_string(const Request& request, Work* work, Line original, std::uint64
 // the import came to.
 void report_import(const Request& request, const Work& work, const Counts& counts) {
   long unmatched = 0;
-  for (std::size_t slot = 0; slot < format::kTextIndexSlots; ++slot) {
+  for (std::size_t slot = 0; slot < kEntryIndexSlots; ++slot) {
     if (work.index.index.hashes[slot] != 0 && !work.index.matched[slot] &&
         !work.index.obsolete[slot]) {
       ++unmatched;

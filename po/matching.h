@@ -19,9 +19,9 @@
 
 namespace po {
 
-// The most strings or entries a table keeps: twice the most strings a
-// source holds, so that PO files with old entries fit too.
-inline constexpr std::size_t kMaxKeys = format::kMaxIndexedTexts;
+// The slots of the index of a PO file's entries, live and obsolete: four
+// times the 131,072 entries it takes, which msgfmt takes too.
+inline constexpr std::size_t kEntryIndexSlots = 262144;
 
 // How often each text of a source has occurred so far, and where its first
 // occurrence lies in the source, to be read back.
@@ -72,12 +72,12 @@ void occurrence_context(std::uint32_t n, char* context, std::size_t size);
 // Where each entry of a PO file is, by the hash of its key. The caller
 // tells keys that hash alike apart, by reading the entries again.
 struct EntryIndex {
-  format::TextIndex index;
-  std::uint64_t offsets[format::kTextIndexSlots];  // file offset where the entry starts
-  long lines[format::kTextIndexSlots];             // the line before it, to read it again
-  long keyword_lines[format::kTextIndexSlots];     // the line of its first keyword
-  bool matched[format::kTextIndexSlots];           // a string of the original took it
-  bool obsolete[format::kTextIndexSlots];          // a #~ entry, kept for its key alone
+  format::TextIndexOf<kEntryIndexSlots> index;
+  std::uint64_t offsets[kEntryIndexSlots];  // file offset where the entry starts
+  long lines[kEntryIndexSlots];             // the line before it, to read it again
+  long keyword_lines[kEntryIndexSlots];     // the line of its first keyword
+  bool matched[kEntryIndexSlots];           // a string of the original took it
+  bool obsolete[kEntryIndexSlots];          // a #~ entry, kept for its key alone
 };
 
 // Starts an index whose hashes are taken under key, the run's own.

@@ -339,6 +339,32 @@ TEST_F(Po, KeepsApartAFullTableOfTextsBuiltToCollide) {
       << result.out.substr(0, 400);
 }
 
+// A PO file holds as many entries as its index takes, obsolete ones
+// counted, 131,072: one more is refused, naming the limit.
+TEST_F(Po, TakesPoFilesOfMoreEntriesThanTablesHoldStrings) {
+  write("en.txt", source_of("en.tbl", {"Hello"}));
+  const auto po_file = [](std::size_t obsolete) {
+    std::string text =
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "msgid \"Hello\"\nmsgstr \"Hallo\"\n";
+    for (std::size_t i = 0; i < obsolete; ++i) {
+      text += "\n#~ msgid \"Old " + std::to_string(i) + "\"\n#~ msgstr \"Alt\"\n";
+    }
+    return text;
+  };
+  // The live entry and the obsolete ones; the header is no entry of them.
+  write("de.po", po_file(131072 - 1));
+  Result result = po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, source_of("de.tbl", {"Hallo"}));
+  write("de.po", po_file(131072));
+  result = po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("more entries than 131072, live and obsolete together"),
+            std::string::npos)
+      << result.err;
+}
+
 // Two texts are one only when their bytes agree: texts that hash alike
 // (built so, as anyone can) and keys whose bytes read alike across the
 // context separator keep their own translations.
