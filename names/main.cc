@@ -114,7 +114,7 @@ int read_command_line(int argc, char** argv, Request* request) {
             request->prefix = item.value;
             break;
           case kOptionOutput:
-            request->output = item.value;
+            request->output = output::output_path(item.value);
             break;
         }
         break;

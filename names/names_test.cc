@@ -58,8 +58,10 @@ TEST_F(Names, WritesAHeaderThatCAndCxxCompile) {
   ASSERT_EQ(built.status, 0) << built.err;
   EXPECT_EQ(host(path("c").string(), {}).status, 0);
   EXPECT_EQ(host(path("cxx").string(), {}).status, 0);
-  // Without a prefix, and to standard output.
+  // Without a prefix, and to standard output, also as -o -.
   const Result plain = names({"en.names", "en.txt"});
+  EXPECT_EQ(names({"en.names", "en.txt", "-o", "-"}).out, plain.out);
+  EXPECT_FALSE(std::filesystem::exists(path("-")));
   EXPECT_EQ(plain.status, 0);
   EXPECT_NE(plain.out.find("#ifndef TEXTBALE_NAMES_H_\n"), std::string::npos);
   EXPECT_NE(plain.out.find("\n  door_open = 3,\n  string_count = 4\n};\n"), std::string::npos);

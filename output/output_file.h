@@ -43,6 +43,12 @@ bool names_regular_file(const char* path);
 // words of program, and returns false when the file cannot be made.
 bool open_output(OutputFile* output, const char* program, const char* path);
 
+// The file that -o names: nullptr, standard output, for "-", as in
+// gettext's tools; a file named - is ./-.
+inline const char* output_path(const char* value) {
+  return value[0] == '-' && value[1] == 0 ? nullptr : value;
+}
+
 // Opens path as open_output does, but a regular file that holds the very
 // bytes written is left as it is, its time included.
 bool open_output_if_changed(OutputFile* output, const char* program, const char* path);

@@ -47,7 +47,8 @@ void print_usage(std::FILE* out) {
       "as msgctxt and its note as a comment, and are matched by name and text.\n"
       "--charset NAME: the sources' code page (CP437, CP1251, ISO-8859-2...), converted\n"
       "from and to the PO files' UTF-8; UTF-8 without it.\n"
-      "Output goes to standard output, or with -o to FILE, which is replaced whole.\n"
+      "Output goes to standard output (also -o -), or with -o to FILE, which is replaced\n"
+      "whole.\n"
       "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
       "Exit status: 0 done, 1 a fault of the input or a run that could not be done,\n"
       "2 bad usage.\n",
@@ -159,7 +160,7 @@ int read_options(int argc, char** argv, po::Request* request, CommandLine* line)
         std::printf("%s %s\n", kProgram, kVersion);
         return std::fflush(stdout) == 0 ? 0 : po::kFault;
       case kOptionOutput:
-        request->output = item.value;
+        request->output = output::output_path(item.value);
         break;
       case kOptionReference:
         request->original = item.value;

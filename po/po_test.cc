@@ -339,6 +339,20 @@ TEST_F(Po, KeepsApartAFullTableOfTextsBuiltToCollide) {
       << result.out.substr(0, 400);
 }
 
+// -o - is standard output, as in gettext's tools; ./- is a file named -.
+TEST_F(Po, WritesStandardOutputForADash) {
+  write("en.txt", source_of("en.tbl", {"Hello"}));
+  const Result plain = po({"template", "en.txt"});
+  ASSERT_EQ(plain.status, 0);
+  Result result = po({"template", "en.txt", "-o", "-"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, plain.out);
+  EXPECT_FALSE(std::filesystem::exists(path("-")));
+  result = po({"template", "en.txt", "-o", "./-"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read("-"), plain.out);
+}
+
 // A PO file holds as many entries as its index takes, obsolete ones
 // counted, 131,072: one more is refused, naming the limit.
 TEST_F(Po, TakesPoFilesOfMoreEntriesThanTablesHoldStrings) {
