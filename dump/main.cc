@@ -11,10 +11,11 @@
 #include "dump/statistics.h"
 #include "dump/table_input.h"
 #include "format/text_forms.h"
-#include "source/names_file.h"
 #include "options/option_reader.h"
 #include "platform/file.h"
 #include "platform/memory.h"
+#include "program/startup.h"
+#include "source/names_file.h"
 #include "string_table/table_reader.h"
 #include "textbale_version.h"
 
@@ -26,6 +27,8 @@ constexpr const char kVersion[] = TEXTBALE_VERSION;
 // Exit statuses: 0 done, 1 a bad or unreadable table or an output that
 // fails, 2 bad usage, as textbale-po has them.
 constexpr int kBadTable = diagnostics::kFaultStatus;
+
+constexpr program::Program kStartup{kProgram, kBadTable};
 
 enum class Mode { kSource, kList, kJson, kStatistics, kCheck, kEmbed };
 
@@ -197,11 +200,9 @@ int read_command_line(int argc, char** argv, Request* request) {
     }
     switch (static_cast<Option>(options::index_of(reader, item))) {
       case kOptionHelp:
-        print_usage(stdout);
-        return std::fflush(stdout) == 0 ? 0 : kBadTable;
+        return program::write_help(kStartup, &print_usage);
       case kOptionVersion:
-        std::printf("%s %s\n", kProgram, kVersion);
-        return std::fflush(stdout) == 0 ? 0 : kBadTable;
+        return program::write_version(kStartup, kVersion);
       case kOptionList:
         request->list = true;
         break;
@@ -282,11 +283,7 @@ int choose_mode(const Request& request, Mode* mode) {
 
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
-  if (!platform::open_standard_descriptors()) return kBadTable;
-  // A file that outgrows the size limit is a write that fails, reported.
-  platform::report_file_size_limit();
-  platform::set_binary_mode(stdout);
-  platform::set_binary_mode(stderr);
+  if (!program::start(kStartup)) return kBadTable;
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   // The run's fixed memory, whatever the table's size.
   void* memory = platform::take_work_memory(sizeof(Work));

@@ -12,6 +12,7 @@
 #include "options/option_reader.h"
 #include "platform/file.h"
 #include "platform/memory.h"
+#include "program/startup.h"
 #include "string_table/table_file.h"
 #include "textbale_version.h"
 
@@ -22,6 +23,9 @@ constexpr const char kVersion[] = TEXTBALE_VERSION;
 
 constexpr int kFound = diagnostics::kFoundStatus;
 constexpr int kBadUsage = diagnostics::kTroubleStatus;
+
+// Trouble, not findings, is what a failed write of the help is.
+constexpr program::Program kStartup{kProgram, kBadUsage};
 
 // The one place that explains the command line.
 void print_usage(std::FILE* out) {
@@ -180,11 +184,9 @@ int read_command_line(int argc, char** argv, Request* request) {
       case options::Read::kOption:
         switch (static_cast<Option>(options::index_of(reader, item))) {
           case kOptionHelp:
-            print_usage(stdout);
-            return std::fflush(stdout) == 0 ? 0 : kFound;
+            return program::write_help(kStartup, &print_usage);
           case kOptionVersion:
-            std::printf("%s %s\n", kProgram, kVersion);
-            return std::fflush(stdout) == 0 ? 0 : kFound;
+            return program::write_version(kStartup, kVersion);
           case kOptionStrict:
             request->strict = true;
             break;
@@ -251,11 +253,7 @@ int read_command_line(int argc, char** argv, Request* request) {
 
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
-  if (!platform::open_standard_descriptors()) return kBadUsage;
-  // A file that outgrows the size limit is a write that fails, reported.
-  platform::report_file_size_limit();
-  platform::set_binary_mode(stdout);
-  platform::set_binary_mode(stderr);
+  if (!program::start(kStartup)) return kBadUsage;
   static lint::Report report;
   static Request request;
   request.options = lint::Options{false, true, nullptr, nullptr, nullptr, 0, false};

@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/input.h"
 #include "platform/memory.h"
+#include "program/startup.h"
 #include "source/names_file.h"
 #include "source/names_loading.h"
 #include "source/source_faults.h"
@@ -26,6 +27,8 @@ constexpr const char kVersion[] = TEXTBALE_VERSION;
 
 constexpr int kFault = diagnostics::kFaultStatus;
 constexpr int kUsage = diagnostics::kUsageStatus;
+
+constexpr program::Program kStartup{kProgram, kFault};
 
 // The one place that explains the command line.
 void print_usage(std::FILE* out) {
@@ -105,11 +108,9 @@ int read_command_line(int argc, char** argv, Request* request) {
       case options::Read::kOption:
         switch (static_cast<Option>(options::index_of(reader, item))) {
           case kOptionHelp:
-            print_usage(stdout);
-            return std::fflush(stdout) == 0 ? 0 : kFault;
+            return program::write_help(kStartup, &print_usage);
           case kOptionVersion:
-            std::printf("%s %s\n", kProgram, kVersion);
-            return std::fflush(stdout) == 0 ? 0 : kFault;
+            return program::write_version(kStartup, kVersion);
           case kOptionPrefix:
             request->prefix = item.value;
             break;
@@ -168,10 +169,7 @@ int check_names(const Request& request, Work* work) {
 
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
-  if (!platform::open_standard_descriptors()) return kFault;
-  platform::report_file_size_limit();
-  platform::set_binary_mode(stdout);
-  platform::set_binary_mode(stderr);
+  if (!program::start(kStartup)) return kFault;
   Request request{"", nullptr, nullptr, nullptr};
   const int ended = read_command_line(argc, argv, &request);
   if (ended >= 0) return ended;

@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "po/commands.h"
+#include "program/startup.h"
 #include "source/source_reader.h"
 #include "textbale_version.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 using po::kProgram;
 constexpr const char kVersion[] = TEXTBALE_VERSION;
+
+constexpr program::Program kStartup{kProgram, po::kFault};
 
 // The one place that explains the command line.
 void print_usage(std::FILE* out) {
@@ -154,11 +157,9 @@ int read_options(int argc, char** argv, po::Request* request, CommandLine* line)
     line->given |= bit(option);
     switch (option) {
       case kOptionHelp:
-        print_usage(stdout);
-        return std::fflush(stdout) == 0 ? 0 : po::kFault;
+        return program::write_help(kStartup, &print_usage);
       case kOptionVersion:
-        std::printf("%s %s\n", kProgram, kVersion);
-        return std::fflush(stdout) == 0 ? 0 : po::kFault;
+        return program::write_version(kStartup, kVersion);
       case kOptionOutput:
         request->output = output::output_path(item.value);
         break;
@@ -297,11 +298,7 @@ int check_request(const po::Request& request) {
 
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
-  if (!platform::open_standard_descriptors()) return po::kFault;
-  // A file that outgrows the size limit is a write that fails, reported.
-  platform::report_file_size_limit();
-  platform::set_binary_mode(stdout);
-  platform::set_binary_mode(stderr);
+  if (!program::start(kStartup)) return po::kFault;
   static char output_buffer[256 * 1024];
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
 

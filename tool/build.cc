@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/file.h"
+#include "program/startup.h"
 #include "source/target_check.h"
 #include "textbale_version.h"
 
@@ -198,7 +200,12 @@ int run(int argc, char** argv, Build* build, std::FILE* out) {
     } else {
       std::fputs(kHelp, out);
     }
-    return std::fflush(out) == 0 ? 0 : 1;
+    // The tool's messages go to standard output: one it cannot write is
+    // said on standard error.
+    int why = 0;
+    if (program::written(out, &why)) return 0;
+    diagnostics::report_failed_action("textbale", "standard output", "written", why);
+    return 1;
   }
   Files files;
   files.target = platform::kNoFile;
