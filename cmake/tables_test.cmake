@@ -409,4 +409,21 @@ if(msgmerge)
   run("${named}/build/greet" fr Monde)
   expect_in("${output}" "Bonjour, Monde !\n")
 endif()
+# A project in a folder whose path holds a space builds, its PO and names
+# files with it; a PO file whose name gives a table name line 1 cannot hold
+# is refused when CMake configures, naming the file.
+set(spaced "${WORK_DIR}/with space")
+file(COPY "${SOURCE_DIR}/examples/tables/" DESTINATION "${spaced}/src")
+run(${CMAKE_COMMAND} -S "${spaced}/src" -B "${spaced}/build dir" ${configure_arguments})
+run(${CMAKE_COMMAND} --build "${spaced}/build dir" -j 8)
+run("${spaced}/build dir/greet" fr Monde)
+expect_in("${output}" "Bonjour, Monde !\n")
+file(COPY_FILE "${spaced}/src/fr.po" "${spaced}/src/de x.po")
+file(READ "${spaced}/src/CMakeLists.txt" lists)
+string(REPLACE "TRANSLATIONS fr.po" "TRANSLATIONS fr.po \"de x.po\"" lists "${lists}")
+file(WRITE "${spaced}/src/CMakeLists.txt" "${lists}")
+run_failing(${CMAKE_COMMAND} -S "${spaced}/src" -B "${spaced}/build dir")
+string(REGEX REPLACE "[ \n]+" " " flat "${output}")
+expect_in("${flat}" "${spaced}/src/de x.po: the PO file's name gives the table name 'de x.tbl', \
+which line 1 of a source cannot hold")
 message(STATUS "tables build and rebuild with ${GENERATOR}")

@@ -405,6 +405,16 @@ function(textbale_add_tables name)
       # The source import writes, in the build tree.
       set(source_path "${stamps}/${po_stem}.txt")
       set(error "")
+      # The name goes on line 1 of that source, which ends a name at white
+      # space: a PO file's name must give one line 1 can hold.
+      string(LENGTH "${table_name}" table_name_length)
+      string(ASCII 11 vertical_tab)
+      string(ASCII 12 form_feed)
+      if(table_name MATCHES "[ \t\r\n${vertical_tab}${form_feed}]" OR table_name_length GREATER 255)
+        message(FATAL_ERROR "${po_file}: the PO file's name gives the table name "
+          "'${table_name}', which line 1 of a source cannot hold (at most 255 characters, no "
+          "white space); rename the PO file")
+      endif()
     else()
       _textbale_table_name("${source_path}" table_name error)
     endif()
