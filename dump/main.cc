@@ -12,6 +12,7 @@
 #include "dump/table_input.h"
 #include "format/text_forms.h"
 #include "options/option_reader.h"
+#include "output/apart.h"
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "program/startup.h"
@@ -309,6 +310,12 @@ int main(int argc, char** argv) {
     return usage_error("the system has no converter for the code page ", charset);
   }
   const char* name = std::strcmp(path, "-") == 0 ? "standard input" : path;
+  // Standard output that is the table itself would write over what it reads.
+  const output::NamedFile table[] = {{std::strcmp(path, "-") == 0 ? nullptr : path, "the table"}};
+  const output::NamedFile standard_output[] = {{nullptr, "standard output"}};
+  if (!output::outputs_apart(kProgram, table, 1, standard_output, 1)) {
+    return diagnostics::kUsageStatus;
+  }
 
   dump::TableFile file;
   dump::InputError input_error;

@@ -10,6 +10,7 @@
 #include "lint/lint.h"
 #include "lint/report.h"
 #include "options/option_reader.h"
+#include "output/apart.h"
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "program/startup.h"
@@ -249,6 +250,31 @@ int read_command_line(int argc, char** argv, Request* request) {
   }
 }
 
+// Whether standard output, where it is a regular file, is none of the files
+// the lint reads.
+bool output_apart(const Request& request, int argc, char** argv) {
+  const output::NamedFile standard_output[] = {{nullptr, "standard output"}};
+  output::NamedFile inputs[3 + lint::kMaxBaseTables] = {
+      {request.options.reference, "the original"},
+      {request.names, "the names file"},
+      {request.po_lines, "the PO lines"},
+  };
+  std::size_t count = 3;
+  for (std::size_t i = 0; i < request.base_count; ++i) {
+    inputs[count++] = {request.base_tables[i], "the base table"};
+  }
+  if (!output::outputs_apart(kProgram, inputs, count, standard_output, 1)) return false;
+  options::Reader reader;
+  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  options::Item item;
+  for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
+    if (read != options::Read::kOperand) continue;
+    const output::NamedFile source[] = {{item.value, "the source"}};
+    if (!output::outputs_apart(kProgram, source, 1, standard_output, 1)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,6 +286,7 @@ int main(int argc, char** argv) {
   request.style = lint::Style::kLines;
   const int ended = read_command_line(argc, argv, &request);
   if (ended >= 0) return ended;
+  if (!output_apart(request, argc, argv)) return kBadUsage;
 
   void* memory = platform::take_work_memory(sizeof(lint::Work));
   if (memory == nullptr) {

@@ -9,6 +9,7 @@
 #include "diagnostics/diagnostics.h"
 #include "names/header.h"
 #include "options/option_reader.h"
+#include "output/apart.h"
 #include "output/output_file.h"
 #include "platform/file.h"
 #include "platform/input.h"
@@ -173,6 +174,10 @@ int main(int argc, char** argv) {
   Request request{"", nullptr, nullptr, nullptr};
   const int ended = read_command_line(argc, argv, &request);
   if (ended >= 0) return ended;
+  const output::NamedFile inputs[] = {{request.names, "the names file"},
+                                      {request.original, "the original"}};
+  const output::NamedFile header_file[] = {{request.output, "-o"}};
+  if (!output::outputs_apart(kProgram, inputs, 2, header_file, 1)) return kUsage;
 
   void* memory = platform::take_work_memory(sizeof(Work));
   if (memory == nullptr) {

@@ -75,6 +75,11 @@ inline bool same_file(const FileStatus& a, const FileStatus& b) {
   return a.device == b.device && a.file_number == b.file_number;
 }
 
+// Fills status for the file at path, through symbolic links, without
+// opening it (a FIFO is not waited for). Returns false when there is none
+// or the system cannot tell.
+bool path_status(const char* path, FileStatus* status);
+
 // Reads up to size bytes. Returns the bytes read, 0 at the end of the file
 // and -1 when reading fails.
 std::int64_t read_some(File file, void* buffer, std::size_t size);

@@ -108,6 +108,21 @@ bool file_status(File file, FileStatus* status) {
   return true;
 }
 
+bool path_status(const char* path, FileStatus* status) {
+  struct stat st;
+  if (::stat(path, &st) != 0) return false;
+  status->regular = S_ISREG(st.st_mode);
+  status->directory = S_ISDIR(st.st_mode);
+  status->size = status->regular ? static_cast<std::uint64_t>(st.st_size) : 0;
+  status->modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                        static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  status->changed_ns = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 +
+                       static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+  status->device = static_cast<std::uint64_t>(st.st_dev);
+  status->file_number = static_cast<std::uint64_t>(st.st_ino);
+  return true;
+}
+
 std::int64_t read_some(File file, void* buffer, std::size_t size) {
   ssize_t got;
   do {

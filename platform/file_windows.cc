@@ -120,6 +120,22 @@ bool file_status(File file, FileStatus* status) {
   return true;
 }
 
+bool path_status(const char* path, FileStatus* status) {
+  // No access asked: a file open elsewhere, or a folder, is still looked at.
+  const HANDLE handle =
+      CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const int file = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY);
+  if (file < 0) {
+    CloseHandle(handle);
+    return false;
+  }
+  const bool known = file_status(file, status);
+  _close(file);
+  return known;
+}
+
 std::int64_t read_some(File file, void* buffer, std::size_t size) {
   const unsigned wanted = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
   return _read(file, buffer, wanted);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "options/option_reader.h"
+#include "output/apart.h"
 #include "output/output_file.h"
 #include "platform/file.h"
 #include "platform/memory.h"
@@ -296,6 +297,25 @@ int check_request(const po::Request& request) {
 
 }  // namespace
 
+// Whether no file the command writes is one it reads, or another it
+// writes. sync replaces its translation with -o, reading it whole first.
+bool files_apart(const po::Request& request, bool is_sync) {
+  const output::NamedFile inputs[] = {
+      {request.original, "the original"},
+      {is_sync ? nullptr : request.translation, "the translation"},
+      {request.po_file, "the PO file"},
+      {request.names, "the names file"},
+      {request.old_original, "the old original"},
+      {request.old_names, "the old names file"},
+      {request.new_names, "the new names file"},
+  };
+  output::NamedFile outputs[2] = {{request.output, "-o"}};
+  std::size_t output_count = 1;
+  if (request.lines != nullptr) outputs[output_count++] = {request.lines, "--lines"};
+  return output::outputs_apart(kProgram, inputs, sizeof inputs / sizeof inputs[0], outputs,
+                               output_count);
+}
+
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
   if (!program::start(kStartup)) return po::kFault;
@@ -309,6 +329,7 @@ int main(int argc, char** argv) {
   if (ended < 0) ended = take_command(line, &request, &command);
   if (ended < 0) ended = check_request(request);
   if (ended >= 0) return ended;
+  if (!files_apart(request, std::strcmp(command->name, "sync") == 0)) return po::kUsage;
 
   void* memory = platform::take_work_memory(sizeof(po::Work));
   if (memory == nullptr) {

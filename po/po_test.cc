@@ -339,6 +339,129 @@ TEST_F(Po, KeepsApartAFullTableOfTextsBuiltToCollide) {
       << result.out.substr(0, 400);
 }
 
+// No program writes over a file it reads, or writes two outputs into one
+// file, by any name: each such command is refused before it writes, naming
+// both, and every file stays as it was. sync replaces its translation.
+TEST_F(Po, WritesNoOutputOverAnInputOrAnotherOutput) {
+  const std::string original = source_of("en.tbl", {"Hello", "Bye"});
+  const std::string translation = source_of("de.tbl", {"Hallo", "Tschuess"});
+  const std::string names_text = "hello\nbye\n";
+  const auto reset = [&] {
+    for (const char* name : {"x.lines", "y.out", "out.po"}) std::filesystem::remove(path(name));
+    write("en.txt", original);
+    write("de.txt", translation);
+    write("en.names", names_text);
+    ASSERT_EQ(po({"export", "--reference", "en.txt", "de.txt", "-o", "de.po"}).status, 0);
+    write("t.tbl", test_support::table_of({"Hello", "Bye"}));
+    // The export put a new file in de.po's place: the link is made anew.
+    std::filesystem::remove(path("hard.po"));
+    std::filesystem::create_hard_link(path("de.po"), path("hard.po"));
+  };
+  reset();
+  const std::string exported = read("de.po");
+  std::filesystem::create_symlink("en.txt", path("link.txt"));
+  std::filesystem::create_directory(path("sub"));
+  const std::string po_tool = po_program();
+  const std::string names = test_support::names_program();
+  const std::string dump = test_support::dump_program();
+  const std::string lint = test_support::lint_program();
+  const struct {
+    std::string program;
+    std::vector<std::string> args;
+    const char* to;  // standard output appended to this file, or nullptr
+    const char* said;
+  } cases[] = {
+      {po_tool,
+       {"template", "en.txt", "-o", "en.txt"},
+       nullptr,
+       "-o en.txt is the original en.txt"},
+      {po_tool,
+       {"template", "en.txt", "-o", "link.txt"},
+       nullptr,
+       "-o link.txt is the original en.txt"},
+      {po_tool,
+       {"template", "link.txt", "-o", "sub/../en.txt"},
+       nullptr,
+       "is the original link.txt"},
+      {po_tool,
+       {"template", "en.txt", "--names", "en.names", "-o", "en.names"},
+       nullptr,
+       "-o en.names is the names file en.names"},
+      {po_tool,
+       {"export", "--reference", "en.txt", "de.txt", "-o", "de.txt"},
+       nullptr,
+       "-o de.txt is the translation de.txt"},
+      {po_tool,
+       {"import", "--reference", "en.txt", "de.po", "--target", "x.tbl", "-o", "en.txt"},
+       nullptr,
+       "-o en.txt is the original en.txt"},
+      {po_tool,
+       {"import", "--reference", "en.txt", "de.po", "--target", "x.tbl", "-o", "hard.po"},
+       nullptr,
+       "-o hard.po is the PO file de.po"},
+      {po_tool,
+       {"import", "--reference", "en.txt", "de.po", "--target", "x.tbl", "--lines", "de.po"},
+       nullptr,
+       "--lines de.po is the PO file de.po"},
+      {po_tool,
+       {"import", "--reference", "en.txt", "de.po", "--target", "x.tbl", "--lines", "x.lines", "-o",
+        "./x.lines"},
+       nullptr,
+       "-o ./x.lines is --lines x.lines"},
+      {po_tool,
+       {"sync", "--old", "en.txt", "--new", "en.txt", "de.txt", "-o", "en.txt"},
+       nullptr,
+       "-o en.txt is the original en.txt"},
+      {po_tool, {"template", "en.txt"}, "en.txt", "standard output is the original en.txt"},
+      {names,
+       {"en.names", "en.txt", "-o", "en.names"},
+       nullptr,
+       "-o en.names is the names file en.names"},
+      {names, {"en.names", "en.txt", "-o", "link.txt"}, nullptr, "-o link.txt is the original en.txt"},
+      {names, {"en.names", "en.txt"}, "en.names", "standard output is the names file en.names"},
+      {dump, {"t.tbl"}, "t.tbl", "standard output is the table t.tbl"},
+      {lint,
+       {"--no-table-file", "en.txt", "de.txt"},
+       "de.txt",
+       "standard output is the source de.txt"},
+      {lint,
+       {"--no-table-file", "--reference", "en.txt", "de.txt"},
+       "en.txt",
+       "standard output is the original en.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    // A shell's redirection of a Windows program's output is this system's.
+    if (c.to != nullptr && test_support::windows_programs()) continue;
+    reset();
+    Result result;
+    if (c.to != nullptr) {
+      std::string command = "'" + c.program + "'";
+      for (const std::string& arg : c.args) command += " '" + arg + "'";
+      result = test_support::run_host_program("sh", {"-c", command + " >> " + c.to}, dir_);
+    } else {
+      result = test_support::run_program(c.program, c.args, dir_);
+    }
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_NE(result.err.find(std::string(c.said) + " itself: nothing is written"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(read("en.txt"), original);
+    EXPECT_EQ(read("de.txt"), translation);
+    EXPECT_EQ(read("en.names"), names_text);
+    EXPECT_EQ(read("de.po"), exported);
+    EXPECT_EQ(read("t.tbl"), test_support::table_of({"Hello", "Bye"}));
+    EXPECT_FALSE(std::filesystem::exists(path("x.lines")));
+  }
+  // sync reads its translation whole, and replaces it.
+  reset();
+  write("new.txt", source_of("en.tbl", {"Bye", "Hello"}));
+  const Result synced =
+      po({"sync", "--old", "en.txt", "--new", "new.txt", "de.txt", "-o", "de.txt"});
+  EXPECT_EQ(synced.status, 0) << synced.err;
+  EXPECT_EQ(read("de.txt"), source_of("de.tbl", {"Tschuess", "Hallo"}));
+}
+
 // -o - is standard output, as in gettext's tools; ./- is a file named -.
 TEST_F(Po, WritesStandardOutputForADash) {
   write("en.txt", source_of("en.tbl", {"Hello"}));
