@@ -91,10 +91,13 @@ bool check_output_path(const char* program, const char* path) {
   // away from whatever uses it; a folder is no output.
   const char* refused = refused_output(path);
   if (refused == nullptr) return true;
-  std::fprintf(stderr,
-               "%s: -o takes a regular file, a new name or a character device, and %s is %s\n"
-               "Try '%s --help'.\n",
-               program, path, refused, program);
+  char what[128];
+  std::snprintf(what, sizeof what, " is %s", refused);
+  std::fprintf(stderr, "%s: -o takes a regular file, a new name or a character device, and ",
+               program);
+  diagnostics::put_shown(stderr, path);
+  diagnostics::put_shown(stderr, what);
+  std::fprintf(stderr, "\nTry '%s --help'.\n", program);
   return false;
 }
 

@@ -259,11 +259,14 @@ void report_import(const Request& request, const Work& work, const Counts& count
     }
   }
   if (unmatched > 0) {
-    std::fprintf(stderr,
-                 "%s: %ld entr%s of %s match%s no string of %s: run msgmerge with a new "
-                 "template\n",
-                 kProgram, unmatched, unmatched == 1 ? "y" : "ies", request.po_file,
-                 unmatched == 1 ? "es" : "", request.original);
+    char what[8400];
+    std::snprintf(what, sizeof what,
+                  "%ld entr%s of %s match%s no string of %s: run msgmerge with a new template",
+                  unmatched, unmatched == 1 ? "y" : "ies", request.po_file,
+                  unmatched == 1 ? "es" : "", request.original);
+    std::fprintf(stderr, "%s: ", kProgram);
+    diagnostics::put_shown(stderr, what);
+    std::fputc('\n', stderr);
   }
   if (request.statistics) {
     std::fprintf(stderr, "%ld translated, %ld fuzzy, %ld untranslated\n", counts.translated,

@@ -259,8 +259,8 @@ void list_needed(const Request& request, std::int32_t j, Untranslated why) {
     default:
       break;
   }
-  std::fprintf(stderr, "%s:%ld: needs translation: %s\n", request.original,
-               3 + static_cast<long>(j), because);
+  diagnostics::report_finding(request.original, 3 + static_cast<long>(j), "needs translation",
+                              because);
 }
 
 // The new original, string by string, with the translations it takes.

@@ -167,8 +167,9 @@ int write_entry(const Request& request, Work* work, const EntryPlan& plan, std::
   }
   const char* fuzzy = translation.length > 0 ? doubt(original, translation) : nullptr;
   if (fuzzy != nullptr) {
-    std::fprintf(stderr, "%s:%ld: warning: exported as fuzzy: %s\n", request.translation, line,
-                 fuzzy);
+    char what[512];
+    std::snprintf(what, sizeof what, "exported as fuzzy: %s", fuzzy);
+    diagnostics::report_finding(request.translation, line, "warning", what);
   }
   const bool c_format = format::is_printf_format(original.bytes, original.length);
   std::fputc('\n', out);
@@ -277,12 +278,13 @@ bool group_translation(const Request& request, Work* work, const WriteFiles& fil
     } else if (other.length != chosen_text.length ||
                std::memcmp(other.bytes, chosen_text.bytes, other.length) != 0) {
       *apart = true;
-      std::fprintf(stderr,
-                   "%s:%ld: warning: translates the text of %s:%ld otherwise than line %ld does: "
-                   "exported apart, with an occurrence context, which msgmerge does not keep; "
-                   "only names keep copies of a text apart\n",
-                   request.translation, 3 + static_cast<long>(i), request.original,
-                   3 + static_cast<long>(first), 3 + static_cast<long>(*chosen));
+      char what[4400];
+      std::snprintf(what, sizeof what,
+                    "translates the text of %s:%ld otherwise than line %ld does: exported apart, "
+                    "with an occurrence context, which msgmerge does not keep; only names keep "
+                    "copies of a text apart",
+                    request.original, 3 + static_cast<long>(first), 3 + static_cast<long>(*chosen));
+      diagnostics::report_finding(request.translation, 3 + static_cast<long>(i), "warning", what);
     }
   }
   return true;

@@ -40,11 +40,14 @@ int stop(std::FILE* out) {
 int report(std::FILE* out, const char* source_path, const Build& build, const Failure& failure) {
   source::FaultMessage message;
   source::describe_fault(failure, source_path, build.head, &message);
+  // A name from the command line or from line 1 is shown with its control
+  // bytes as C escapes, so that no source can move a terminal's cursor.
   if (message.at_line) {
-    std::fprintf(out, "%s:%ld: %s\n", source_path, failure.line, message.text);
-  } else {
-    std::fprintf(out, "%s\n", message.text);
+    diagnostics::put_shown(out, source_path);
+    std::fprintf(out, ":%ld: ", failure.line);
   }
+  diagnostics::put_shown(out, message.text);
+  std::fputc('\n', out);
   return stop(out);
 }
 
