@@ -265,6 +265,7 @@ if command -v python3 >/dev/null; then
   collide "template" "$po" template {}.txt
   collide "export" "$po" export --reference {}.txt {}.txt
   collide "import" "$po" import --reference {}.txt {}.po --target {}.tbl
+  collide "sync" "$po" sync --old {}.txt --new {}.txt {}.txt
   collide "dump --statistics" "$dump" --statistics {}.tbl
 fi
 
