@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace format {
 
@@ -88,11 +89,43 @@ std::size_t take_position(const char** p, const char* end) {
   return 0;
 }
 
+// The kind of an <inttypes.h> macro's conversion, "PRId64" as "<dd": its
+// size (8, 16, 32, 64, their LEAST and FAST forms, MAX, PTR) as one letter
+// and its conversion as printf's own kinds read it; false for no such
+// macro.
+bool inttypes_kind(const char* name, std::size_t length, char kind[4]) {
+  if (length < 4 || std::memcmp(name, "PRI", 3) != 0) return false;
+  const char conversion = name[3];
+  if (std::strchr("diouxX", conversion) == nullptr) return false;
+  const std::string_view size(name + 4, length - 4);
+  static const struct {
+    const char* size;
+    char letter;
+  } kSizes[] = {
+      {"8", 'a'},       {"16", 'b'},      {"32", 'c'},      {"64", 'd'},     {"LEAST8", 'e'},
+      {"LEAST16", 'f'}, {"LEAST32", 'g'}, {"LEAST64", 'h'}, {"FAST8", 'i'},  {"FAST16", 'j'},
+      {"FAST32", 'k'},  {"FAST64", 'l'},  {"MAX", 'm'},     {"PTR", 'p'},
+  };
+  for (const auto& known : kSizes) {
+    if (size == known.size) {
+      kind[0] = '<';
+      kind[1] = known.letter;
+      kind[2] = conversion == 'i' ? 'd' : std::strchr("ouxX", conversion) != nullptr ? 'u' : 'd';
+      kind[3] = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
 // Reads the directive whose % is at start; returns where reading goes on.
 const char* read_directive(const char* start, const char* end, std::size_t* next,
                            Directives* directives) {
   const char* p = start + 1;
-  if (p == end) return p;
+  if (p == end) {
+    directives->unfinished = true;
+    return p;
+  }
   if (*p == '%') return p + 1;
   const std::size_t position = take_position(&p, end);
   bool space_or_minus = false;
@@ -122,6 +155,25 @@ const char* read_directive(const char* start, const char* end, std::size_t* next
     }
   }
   char kind[4] = {0, 0, 0, 0};
+  // An <inttypes.h> macro in place of the length and the conversion.
+  if (p != end && *p == '<') {
+    const void* close = std::memchr(p, '>', static_cast<std::size_t>(end - p));
+    if (close == nullptr) {
+      directives->unfinished = true;
+      return end;
+    }
+    const char* name_end = static_cast<const char*>(close);
+    if (inttypes_kind(p + 1, static_cast<std::size_t>(name_end - p - 1), kind)) {
+      directives->printf_any = true;
+      for (std::size_t i = 0; i < star_count; ++i) {
+        take(directives, stars[i] > 1 ? stars[i] - 1 : (*next)++, "*");
+      }
+      take(directives, position != 0 ? position : (*next)++, kind);
+      note_written(directives, start, static_cast<std::size_t>(name_end + 1 - start));
+      return name_end + 1;
+    }
+    return p;
+  }
   std::size_t used = 0;
   const char* length_start = p;
   while (p != end && used < 2 && in(kClasses.length, *p)) kind[used++] = *p++;
@@ -133,7 +185,10 @@ const char* read_directive(const char* start, const char* end, std::size_t* next
     note_foreign(directives, length_start, 1);
     return length_start + 1;
   }
-  if (p == end) return p;
+  if (p == end) {
+    directives->unfinished = true;
+    return p;
+  }
   if (is_conversion(conversion)) {
     // "50% off", "%-encoding": a flag, a conversion and a word behind it.
     if (space_or_minus && position == 0 && !sized && used == 0 && p + 1 != end &&
@@ -175,6 +230,7 @@ const char* read_directive(const char* start, const char* end, std::size_t* next
 
 void find_directives(const char* text, std::size_t length, Directives* directives) {
   directives->any_percent = false;
+  directives->unfinished = false;
   directives->printf_any = false;
   directives->count = 0;
   directives->too_many = false;

@@ -6,7 +6,11 @@
 //
 // A % that starts no directive is text: %% is a percent sign, and so is a
 // % whose space or - flag runs straight into a word ("50% off",
-// "Invalid %-encoding"), where printf would read a conversion.
+// "Invalid %-encoding"), where printf would read a conversion. A string
+// that ends inside a directive ("%3d %") is marked unfinished, as msgfmt
+// refuses it. The <inttypes.h> macros, written as msgfmt reads them in a
+// c-format string ("%<PRId64>", with flags, width, precision and n$), are
+// conversions of their own kinds.
 
 #ifndef TEXTBALE_FORMAT_PRINTF_FORMAT_H_
 #define TEXTBALE_FORMAT_PRINTF_FORMAT_H_
@@ -28,6 +32,7 @@ inline constexpr std::size_t kMaxForeign = 16;
 // What a string's directives are.
 struct Directives {
   bool any_percent;                // a % anywhere, even one that is text
+  bool unfinished;                 // the string ends inside a directive, which msgfmt refuses
   bool printf_any;                 // at least one printf conversion, %% not counted
   std::size_t count;               // arguments the conversions take, at most kMaxConversions
   bool too_many;                   // more than kMaxConversions, or a position past them

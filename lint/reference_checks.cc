@@ -71,6 +71,15 @@ void compare_formats(const char* path, long line_number, Line string, Line origi
   if (!format::same_foreign_directives(ours, theirs) || format::looks_like_time_format(theirs)) {
     return;
   }
+  if (ours.unfinished) {
+    Finding finding = finding_at(path, line_number, Severity::kError, "format");
+    say(&finding,
+        "the string ends inside a printf conversion, which msgfmt refuses and printf does not "
+        "define, where %s has \"%s\"",
+        original_path, theirs.written);
+    add_finding(report, finding);
+    return;
+  }
   if (!format::same_arguments(ours, theirs)) {
     Finding finding = finding_at(path, line_number, Severity::kError, "format");
     if (ours.written[0] == 0) {

@@ -339,6 +339,53 @@ TEST_F(Po, KeepsApartAFullTableOfTextsBuiltToCollide) {
       << result.out.substr(0, 400);
 }
 
+// The printf reader that the lint and export share judges each pair as
+// msgfmt -c judges it in a c-format entry: a string that ends inside a
+// conversion and the <inttypes.h> macros included.
+TEST_F(Po, JudgesConversionsAsMsgfmtDoes) {
+  if (gettext("msgfmt", {"--version"}).status != 0) GTEST_SKIP() << "msgfmt is missing";
+  const struct {
+    const char* original;
+    const char* translation;
+  } pairs[] = {
+      {"%3d%% done", "Erledigt: %3d %"},
+      {"%3d%% done", "Erledigt: %3d%%"},
+      {"Done: %d", "Fertig: %"},
+      {"%d%%", "%d%"},
+      {"%s: %<PRId64> byte remains", "%s: ein Byte bleibt"},
+      {"%s: %<PRId64> bytes remain", "%s: %<PRId64> Bytes bleiben"},
+      {"%<PRIu32> of %<PRIu32>", "%2$<PRIu32> von %1$<PRIu32>"},
+      {"%<PRId64>", "%<PRIi64>"},
+      {"%<PRIx64>", "%<PRId64>"},
+      {"%<PRId64>", "%lld"},
+      {"%-8<PRIu64> items", "%-8<PRIu64> Dinge"},
+      {"%d files", "%d Dateien"},
+      {"%d files", "%s Dateien"},
+      {"%5.2f%%", "%5.1f%%"},
+      {"%*d", "%d"},
+      {"%x", "%X"},
+      {"%i", "%d"},
+      {"%1$s %2$d", "%2$d %1$s"},
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(std::string(pair.original) + " -> " + pair.translation);
+    write("one.po",
+          std::string("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                      "#, c-format\nmsgid \"") +
+              pair.original + "\"\nmsgstr \"" + pair.translation + "\"\n");
+    const bool msgfmt_takes =
+        gettext("msgfmt", {"-c", "--check-format", "-o", "/dev/null", "one.po"}).status == 0;
+    write("en.txt", source_of("en.tbl", {pair.original}));
+    write("de.txt", source_of("de.tbl", {pair.translation}));
+    const Result linted = test_support::run_program(
+        test_support::lint_program(), {"--no-table-file", "--reference", "en.txt", "de.txt"}, dir_);
+    EXPECT_EQ(linted.out.find("[format]") == std::string::npos, msgfmt_takes) << linted.out;
+    const Result exported = po({"export", "--reference", "en.txt", "de.txt"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out.find("#, fuzzy") == std::string::npos, msgfmt_takes) << exported.out;
+  }
+}
+
 // No program writes over a file it reads, or writes two outputs into one
 // file, by any name: each such command is refused before it writes, naming
 // both, and every file stays as it was. sync replaces its translation.
