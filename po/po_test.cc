@@ -34,10 +34,17 @@ class Po : public test_support::TempDirTest {
   }
 };
 
+// A template's header, made with SOURCE_DATE_EPOCH=1766620800: the fields
+// xgettext writes, with its placeholders, for msginit to fill.
 const std::string kHeader =
     "msgid \"\"\n"
     "msgstr \"\"\n"
     "\"Project-Id-Version: en.tbl\\n\"\n"
+    "\"POT-Creation-Date: 2025-12-25 00:00+0000\\n\"\n"
+    "\"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\\n\"\n"
+    "\"Last-Translator: FULL NAME <EMAIL@ADDRESS>\\n\"\n"
+    "\"Language-Team: LANGUAGE <LL@li.org>\\n\"\n"
+    "\"Language: \\n\"\n"
     "\"MIME-Version: 1.0\\n\"\n"
     "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
     "\"Content-Transfer-Encoding: 8bit\\n\"\n";
@@ -48,7 +55,9 @@ TEST_F(Po, WritesATemplateAsGettextWritesIt) {
                                        "50% off", "OK", "OK",
                                        "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee "
                                        "fffffffff ggggggggg hhhhhhhh"}));
+  test_support::set_environment("SOURCE_DATE_EPOCH", "1766620800");
   const Result result = po({"template", "en.txt"});
+  test_support::unset_environment("SOURCE_DATE_EPOCH");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
             kHeader +
@@ -66,8 +75,23 @@ TEST_F(Po, WritesATemplateAsGettextWritesIt) {
   EXPECT_EQ(gettext("msgmerge", {"-q", "en.pot", "en.pot", "-o", "merged.pot"}).status, 0);
   EXPECT_EQ(read("merged.pot"), result.out);
   EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "/dev/null", "en.pot"}).status, 0);
-  // The same original gives the same bytes; a date only when a build asks.
-  EXPECT_EQ(po({"template", "en.txt"}).out, result.out);
+  // Without SOURCE_DATE_EPOCH the date is the original's time: the same
+  // original gives the same bytes.
+  const std::string dated = po({"template", "en.txt"}).out;
+  EXPECT_NE(dated.find("\"POT-Creation-Date: "), std::string::npos);
+  EXPECT_EQ(po({"template", "en.txt"}).out, dated);
+  // msginit fills the header, and msgfmt -c says nothing of the new file.
+  if (gettext("msginit", {"--version"}).status == 0) {
+    ASSERT_EQ(
+        gettext("msginit", {"--no-translator", "-l", "de_DE.UTF-8", "-i", "en.pot", "-o", "de.po"})
+            .status,
+        0);
+    const Result checked = gettext("msgfmt", {"-c", "-o", "/dev/null", "de.po"});
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(checked.err, "");
+    EXPECT_NE(read("de.po").find("\"PO-Revision-Date: 2025-12-25 00:00+0000\\n\""),
+              std::string::npos);
+  }
   // Control bytes with a C name by it, as gettext's tools write them; the
   // others in octal, which msgfmt reads back.
   write("en.txt", source_of("en.tbl", {"bell \x07 here \x01"}));

@@ -57,7 +57,28 @@ bool check_carried(const char* path, long line, Line string, int* status) {
   return true;
 }
 
-void write_header(std::FILE* out, const source::Head& head, const char* language) {
+// The template's creation date, "2026-12-25 13:00+0000": SOURCE_DATE_EPOCH
+// where it is set, else the original's modification time, so that one
+// original gives the same template every time. False for an original that
+// has no time (a pipe) where SOURCE_DATE_EPOCH is not set.
+bool creation_date(const SourceFile& original, char* date, std::size_t size) {
+  std::time_t when = 0;
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch != nullptr && *epoch != 0) {
+    when = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+  } else {
+    platform::FileStatus status;
+    if (!platform::file_status(original.input.file, &status) || !status.regular) return false;
+    when = static_cast<std::time_t>(status.modified_ns / 1000000000);
+  }
+  const std::tm* utc = std::gmtime(&when);
+  return utc != nullptr && std::strftime(date, size, "%Y-%m-%d %H:%M+0000", utc) > 0;
+}
+
+// The header entry. A template's holds the fields that xgettext writes,
+// with its placeholders, for msginit to fill.
+void write_header(std::FILE* out, const source::Head& head, const char* language,
+                  const char* date, bool is_template) {
   char text[1024];
   std::size_t used = 0;
   const auto add = [&](const char* format, const char* value) {
@@ -67,18 +88,15 @@ void write_header(std::FILE* out, const source::Head& head, const char* language
                                                                : sizeof text - used - 1;
   };
   add("Project-Id-Version: %s\n", head.target_name);
-  // A date only when the build asks for one, so that one original gives
-  // the same bytes every time.
-  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  if (epoch != nullptr && *epoch != 0) {
-    const std::time_t when = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
-    char date[64];
-    const std::tm* utc = std::gmtime(&when);
-    if (utc != nullptr && std::strftime(date, sizeof date, "%Y-%m-%d %H:%M+0000", utc) > 0) {
-      add("POT-Creation-Date: %s\n", date);
-    }
+  if (date != nullptr) add("POT-Creation-Date: %s\n", date);
+  if (is_template) {
+    add("%s", "PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\n");
+    add("%s", "Last-Translator: FULL NAME <EMAIL@ADDRESS>\n");
+    add("%s", "Language-Team: LANGUAGE <LL@li.org>\n");
+    add("%s", "Language: \n");
+  } else if (language != nullptr) {
+    add("Language: %s\n", language);
   }
-  if (language != nullptr) add("Language: %s\n", language);
   add("%s", "MIME-Version: 1.0\n");
   add("%s", "Content-Type: text/plain; charset=UTF-8\n");
   add("%s", "Content-Transfer-Encoding: 8bit\n");
@@ -394,7 +412,14 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
   output::OutputFile output;
   if (!output::open_output(&output, kProgram, request.output)) return kFault;
   std::FILE* out = output.stream;
-  write_header(out, work->original_head, request.language);
+  // The template's date comes from its original; an export's only from
+  // SOURCE_DATE_EPOCH, as before.
+  char date[64];
+  const bool dated = with_translation ? std::getenv("SOURCE_DATE_EPOCH") != nullptr &&
+                                            creation_date(files.original, date, sizeof date)
+                                      : creation_date(files.original, date, sizeof date);
+  write_header(out, work->original_head, request.language, dated ? date : nullptr,
+               !with_translation);
   status = write_strings(request, work, files, grouped, paired, out);
   if (status == kDone && translated > count) {
     std::fprintf(

@@ -16,6 +16,22 @@
 
 namespace test_support {
 
+void set_environment(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value);
+#else
+  setenv(name, value, 1);
+#endif
+}
+
+void unset_environment(const char* name) {
+#ifdef _WIN32
+  _putenv_s(name, "");
+#else
+  unsetenv(name);
+#endif
+}
+
 namespace fs = std::filesystem;
 
 std::string read_file(const fs::path& path) {

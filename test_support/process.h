@@ -23,6 +23,11 @@ struct Result {
 // The bytes of a file; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
 
+// Sets or removes a variable of this process's environment, which the
+// programs it runs inherit.
+void set_environment(const char* name, const char* value);
+void unset_environment(const char* name);
+
 // Writes bytes as the whole of a file.
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 
