@@ -131,8 +131,9 @@ struct Work {
   source::Reader original;
 };
 
-// The count of strings of the original; false, reported, when its head
-// cannot be read.
+// The count of strings of the original; false, reported, when it is a
+// source that textbale would refuse: its own fault comes before any of
+// the names.
 bool read_string_count(const char* path, Work* work, std::int32_t* count) {
   platform::OpenedInput input;
   platform::FileStatus status;
@@ -144,7 +145,8 @@ bool read_string_count(const char* path, Work* work, std::int32_t* count) {
   source::start_reading(&work->original, &input.input);
   source::Head head{};
   source::Failure fault{source::Fault::kNone, 0, 0};
-  if (source::read_head(&work->original, &head, &fault)) {
+  if (source::read_head(&work->original, &head, &fault) &&
+      source::read_string_lines(&work->original, head, &fault)) {
     *count = head.string_count;
     return true;
   }

@@ -210,6 +210,12 @@ TEST_F(Names, WritesNoHeaderForNamesThatDoNotFit) {
   EXPECT_EQ(result.err,
             "bad.names:1: error: the prefix i makes the keyword int of the name [names]\n");
   EXPECT_EQ(result.out, "");
+  // A count above the strings is the original's fault, said at its line,
+  // not blamed on the names.
+  write("counted.txt", "en.tbl\r\n5\r\nFile\r\nOpen\r\nDoor\r\nOpen\r\n");
+  result = names({"en.names", "counted.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "counted.txt:7: error: file ends after 4 of 5 strings\n");
   // The original's own faults, and files that are not there.
   write("broken.txt", "en.tbl\r\nmany\r\n");
   result = names({"en.names", "broken.txt"});

@@ -6,6 +6,18 @@
 
 namespace source {
 
+bool read_string_lines(Reader* reader, const Head& head, Failure* failure) {
+  for (std::int32_t index = 0; index < head.string_count; ++index) {
+    Line line;
+    const ReadStatus status = read_line(reader, &line);
+    if (status != ReadStatus::kLine) {
+      failure->strings_read = index;
+      return fail_read(failure, status, 3 + static_cast<long>(index), Fault::kFileEndsEarly);
+    }
+  }
+  return true;
+}
+
 bool fail(Failure* failure, Fault fault, long line) {
   failure->fault = fault;
   failure->line = line;

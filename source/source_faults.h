@@ -45,6 +45,11 @@ struct Head {
 // Reads the target line and the count line into head.
 bool read_head(Reader* reader, Head* head, Failure* failure);
 
+// Reads the string lines that head's count calls for, as textbale reads
+// them, and no further. Returns false with failure filled at the first
+// fault (a file that ends early, a line too long for one read).
+bool read_string_lines(Reader* reader, const Head& head, Failure* failure);
+
 // Fills failure for a read of line that gave no line; at_end is the fault
 // of a file that ended there. Returns false, for the caller to return.
 bool fail_read(Failure* failure, ReadStatus status, long line, Fault at_end);
