@@ -1,7 +1,8 @@
 // The random source on Windows: the system's preferred generator.
 
-#include <bcrypt.h>
 #include <windows.h>
+// bcrypt.h needs the types that windows.h declares.
+#include <bcrypt.h>
 
 #include <cerrno>
 
