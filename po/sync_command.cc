@@ -309,6 +309,9 @@ int write_new_translation(const Request& request, Work* work, SyncFiles* files) 
     std::fwrite(chosen, 1, chosen_length, out);
     if (chosen_length == 0 || chosen[chosen_length - 1] != '\n') std::fputs("\r\n", out);
   }
+  // Every string of the translation has been read: it is closed before the
+  // output takes its place, which Windows refuses while it is open.
+  platform::close_opened_input(&files->translation.input);
   if (!output::close_output(&output, status == kDone) && status == kDone) return kFault;
   return status;
 }
