@@ -400,6 +400,9 @@ if(msgmerge)
   file(READ "${named}/src/fr.po" updated)
   expect_in("${updated}" "msgctxt \"see_you\"\nmsgid \"See you\"\nmsgstr \"\"\n")
   expect_in("${updated}" "msgctxt \"hello\"\nmsgid \"Hello, %s!\"\nmsgstr \"Bonjour, %s !\"\n")
+  # Its references are the template's, from the original's folder.
+  expect_in("${updated}" "#: en.txt:4\n")
+  expect_not_in("${updated}" "${named}/src/en.txt:")
   # The PO table follows, its new string counted untranslated, once the
   # other translations have the new string too.
   edit("${named}/src/de.txt" "de.tbl\r\n4\r\nHallo, %s!\r\nBis bald\r\nTschuess\r\n\r\n")

@@ -212,8 +212,11 @@ function(_textbale_add_update_po name original stamps names_arguments)
     return()
   endif()
   get_filename_component(original_directory "${original}" DIRECTORY)
+  get_filename_component(original_name "${original}" NAME)
   set(template "${stamps}/update.pot")
-  set(commands COMMAND "$<TARGET_FILE:textbale::textbale-po>" template "${original}"
+  # Run from the original's folder with its name alone, as <name>_template
+  # and the command line do, so that every reference reads en.txt:LINE.
+  set(commands COMMAND "$<TARGET_FILE:textbale::textbale-po>" template "${original_name}"
     ${names_arguments} -o "${template}")
   foreach(po IN LISTS ARGN)
     get_filename_component(po "${po}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
