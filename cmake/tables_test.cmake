@@ -78,11 +78,15 @@ edit("${project}/de.txt" "de.tbl\r\n3\r\nHallo %d\r\nTschuess\r\nTag\r\n")
 run_failing(${CMAKE_COMMAND} --build "${build}")
 expect_in("${output}" "de.txt:3: error: conversions \"%d\" differ from \"%s\" in ${project}/en.txt \
 [format]")
+# The lint's line and the build's one-line summary, without CMake's frame.
+expect_in("${output}" "textbale-lint found faults in ${project}/de.txt against ${project}/en.txt")
+expect_not_in("${output}" "CMake Error at")
 
 # A bad source fails the build with textbale's message, and leaves no table.
 edit("${project}/de.txt" "de.tbl\r\n3\r\nonly one\r\n")
 run_failing(${CMAKE_COMMAND} --build "${build}")
 expect_in("${output}" "de.txt:4: file ends after 1 of 3 strings")
+expect_not_in("${output}" "CMake Error at")
 if(EXISTS "${build}/de.tbl")
   message(FATAL_ERROR "a failed build left de.tbl behind")
 endif()
@@ -412,6 +416,32 @@ if(msgmerge)
   run("${named}/build/greet" fr Monde)
   expect_in("${output}" "Bonjour, Monde !\n")
 endif()
+# A source saved with LF line ends fails its step with the fix, unless
+# the call gives LF_STRINGS.
+set(lf "${WORK_DIR}/lf")
+file(MAKE_DIRECTORY "${lf}/src")
+file(WRITE "${lf}/src/en.txt" "en.tbl\n2\nHello\nBye\n")
+file(WRITE "${lf}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(lf LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt ALL)\n")
+run(${CMAKE_COMMAND} -S "${lf}/src" -B "${lf}/build" ${configure_arguments})
+run_failing(${CMAKE_COMMAND} --build "${lf}/build")
+expect_in("${output}" "${lf}/src/en.txt:1: error: the lines end in LF alone, not CR LF, so each \
+string would keep its LF: save the file with CR LF line ends (for git, '*.txt text eol=crlf' in \
+.gitattributes), or give textbale_add_tables() LF_STRINGS to keep such strings")
+expect_not_in("${output}" "CMake Error at")
+if(EXISTS "${lf}/build/en.tbl")
+  message(FATAL_ERROR "a source of LF line ends left its table")
+endif()
+file(WRITE "${lf}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(lf LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt LF_STRINGS ALL)\n")
+run(${CMAKE_COMMAND} --build "${lf}/build")
+run("${PREFIX}/bin/textbale-dump" --list "${lf}/build/en.tbl")
+expect_in("${output}" "\"Hello\\n\"")
+
 # A project in a folder whose path holds a space builds, its PO and names
 # files with it; a PO file whose name gives a table name line 1 cannot hold
 # is refused when CMake configures, naming the file.

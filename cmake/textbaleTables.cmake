@@ -249,7 +249,7 @@ function(_textbale_general_forms language out)
 endfunction()
 
 function(textbale_add_tables name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "EMBED;ALL;STRICT;COMPLETE;OUTSIDE_BUILD_TREE"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "EMBED;ALL;STRICT;COMPLETE;OUTSIDE_BUILD_TREE;LF_STRINGS"
     "OUTPUT_DIRECTORY;OUTPUT_VARIABLE;REFERENCE;NAMES;FALLBACK" "SOURCES;TRANSLATIONS")
   if(NOT arg_SOURCES)
     message(FATAL_ERROR "textbale_add_tables(${name}): no SOURCES")
@@ -498,6 +498,13 @@ function(textbale_add_tables name)
     endif()
 
     set(plain_source "${source_path}")
+    # A source saved with LF line ends keeps an LF in every string, which
+    # no PO entry matches: the build says so, unless the project asks for
+    # such strings.
+    set(line_end_arguments "")
+    if(NOT po_file AND NOT arg_LF_STRINGS)
+      set(line_end_arguments -DCR_LF=ON)
+    endif()
     set(po_arguments "")
     set(po_depends "")
     if(po_file)
@@ -557,7 +564,10 @@ function(textbale_add_tables name)
       COMMAND "${CMAKE_COMMAND}" "-DTEXTBALE=$<TARGET_FILE:textbale::textbale>"
         "-DSOURCE=${source_path}" "-DTABLE=${table}" "-DDIRECTORY=${directory}"
         "-DSTAMP=${stamp}" "-DBUILT=${built}" ${lint_arguments} ${po_arguments}
+        ${line_end_arguments}
         -P "${_textbale_tables_dir}/textbale_build_table.cmake"
+      # A failed step leaves no mark; this finds it missing, and fails.
+      COMMAND "${CMAKE_COMMAND}" -E compare_files "${built}" "${built}"
       # The name's record too: newer than a table file of another build
       # that shares the source's time, as a hard link of the source does.
       DEPENDS ${plain_source} ${po_depends} "${stamp}" textbale::textbale ${lint_depends}
@@ -590,6 +600,7 @@ function(textbale_add_tables name)
         COMMAND "${CMAKE_COMMAND}" "-DDUMP=$<TARGET_FILE:textbale::textbale-dump>" "-DID=${id}"
           "-DTABLE=${table}" "-DOUTPUT=${array}"
           -P "${_textbale_tables_dir}/textbale_build_table.cmake"
+        COMMAND "${CMAKE_COMMAND}" -E compare_files "${array}" "${array}"
         DEPENDS "${table}" textbale::textbale-dump
         COMMENT "Embedding string table ${table_name}"
         VERBATIM)

@@ -22,13 +22,26 @@
 # step removes the table only where its own check shows that table and
 # source are two files.
 
+# Ends a step that failed: its one-line summary after the tools' own lines,
+# and no mark of a built table, which the step's next command finds
+# missing and fails on, quietly. A FATAL_ERROR would wrap the lines that
+# matter in CMake's own "CMake Error at" frame.
+macro(_textbale_fail summary)
+  if(DEFINED BUILT)
+    file(REMOVE "${BUILT}")
+  endif()
+  message(NOTICE "${summary}")
+  return()
+endmacro()
+
 if(DEFINED DUMP)
   execute_process(COMMAND "${DUMP}" --embed "${ID}" "${TABLE}" OUTPUT_FILE "${OUTPUT}.part"
                   ERROR_VARIABLE message RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    file(REMOVE "${OUTPUT}.part")
+    # The array of an earlier build goes too: the step's check finds none.
+    file(REMOVE "${OUTPUT}.part" "${OUTPUT}")
     message(NOTICE "${message}")
-    message(FATAL_ERROR "textbale-dump could not embed ${TABLE}")
+    _textbale_fail("textbale-dump could not embed ${TABLE}")
   endif()
   file(RENAME "${OUTPUT}.part" "${OUTPUT}")
   return()
@@ -68,7 +81,7 @@ if(DEFINED PO)
     message(NOTICE "${message}")
   endif()
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "textbale-po could not import ${PO}")
+    _textbale_fail("textbale-po could not import ${PO}")
   endif()
   if(missing GREATER 0)
     if(FALLBACK STREQUAL "empty")
@@ -81,9 +94,47 @@ if(DEFINED PO)
     if(COMPLETE AND NOT DEFINED BASE_TABLES)
       file(REMOVE "${BUILT}")
       message(NOTICE "${counts}")
-      message(FATAL_ERROR "${PO} is not complete, and COMPLETE asks it to be")
+      _textbale_fail("${PO} is not complete, and COMPLETE asks it to be")
     endif()
     message(NOTICE "${counts}")
+  endif()
+endif()
+
+# A source whose lines end in LF alone: each string would keep its LF,
+# which is rarely meant and loses every PO file's translations. The first
+# 64 KiB, which hold several lines whatever their length, tell.
+# Whether the bytes that hex spells (two digits a byte) hold the bytes that
+# pattern spells, at a byte's start.
+function(_textbale_holds_bytes hex pattern out)
+  set(from 0)
+  string(LENGTH "${hex}" length)
+  foreach(step RANGE ${length})
+    string(SUBSTRING "${hex}" ${from} -1 rest)
+    string(FIND "${rest}" "${pattern}" at)
+    if(at LESS 0)
+      set(${out} FALSE PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR at "${from} + ${at}")
+    math(EXPR odd "${at} % 2")
+    if(odd EQUAL 0)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR from "${at} + 1")
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+if(CR_LF)
+  file(READ "${SOURCE}" head LIMIT 65536 HEX)
+  _textbale_holds_bytes("${head}" "0a" lf)
+  _textbale_holds_bytes("${head}" "0d0a" cr_lf)
+  if(lf AND NOT cr_lf)
+    message(NOTICE "${SOURCE}:1: error: the lines end in LF alone, not CR LF, so each string "
+      "would keep its LF: save the file with CR LF line ends (for git, '*.txt text eol=crlf' in "
+      ".gitattributes), or give textbale_add_tables() LF_STRINGS to keep such strings")
+    _textbale_fail("textbale could not build ${TABLE}")
   endif()
 endif()
 
@@ -99,7 +150,7 @@ if(error OR NOT table_name STREQUAL configured_name)
     message(NOTICE "${SOURCE}:1: the table's name changed from ${configured_name} to "
       "${table_name}: build again, and the build makes ${table_name}")
   endif()
-  message(FATAL_ERROR "textbale could not build ${TABLE}")
+  _textbale_fail("textbale could not build ${TABLE}")
 endif()
 
 # Runs textbale; sets status and message, textbale's own first line.
@@ -127,7 +178,7 @@ endfunction()
 macro(_fail)
   # textbale's own message, unwrapped, for editors to jump to its line.
   message(NOTICE "${message}")
-  message(FATAL_ERROR "textbale could not build ${TABLE}")
+  _textbale_fail("textbale could not build ${TABLE}")
 endmacro()
 
 # Builds into a new, empty table file, which cannot be the source, and
@@ -205,11 +256,11 @@ if(DEFINED LINT)
     endif()
     file(REMOVE "${TABLE}")
     if(DEFINED PO)
-      message(FATAL_ERROR "textbale-lint found faults in ${PO} against ${REFERENCE}")
+      _textbale_fail("textbale-lint found faults in ${PO} against ${REFERENCE}")
     elseif(DEFINED REFERENCE)
-      message(FATAL_ERROR "textbale-lint found faults in ${SOURCE} against ${REFERENCE}")
+      _textbale_fail("textbale-lint found faults in ${SOURCE} against ${REFERENCE}")
     endif()
-    message(FATAL_ERROR "textbale-lint found faults in ${SOURCE}")
+    _textbale_fail("textbale-lint found faults in ${SOURCE}")
   endif()
 endif()
 

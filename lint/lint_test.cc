@@ -47,7 +47,8 @@ TEST_F(Lint, WarnsOfEachTrap) {
   const std::pair<std::string, std::string> cases[] = {
       {"out.tbl\n2\nalpha\nbeta\n",
        "src.txt:3: warning: string lines end in LF alone, not CR LF, so each string keeps its LF "
-       "(this line and 1 more) [lf-line-ends]\n"},
+       "(this line and 1 more); save the file with CR LF line ends (for git, '*.txt text "
+       "eol=crlf' in .gitattributes) [lf-line-ends]\n"},
       {"out.tbl\r\n3\r\na\r\nb\nc\n",
        "src.txt:4: warning: this line ends in LF alone where 1 others end in CR LF, so its string "
        "keeps the LF (this line and 1 more like it) [mixed-line-ends]\n"},

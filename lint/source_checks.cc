@@ -210,7 +210,8 @@ void check_string_line(const char* path, long line_number, Line line, Line strin
     if (ends.cr_lf == 0) {
       say(&finding,
           "string lines end in LF alone, not CR LF, so each string keeps its LF (this line and "
-          "%ld more)",
+          "%ld more); save the file with CR LF line ends (for git, '*.txt text eol=crlf' in "
+          ".gitattributes)",
           ends.lf_alone - 1);
     } else {
       say(&finding,
