@@ -23,6 +23,7 @@ struct Counts {
   long translated;    // strings that took their entry's msgstr
   long fuzzy;         // entries flagged fuzzy, which took the fallback
   long untranslated;  // entries with no msgstr, and strings with no entry
+  long lf_only;       // strings with no entry that one has but for their trailing LF
 };
 
 // Why a source line cannot hold the msgstr of an entry as its string, or
@@ -215,8 +216,21 @@ int choose_string(const Request& request, Work* work, Line original, std::uint64
     key = work->converted;
   }
   bool found = false;
-  const int status = find_entry_of(request, work, key, key_length, offset, original, i, &found);
+  int status = find_entry_of(request, work, key, key_length, offset, original, i, &found);
   if (status != kDone) return status;
+  // A string that keeps its line's LF (a source of LF line ends) matches no
+  // entry that a file of CR LF line ends gave: such entries are told apart,
+  // so that the message names the cause.
+  if (!found && key_length > 1 && key[key_length - 1] == '\n' && key[key_length - 2] != '\n') {
+    const Context name = name_context(names_of(request, *work), i);
+    bool without_lf = false;
+    status = find_live_entry(request, work,
+                             Key{name.given, reinterpret_cast<const unsigned char*>(name.bytes),
+                                 name.length, key, key_length - 1},
+                             &without_lf);
+    if (status != kDone) return status;
+    if (without_lf) ++counts->lf_only;
+  }
   const Entry& entry = work->entry;
   const char* fault =
       found && !entry.fuzzy && entry.string.length > 0 ? line_fault(entry) : nullptr;
@@ -257,6 +271,19 @@ void report_import(const Request& request, const Work& work, const Counts& count
         !work.index.obsolete[slot]) {
       ++unmatched;
     }
+  }
+  if (counts.lf_only > 0) {
+    char what[8400];
+    std::snprintf(what, sizeof what,
+                  "%ld string%s of %s end%s in an LF that %s's entr%s lack%s: the original's "
+                  "lines end in LF alone, so each string keeps its LF; save it with CR LF line "
+                  "ends (for git, '*.txt text eol=crlf' in .gitattributes)",
+                  counts.lf_only, counts.lf_only == 1 ? "" : "s", request.original,
+                  counts.lf_only == 1 ? "s" : "", request.po_file,
+                  counts.lf_only == 1 ? "y" : "ies", counts.lf_only == 1 ? "s" : "");
+    std::fprintf(stderr, "%s: ", kProgram);
+    diagnostics::put_shown(stderr, what);
+    std::fputc('\n', stderr);
   }
   if (unmatched > 0) {
     char what[8400];
@@ -317,7 +344,7 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   // Texts are counted as the PO file holds them, in UTF-8.
   start_occurrences(&work->occurrences, reread_file(original_file),
                     request.charset != nullptr ? &work->code_page : nullptr, work->hash_key);
-  Counts counts{0, 0, 0};
+  Counts counts{0, 0, 0, 0};
   for (std::int32_t i = 0; result == kDone && i < head.string_count; ++i) {
     Line original;
     std::uint64_t offset = 0;

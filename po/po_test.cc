@@ -536,6 +536,26 @@ TEST_F(Po, WritesNoOutputOverAnInputOrAnotherOutput) {
   EXPECT_EQ(read("de.txt"), source_of("de.tbl", {"Tschuess", "Hallo"}));
 }
 
+// An original saved with LF line ends keeps an LF in each string, which no
+// entry of a PO file made from CR LF lines has: import names that cause,
+// not msgmerge.
+TEST_F(Po, SaysWhenOnlyTheOriginalsLfKeepsItsEntriesFromMatching) {
+  write("crlf.txt", source_of("en.tbl", {"Hello", "Bye"}));
+  write("de.po",
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "msgid \"Hello\"\nmsgstr \"Hallo\"\n\nmsgid \"Bye\"\nmsgstr \"Tschuess\"\n");
+  write("lf.txt", "en.tbl\n2\nHello\nBye\n");
+  Result result = po({"import", "--reference", "lf.txt", "de.po", "--target", "de.tbl"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err,
+            "textbale-po: 2 strings of lf.txt end in an LF that de.po's entries lack: the "
+            "original's lines end in LF alone, so each string keeps its LF; save it with CR LF "
+            "line ends (for git, '*.txt text eol=crlf' in .gitattributes)\n");
+  result = po({"import", "--reference", "crlf.txt", "de.po", "--target", "de.tbl"});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, source_of("de.tbl", {"Hallo", "Tschuess"}));
+}
+
 // -o - is standard output, as in gettext's tools; ./- is a file named -.
 TEST_F(Po, WritesStandardOutputForADash) {
   write("en.txt", source_of("en.tbl", {"Hello"}));
