@@ -90,8 +90,10 @@ else()
     "    and textbale-names, their manual pages, the reader library and its headers, the\n"
     "    CMake package and the pkg-config file.\n\n"
     " -- ${TEXTBALE_PACKAGE_MAINTAINER}  Thu, 24 Dec 2026 00:00:00 +0000\n")
+  # Both belong to the Debian package alone: a plain cmake --install leaves
+  # them out, and cpack installs their component too.
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/textbale)
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/textbale COMPONENT debian EXCLUDE_FROM_ALL)
   if(TEXTBALE_GZIP)
     add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian.gz
       COMMAND ${TEXTBALE_GZIP} -9n -c ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian
@@ -100,8 +102,10 @@ else()
     add_custom_target(debian_changelog ALL
       DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian.gz)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian.gz
-      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/textbale)
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/textbale COMPONENT debian EXCLUDE_FROM_ALL)
   endif()
+  set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/" "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
   # cpack refuses a Debian package of a build not configured for one.
   set(CPACK_TEXTBALE_LINKS_STATIC "${TEXTBALE_LINKS_STATIC}")
   set(CPACK_TEXTBALE_STATIC_RUNTIME "${TEXTBALE_STATIC_RUNTIME}")
