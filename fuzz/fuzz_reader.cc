@@ -31,6 +31,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   string_table::TableError error;
   const bool valid = string_table::open_table(data, size, &table, &error);
 
+  // Opened by its header alone, as the catalog opens it: every string that
+  // its own check passes lies in the block and ends at its NUL, and of a
+  // valid table every string passes and is the string open_table gives.
+  string_table::Table by_header;
+  string_table::TableError header_error;
+  if (string_table::open_table_by_header(data, size, &by_header, &header_error)) {
+    const unsigned char* end = by_header.block + by_header.block_size;
+    require(end <= data + size);
+    const std::int32_t shown = by_header.string_count < 4096 ? by_header.string_count : 4096;
+    for (std::int32_t i = 0; i < shown; ++i) {
+      std::string_view string;
+      const bool sound = string_table::find_checked_string(by_header, i, &string);
+      require(sound || !valid);
+      if (!sound) continue;
+      const auto* begin = reinterpret_cast<const unsigned char*>(string.data());
+      require(begin >= by_header.block && begin + string.size() < end);
+      require(begin[string.size()] == 0 && std::memchr(begin, 0, string.size()) == nullptr);
+      if (valid) require(string == string_table::table_string(table, i));
+    }
+  } else {
+    require(!valid);
+  }
+
   // Checking the bytes as a file comes to the same verdict.
   static string_table::TableScan scan;
   static char path[64];
@@ -105,8 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   static dump::RepeatTable repeats;
   dump::Statistics statistics;
-  require(dump::collect_statistics(&scan, table_file, &repeats, &statistics, &file_error) ==
-          dump::Verdict::kValid);
+  require(dump::collect_statistics(&scan, table_file, format::HashKey{3, 4}, &repeats, &statistics,
+                                   &file_error) == dump::Verdict::kValid);
   require(statistics.string_count == table.string_count);
   dump::Refusal refusal;
   if (dump::check_source(&scan, table_file, "t.tbl", &file_error, &refusal) ==
