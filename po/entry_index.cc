@@ -99,7 +99,8 @@ std::uint64_t hash_of(const EntryIndex& index, const Key& key) {
 bool entry_has_key(void* caller, std::size_t slot) {
   KeySearch* search = static_cast<KeySearch*>(caller);
   const EntryIndex& index = search->work->index;
-  seek_po_reading(search->reader, index.offsets[slot], index.lines[slot]);
+  const std::uint32_t entry = index.entry_of[slot];
+  seek_po_reading(search->reader, index.offsets[entry], index.lines[entry]);
   PoError error{0, ""};
   int converted = kDone;
   if (read_entry(search->reader, search->entry, &error) != EntryStatus::kEntry ||
@@ -124,7 +125,7 @@ int add_to_index(const Request& request, Work* work, const Entry& entry) {
   if (found.found) {
     char what[96];
     std::snprintf(what, sizeof what, "a duplicate of the entry at line %ld",
-                  work->index.keyword_lines[found.slot]);
+                  work->index.keyword_lines[work->index.entry_of[found.slot]]);
     return report(request.po_file, entry.line, what);
   }
   if (found.full) {
@@ -136,11 +137,13 @@ int add_to_index(const Request& request, Work* work, const Entry& entry) {
     return report(request.po_file, entry.line, what);
   }
   format::take_slot(&work->index.index, found.slot, hash);
-  work->index.offsets[found.slot] = entry.offset;
-  work->index.lines[found.slot] = entry.first_line - 1;
-  work->index.keyword_lines[found.slot] = entry.line;
-  work->index.matched[found.slot] = false;
-  work->index.obsolete[found.slot] = entry.obsolete;
+  const std::uint32_t at = work->index.count++;
+  work->index.entry_of[found.slot] = at;
+  work->index.offsets[at] = entry.offset;
+  work->index.lines[at] = entry.first_line - 1;
+  work->index.keyword_lines[at] = entry.line;
+  work->index.matched[at] = false;
+  work->index.obsolete[at] = entry.obsolete;
   return kDone;
 }
 

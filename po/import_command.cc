@@ -156,8 +156,9 @@ int find_live_entry(const Request& request, Work* work, const Key& key, bool* fo
     return kFault;
   }
   // An obsolete entry is kept for its key alone.
-  *found = slot.found && !work->index.obsolete[slot.slot];
-  if (*found) work->index.matched[slot.slot] = true;
+  const std::uint32_t entry = slot.found ? work->index.entry_of[slot.slot] : 0;
+  *found = slot.found && !work->index.obsolete[entry];
+  if (*found) work->index.matched[entry] = true;
   return kDone;
 }
 
@@ -266,9 +267,8 @@ int choose_string(const Request& request, Work* work, Line original, std::uint64
 // the import came to.
 void report_import(const Request& request, const Work& work, const Counts& counts) {
   long unmatched = 0;
-  for (std::size_t slot = 0; slot < kEntryIndexSlots; ++slot) {
-    if (work.index.index.hashes[slot] != 0 && !work.index.matched[slot] &&
-        !work.index.obsolete[slot]) {
+  for (std::uint32_t entry = 0; entry < work.index.count; ++entry) {
+    if (!work.index.matched[entry] && !work.index.obsolete[entry]) {
       ++unmatched;
     }
   }

@@ -96,6 +96,7 @@ std::uint64_t key_hash(const EntryIndex& index, bool has_context, const unsigned
 
 void start_index(EntryIndex* index, const format::HashKey& key) {
   format::start_text_index(&index->index, key);
+  index->count = 0;
 }
 
 }  // namespace po

@@ -19,9 +19,10 @@
 
 namespace po {
 
-// The slots of the index of a PO file's entries, live and obsolete: four
-// times the 131,072 entries it takes, which msgfmt takes too.
+// The slots of the index of a PO file's entries, live and obsolete: twice
+// the 131,072 entries it takes.
 inline constexpr std::size_t kEntryIndexSlots = 262144;
+inline constexpr std::size_t kMaxEntries = kEntryIndexSlots / 2;
 
 // How often each text of a source has occurred so far, and where its first
 // occurrence lies in the source, to be read back.
@@ -71,13 +72,17 @@ void occurrence_context(std::uint32_t n, char* context, std::size_t size);
 
 // Where each entry of a PO file is, by the hash of its key. The caller
 // tells keys that hash alike apart, by reading the entries again.
+// What the index knows of each entry is kept in the order of the file, so
+// that a small file touches little of it; each slot gives its entry.
 struct EntryIndex {
   format::TextIndexOf<kEntryIndexSlots> index;
-  std::uint64_t offsets[kEntryIndexSlots];  // file offset where the entry starts
-  long lines[kEntryIndexSlots];             // the line before it, to read it again
-  long keyword_lines[kEntryIndexSlots];     // the line of its first keyword
-  bool matched[kEntryIndexSlots];           // a string of the original took it
-  bool obsolete[kEntryIndexSlots];          // a #~ entry, kept for its key alone
+  std::uint32_t entry_of[kEntryIndexSlots];  // each used slot's entry, in file order
+  std::uint32_t count;                       // entries indexed
+  std::uint64_t offsets[kMaxEntries];        // file offset where the entry starts
+  long lines[kMaxEntries];                   // the line before it, to read it again
+  long keyword_lines[kMaxEntries];           // the line of its first keyword
+  bool matched[kMaxEntries];                 // a string of the original took it
+  bool obsolete[kMaxEntries];                // a #~ entry, kept for its key alone
 };
 
 // Starts an index whose hashes are taken under key, the run's own.

@@ -77,8 +77,8 @@ bool creation_date(const SourceFile& original, char* date, std::size_t size) {
 
 // The header entry. A template's holds the fields that xgettext writes,
 // with its placeholders, for msginit to fill.
-void write_header(std::FILE* out, const source::Head& head, const char* language,
-                  const char* date, bool is_template) {
+void write_header(std::FILE* out, const source::Head& head, const char* language, const char* date,
+                  bool is_template) {
   char text[1024];
   std::size_t used = 0;
   const auto add = [&](const char* format, const char* value) {
