@@ -71,7 +71,9 @@ void compare_formats(const char* path, long line_number, Line string, Line origi
   if (!format::same_foreign_directives(ours, theirs) || format::looks_like_time_format(theirs)) {
     return;
   }
-  if (ours.unfinished) {
+  // An original that ends inside a conversion too is the original's own
+  // fault, which the translation only follows.
+  if (ours.unfinished && !theirs.unfinished) {
     Finding finding = finding_at(path, line_number, Severity::kError, "format");
     say(&finding,
         "the string ends inside a printf conversion, which msgfmt refuses and printf does not "

@@ -408,6 +408,14 @@ TEST_F(Po, JudgesConversionsAsMsgfmtDoes) {
     EXPECT_EQ(exported.status, 0) << exported.err;
     EXPECT_EQ(exported.out.find("#, fuzzy") == std::string::npos, msgfmt_takes) << exported.out;
   }
+  // An original that ends inside a conversion itself (as the text of a
+  // catalog's system-dependent string reads) is followed, not blamed on its
+  // translation.
+  write("en.txt", source_of("en.tbl", {"%d at 0x%"}));
+  write("de.txt", source_of("de.tbl", {"%d bei 0x%"}));
+  const Result followed = test_support::run_program(
+      test_support::lint_program(), {"--no-table-file", "--reference", "en.txt", "de.txt"}, dir_);
+  EXPECT_EQ(followed.out.find("[format]"), std::string::npos) << followed.out;
 }
 
 // No program writes over a file it reads, or writes two outputs into one

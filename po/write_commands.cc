@@ -125,7 +125,7 @@ const char* doubt(Line original, Line translation) {
     format::Directives theirs;
     format::find_directives(translation.bytes, translation.length, &ours);
     format::find_directives(original.bytes, original.length, &theirs);
-    if (ours.unfinished) return "it ends inside a printf conversion";
+    if (ours.unfinished && !theirs.unfinished) return "it ends inside a printf conversion";
     if (!format::same_arguments(ours, theirs))
       return "its printf conversions differ from the original's";
   }
