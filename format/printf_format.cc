@@ -102,8 +102,8 @@ bool inttypes_kind(const char* name, std::size_t length, char kind[4]) {
     const char* size;
     char letter;
   } kSizes[] = {
-      {"8", 'a'},       {"16", 'b'},      {"32", 'c'},      {"64", 'd'},     {"LEAST8", 'e'},
-      {"LEAST16", 'f'}, {"LEAST32", 'g'}, {"LEAST64", 'h'}, {"FAST8", 'i'},  {"FAST16", 'j'},
+      {"8", 'a'},       {"16", 'b'},      {"32", 'c'},      {"64", 'd'},    {"LEAST8", 'e'},
+      {"LEAST16", 'f'}, {"LEAST32", 'g'}, {"LEAST64", 'h'}, {"FAST8", 'i'}, {"FAST16", 'j'},
       {"FAST32", 'k'},  {"FAST64", 'l'},  {"MAX", 'm'},     {"PTR", 'p'},
   };
   for (const auto& known : kSizes) {
@@ -274,6 +274,48 @@ bool looks_like_time_format(const Directives& directives) {
     if (std::strchr("bhjklrwyzMYZ", letter) != nullptr) return true;
   }
   return false;
+}
+
+std::size_t printf_directive_length(const char* text, std::size_t length) {
+  std::size_t at = 1;
+  const auto digits = [&]() {
+    while (at < length && is_digit(text[at])) ++at;
+  };
+  if (at < length && text[at] == '%') return 2;
+  // A position n$; digits with no $ behind them are the width.
+  const std::size_t after_percent = at;
+  digits();
+  if (at < length && text[at] == '$' && at > after_percent) {
+    ++at;
+  } else {
+    at = after_percent;
+  }
+  while (at < length && in(kClasses.flag, text[at])) ++at;
+  for (int part = 0; part < 2; ++part) {
+    if (part == 1) {
+      if (at == length || text[at] != '.') break;
+      ++at;
+    }
+    if (at < length && text[at] == '*') {
+      ++at;
+      const std::size_t star_end = at;
+      digits();
+      if (at < length && text[at] == '$' && at > star_end) {
+        ++at;
+      } else {
+        at = star_end;
+      }
+    } else {
+      digits();
+    }
+  }
+  if (at < length && text[at] == '<') {
+    const void* close = std::memchr(text + at, '>', length - at);
+    return close == nullptr ? length
+                            : static_cast<std::size_t>(static_cast<const char*>(close) - text) + 1;
+  }
+  for (std::size_t used = 0; at < length && used < 2 && in(kClasses.length, text[at]); ++used) ++at;
+  return at < length ? at + 1 : length;
 }
 
 bool is_printf_format(const char* text, std::size_t length) {

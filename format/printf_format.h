@@ -63,6 +63,12 @@ bool same_foreign_directives(const Directives& a, const Directives& b);
 // then a time format's too, whatever printf would make of them (%a, %e).
 bool looks_like_time_format(const Directives& directives);
 
+// The length of the directive whose % starts the length bytes at text, as
+// msgfmt's c-format reading takes it: a position, flags, width, precision,
+// an <inttypes.h> macro or length letters, and the conversion character;
+// up to the end where the text ends first. Wrapping keeps it whole.
+std::size_t printf_directive_length(const char* text, std::size_t length);
+
 // Whether a string is a printf format: it holds at least one printf
 // conversion and no directive that printf lacks. Shared by every tool
 // that says so, such as a PO file's c-format flag.

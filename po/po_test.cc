@@ -92,12 +92,14 @@ TEST_F(Po, WritesATemplateAsGettextWritesIt) {
     EXPECT_NE(read("de.po").find("\"PO-Revision-Date: 2025-12-25 00:00+0000\\n\""),
               std::string::npos);
   }
-  // Control bytes with a C name by it, as gettext's tools write them; the
-  // others in octal, which msgfmt reads back.
-  write("en.txt", source_of("en.tbl", {"bell \x07 here \x01"}));
+  // Control bytes with a C name by it, the others as they are, as
+  // gettext's tools write them: msgcat keeps every byte.
+  write("en.txt", source_of("en.tbl", {"bell \x07 here \x01 and \x1f\x7f"}));
   write("en.pot", po({"template", "en.txt"}).out);
-  EXPECT_NE(read("en.pot").find("msgid \"bell \\a here \\001\"\n"), std::string::npos);
+  EXPECT_NE(read("en.pot").find("msgid \"bell \\a here \x01 and \x1f\x7f\"\n"), std::string::npos);
   EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "/dev/null", "en.pot"}).status, 0);
+  EXPECT_EQ(gettext("msgcat", {"en.pot", "-o", "cat.pot"}).status, 0);
+  EXPECT_EQ(read("cat.pot"), read("en.pot"));
 }
 
 // import(export(original, translation)) gives the translation back, byte

@@ -1,4 +1,6 @@
 #include "po/po_write.h"
+#include "format/line_break.h"
+#include "format/printf_format.h"
 #include "format/text_forms.h"
 #include "format/utf8.h"
 
@@ -16,16 +18,8 @@ namespace {
 // escaped in four, with the quotes and line ends of its lines.
 constexpr std::size_t kMaxWritten = 16384 * 4 * 2 + 4096;
 
-// The columns of a character: 2 for the wide East Asian ranges, else 1.
-std::size_t columns_of(std::uint32_t code) {
-  const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
-                    (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
-                    (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
-                    (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
-  return wide ? 2 : 1;
-}
-
-// Bytes written as they are, one column each, with no break behind them.
+// Printable ASCII bytes but the quote and the backslash, written as they are,
+// one column each.
 struct PlainBytes {
   bool plain[256];
   PlainBytes() : plain() {
@@ -58,29 +52,42 @@ std::size_t plain_run_end(const unsigned char* bytes, std::size_t length, std::s
 
 // One character of the string as written.
 struct Character {
-  const char* text;    // its bytes as written: in the string, or escape
-  std::size_t length;  // how many
-  std::size_t width;   // columns
-  char escape[4];      // the escape it is written as, where it has one
+  const char* text;                 // its bytes as written: in the string, or escape
+  std::size_t length;               // how many
+  std::size_t width;                // columns
+  format::LineBreakClass breaking;  // the line breaking class of its first written character
+  char escape[4];                   // the escape it is written as, where it has one
 };
 
 void character_at(const unsigned char* bytes, std::size_t length, std::size_t at,
                   Character* character) {
   const unsigned char c = bytes[at];
   if (c < 0x80) {
-    const std::size_t n = format::c_escape(c, character->escape);
+    // The controls that C names are escaped, the others written as they
+    // are, taking no column, as gettext's tools write them.
+    const bool named = c == '"' || c == '\\' || (c >= 0x07 && c <= 0x0D);
+    const bool control = c < 0x20 || c == 0x7F;
+    const std::size_t n = named ? format::c_escape(c, character->escape) : 0;
     character->text = n == 0 ? reinterpret_cast<const char*>(bytes + at) : character->escape;
     character->length = n == 0 ? 1 : n;
-    character->width = character->length;
+    character->width = control && n == 0 ? 0 : character->length;
+    // An escape breaks as the characters it is written with, but \n,
+    // which ends the line it stands on, as a line end.
+    const unsigned char first = c == '\n' || n == 0 ? c : '\\';
+    character->breaking = format::character_breaking(first).line_break;
     return;
   }
   // A byte that starts no sequence (the strings written are checked, so
   // none should) takes a column of its own.
   const format::Utf8Sequence sequence = format::decode_utf8(bytes + at, length - at);
   const bool valid = sequence.length > 0 && sequence.code_point >= 0;
+  const format::CharacterBreaking breaking =
+      valid ? format::character_breaking(static_cast<std::uint32_t>(sequence.code_point))
+            : format::CharacterBreaking{format::LineBreakClass::AL, 1};
   character->text = reinterpret_cast<const char*>(bytes + at);
   character->length = valid ? sequence.length : 1;
-  character->width = valid ? columns_of(static_cast<std::uint32_t>(sequence.code_point)) : 1;
+  character->width = breaking.columns;
+  character->breaking = breaking.line_break;
 }
 
 // The text of a string and its lines, put together before one write.
@@ -112,7 +119,7 @@ bool po_can_carry(const unsigned char* bytes, std::size_t length) {
 }
 
 void write_po_string(std::FILE* out, const char* keyword, const unsigned char* bytes,
-                     std::size_t length) {
+                     std::size_t length, bool c_format) {
   static Written written;
   written.used = 0;
   // One line when it fits and no LF but the last ends a line inside it.
@@ -121,7 +128,7 @@ void write_po_string(std::FILE* out, const char* keyword, const unsigned char* b
   // A string of more bytes than four times the page cannot fit one line,
   // whatever its characters; only a shorter one is measured.
   if (length > 4 * kPageWidth) width = length;
-  for (std::size_t at = 0; width < length && at < length;) {
+  for (std::size_t at = 0; width <= kPageWidth && at < length;) {
     const std::size_t run_end = plain_run_end(bytes, length, at);
     width += run_end - at;
     at = run_end;
@@ -151,10 +158,11 @@ void write_po_string(std::FILE* out, const char* keyword, const unsigned char* b
     return;
   }
   add(&written, " \"\"\n\"", 5);
-  // Lines filled greedily: a line ends after a \n, or after the last space
-  // that keeps it within the page; a word wider than the page stands alone.
-  // Written straight into the buffer, which holds the longest string a
-  // source line carries with every byte escaped.
+  // Lines filled greedily: a line ends after a \n, or at the last place
+  // that the line breaking rules allow and that keeps it within the page; a
+  // stretch wider than the page with no such place stands alone. Written
+  // straight into the buffer, which holds the longest string a source line
+  // carries with every byte escaped.
   const std::size_t room = kPageWidth - 2;
   char* w = written.bytes + written.used;
   char* const limit = written.bytes + sizeof written.bytes - 16;
@@ -162,48 +170,36 @@ void write_po_string(std::FILE* out, const char* keyword, const unsigned char* b
   char* break_at = nullptr;  // where the line may end, nullptr for nowhere yet
   std::size_t line_width = 0;
   std::size_t width_at_break = 0;
-  // Ends the line at the break; its rest moves behind a new quote.
-  const auto break_line = [&]() {
-    std::memmove(break_at + 3, break_at, static_cast<std::size_t>(w - break_at));
-    std::memcpy(break_at, "\"\n\"", 3);
-    w += 3;
-    line_start = break_at + 3;
-    line_width -= width_at_break;
-    break_at = nullptr;
-  };
-  for (std::size_t at = 0; at < length;) {
-    // A run of plain bytes holds no break; the line may end before it.
-    const std::size_t run_end = plain_run_end(bytes, length, at);
-    if (run_end > at) {
-      const std::size_t run = run_end - at;
-      if (line_width + run > room && break_at != nullptr && break_at > line_start) break_line();
-      if (static_cast<std::size_t>(limit - w) < run) break;
-      std::memcpy(w, bytes + at, run);
-      w += run;
-      line_width += run;
-      at = run_end;
-      continue;
-    }
-    if (limit - w < 8) break;
-    const unsigned char byte = bytes[at];
-    if (byte == ' ' || byte == '"' || byte == '\\') {
-      const std::size_t columns = byte == ' ' ? 1 : 2;
-      if (line_width + columns > room && break_at != nullptr && break_at > line_start) break_line();
-      if (byte != ' ') *w++ = '\\';
-      *w++ = static_cast<char>(byte);
-      line_width += columns;
-      if (byte == ' ') {
-        break_at = w;
-        width_at_break = line_width;
-      }
-      ++at;
-      continue;
-    }
+  format::LineBreakState breaking{};
+  std::size_t directive_end = 0;  // the end of the directive the string is in
+  for (std::size_t at = 0; at < length && limit - w >= 8;) {
     Character c;
     character_at(bytes, length, at, &c);
-    const bool newline = byte == '\n';
-    at += byte < 0x80 ? 1 : c.length;
-    if (line_width + c.width > room && break_at != nullptr && break_at > line_start) break_line();
+    const bool newline = bytes[at] == '\n';
+    const bool in_directive = at < directive_end;
+    if (c_format && !in_directive && bytes[at] == '%') {
+      directive_end = at + format::printf_directive_length(
+                               reinterpret_cast<const char*>(bytes + at), length - at);
+    }
+    at += bytes[at] < 0x80 ? 1 : c.length;
+    // An escape breaks as the characters it is written with, never inside.
+    if (format::may_break_before(&breaking, c.breaking) && !in_directive) {
+      break_at = w;
+      width_at_break = line_width;
+    }
+    for (std::size_t i = 1; i < c.length && c.text == c.escape && !newline; ++i) {
+      format::may_break_before(
+          &breaking, format::character_breaking(static_cast<unsigned char>(c.text[i])).line_break);
+    }
+    if (line_width + c.width > room && break_at != nullptr && break_at > line_start) {
+      // The line ends at the break; its rest moves behind a new quote.
+      std::memmove(break_at + 3, break_at, static_cast<std::size_t>(w - break_at));
+      std::memcpy(break_at, "\"\n\"", 3);
+      w += 3;
+      line_start = break_at + 3;
+      line_width -= width_at_break;
+      break_at = nullptr;
+    }
     std::memcpy(w, c.text, c.length);
     w += c.length;
     line_width += c.width;
@@ -213,6 +209,7 @@ void write_po_string(std::FILE* out, const char* keyword, const unsigned char* b
       line_start = w;
       line_width = 0;
       break_at = nullptr;
+      breaking = format::LineBreakState{};
     }
   }
   written.used = static_cast<std::size_t>(w - written.bytes);

@@ -1,8 +1,11 @@
-// Writing PO files as gettext's own tools write them: a string in C
-// escapes, in double quotes, behind its keyword, on one line when it fits
-// and holds no LF but at its end, else as "" and lines of at most 79
-// columns, broken after spaces and after each \n. A file that msgmerge has
-// rewritten then differs from ours only where something changed.
+// Writing PO files as gettext's own tools write them: a string in double
+// quotes behind its keyword, with the quote, the backslash and the controls
+// that C names escaped and other controls as they are; on one line when it
+// fits and holds no LF but at its end, else as "" and lines of at most 79
+// columns, broken after each \n and where Unicode's line breaking rules
+// allow (after spaces, '/' and '-', between ideographs), never inside an
+// escape or a c-format string's directive. A file that msgcat or msgmerge
+// has rewritten then differs from ours only where something changed.
 
 #ifndef TEXTBALE_PO_PO_WRITE_H_
 #define TEXTBALE_PO_PO_WRITE_H_
@@ -19,10 +22,11 @@ inline constexpr std::size_t kPageWidth = 79;
 // gettext takes for the separator of a context.
 bool po_can_carry(const unsigned char* bytes, std::size_t length);
 
-// Writes keyword and the string, wrapped, each line ended by LF. The bytes
-// must be UTF-8 for the widths to be right; po_can_carry must hold.
+// Writes keyword and the string, wrapped, each line ended by LF; the
+// directives of a c_format string are kept whole. The bytes must be UTF-8
+// for the widths to be right; po_can_carry must hold.
 void write_po_string(std::FILE* out, const char* keyword, const unsigned char* bytes,
-                     std::size_t length);
+                     std::size_t length, bool c_format);
 
 // Writes a comment line: marker ("#.") and the text, with each control
 // byte, which no comment line can hold, written as a space.

@@ -101,7 +101,7 @@ void write_header(std::FILE* out, const source::Head& head, const char* language
   add("%s", "Content-Type: text/plain; charset=UTF-8\n");
   add("%s", "Content-Transfer-Encoding: 8bit\n");
   std::fputs("msgid \"\"\n", out);
-  write_po_string(out, "msgstr", reinterpret_cast<const unsigned char*>(text), used);
+  write_po_string(out, "msgstr", reinterpret_cast<const unsigned char*>(text), used, false);
 }
 
 bool ends_in_lf(Line string) {
@@ -212,12 +212,12 @@ int write_entry(const Request& request, Work* work, const EntryPlan& plan, std::
   }
   if (plan.context.given) {
     write_po_string(out, "msgctxt", reinterpret_cast<const unsigned char*>(plan.context.bytes),
-                    plan.context.length);
+                    plan.context.length, false);
   }
   write_po_string(out, "msgid", reinterpret_cast<const unsigned char*>(original.bytes),
-                  original.length);
+                  original.length, c_format);
   write_po_string(out, "msgstr", reinterpret_cast<const unsigned char*>(translation.bytes),
-                  translation.length);
+                  translation.length, c_format);
   return kDone;
 }
 

@@ -1,0 +1,92 @@
+// Where a line of text may break, and how many columns its characters
+// take, as Unicode's line breaking rules and East Asian widths give them:
+// the breaks that gettext's tools take when they wrap a PO file's long
+// lines, after spaces, after '/' and '-', between ideographs, never before
+// a closing mark or inside a number. The character data is one table of
+// runs (line_break_table.inc), made from Unicode's files by
+// make_line_break_table.py.
+
+#ifndef TEXTBALE_FORMAT_LINE_BREAK_H_
+#define TEXTBALE_FORMAT_LINE_BREAK_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace format {
+
+// Unicode's line breaking classes, with complex-context letters (SA) read
+// as letters or marks, and opening and closing marks of East Asian width
+// apart from the others, since they break otherwise beside letters.
+enum class LineBreakClass : std::uint8_t {
+  BK,
+  CR,
+  LF,
+  CM,
+  NL,
+  SG,
+  WJ,
+  ZW,
+  GL,
+  SP,
+  ZWJ,
+  B2,
+  BA,
+  BB,
+  HY,
+  CB,
+  CL,
+  CP,
+  EX,
+  IN,
+  NS,
+  OP,
+  QU,
+  IS,
+  NU,
+  PO,
+  PR,
+  SY,
+  AI,
+  AL,
+  CJ,
+  EB,
+  EM,
+  H2,
+  H3,
+  HL,
+  ID,
+  JL,
+  JV,
+  JT,
+  RI,
+  SA,
+  XX,
+  OP_EA,
+  CP_EA,
+};
+
+// What the table says of one code point.
+struct CharacterBreaking {
+  LineBreakClass line_break;  // its class
+  std::size_t columns;        // 0 for marks and format characters, 2 for wide, else 1
+};
+
+CharacterBreaking character_breaking(std::uint32_t code_point);
+
+// Where a line stands as its characters are taken one by one.
+struct LineBreakState {
+  bool started;           // a character has been taken
+  LineBreakClass before;  // the last character's class but spaces and marks
+  bool spaces;            // spaces follow it
+  bool joined;            // the last character was a zero width joiner
+  bool after_hebrew;      // before is a hyphen or break-after behind a Hebrew letter
+  bool regional_open;     // before is a regional indicator that opens a pair
+};
+
+// Whether a line may break before a character of class next, the state
+// then moved past it. The first character of a text never breaks.
+bool may_break_before(LineBreakState* state, LineBreakClass next);
+
+}  // namespace format
+
+#endif  // TEXTBALE_FORMAT_LINE_BREAK_H_
