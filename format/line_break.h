@@ -83,9 +83,55 @@ struct LineBreakState {
   bool regional_open;     // before is a regional indicator that opens a pair
 };
 
+// The pair table that most characters are decided by, made in
+// line_break.cc from the rules; for may_break_before alone.
+inline constexpr std::size_t kLineBreakClassCount =
+    static_cast<std::size_t>(LineBreakClass::CP_EA) + 1;
+struct LineBreakPairs {
+  std::uint8_t of[kLineBreakClassCount][kLineBreakClassCount];  // kBreaks... bits
+  bool plain[kLineBreakClassCount];  // a class the rules take by the pairs alone
+};
+inline constexpr std::uint8_t kBreaksBetween = 1;       // with nothing between the two
+inline constexpr std::uint8_t kBreaksAcrossSpaces = 2;  // with spaces between them
+extern const LineBreakPairs kLineBreakPairs;
+
+// may_break_before for any character: marks, line ends, the start of a
+// text and the rules that look further back.
+bool may_break_before_any(LineBreakState* state, LineBreakClass next);
+
 // Whether a line may break before a character of class next, the state
 // then moved past it. The first character of a text never breaks.
-bool may_break_before(LineBreakState* state, LineBreakClass next);
+inline bool may_break_before(LineBreakState* state, LineBreakClass next) {
+  const auto b = static_cast<std::size_t>(state->before);
+  const auto n = static_cast<std::size_t>(next);
+  if (!state->started || state->joined || state->after_hebrew) {
+    return may_break_before_any(state, next);
+  }
+  if (next == LineBreakClass::SP) {
+    state->spaces = true;
+    return false;
+  }
+  if (!kLineBreakPairs.plain[n] || !kLineBreakPairs.plain[b]) {
+    return may_break_before_any(state, next);
+  }
+  const bool breaks =
+      (kLineBreakPairs.of[b][n] & (state->spaces ? kBreaksAcrossSpaces : kBreaksBetween)) != 0;
+  state->before = next;
+  state->spaces = false;
+  return breaks;
+}
+
+// Whether a letter or digit is one that no break parts from its neighbours
+// of the same kind (AL or NU): a run of them breaks, if anywhere, before
+// its first.
+inline bool is_word_class(LineBreakClass c) {
+  return c == LineBreakClass::AL || c == LineBreakClass::NU;
+}
+
+// Whether a line may break before a run of word characters (is_word_class)
+// that begins with class first and ends with class last, the state then
+// moved past it: as may_break_before over each of them.
+bool may_break_before_word(LineBreakState* state, LineBreakClass first, LineBreakClass last);
 
 }  // namespace format
 

@@ -165,28 +165,36 @@ bool line_holds(const std::string& text) {
          (lf == std::string::npos || lf == text.size() - 1) && text.size() <= 16000;
 }
 
+// A sample of this machine's catalogs (under /usr/share), forty of them
+// spread over the sorted list, or with TEXTBALE_ALL_CATALOGS set every
+// catalog there is.
+std::vector<std::string> sample_of_catalogs() {
+  std::vector<std::string> catalogs;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(
+           "/usr/share", std::filesystem::directory_options::skip_permission_denied, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->path().extension() == ".mo") catalogs.push_back(it->path().string());
+  }
+  std::sort(catalogs.begin(), catalogs.end());
+  const std::size_t step = std::getenv("TEXTBALE_ALL_CATALOGS") != nullptr
+                               ? 1
+                               : std::max<std::size_t>(1, catalogs.size() / 40);
+  std::vector<std::string> sample;
+  for (std::size_t k = 0; k < catalogs.size(); k += step) sample.push_back(catalogs[k]);
+  return sample;
+}
+
 // Every catalog of a sample of this machine's (under /usr/share), written back as PO by
 // msgunfmt, in UTF-8 or the charset it was made in, imports: each string
 // takes the first form of its msgid's entry, or the fallback where no
 // source line can hold it.
 TEST_F(Catalogs, ImportsTheCatalogsOfThisMachine) {
   if (test_support::windows_programs()) GTEST_SKIP() << "the catalogs are this system's";
-  std::vector<std::filesystem::path> catalogs;
-  std::error_code error;
-  for (auto it = std::filesystem::recursive_directory_iterator(
-           "/usr/share", std::filesystem::directory_options::skip_permission_denied, error);
-       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    if (it->path().extension() == ".mo") catalogs.push_back(it->path());
-  }
+  const std::vector<std::string> catalogs = sample_of_catalogs();
   if (catalogs.empty()) GTEST_SKIP() << "this machine has no catalogs";
-  std::sort(catalogs.begin(), catalogs.end());
-  // A sample, or with TEXTBALE_ALL_CATALOGS set every catalog there is.
-  const std::size_t step = std::getenv("TEXTBALE_ALL_CATALOGS") != nullptr
-                               ? 1
-                               : std::max<std::size_t>(1, catalogs.size() / 40);
   long imported = 0;
-  for (std::size_t k = 0; k < catalogs.size(); k += step) {
-    const std::string catalog = catalogs[k].string();
+  for (const std::string& catalog : catalogs) {
     SCOPED_TRACE(catalog);
     ASSERT_EQ(gettext("msgunfmt", {catalog, "-o", "catalog.po"}).status, 0);
     // The model reads the catalog in UTF-8; import reads it as it is.
@@ -211,6 +219,45 @@ TEST_F(Catalogs, ImportsTheCatalogsOfThisMachine) {
     ++imported;
   }
   RecordProperty("catalogs", static_cast<int>(imported));
+}
+
+// The translations of the same sample, each string that a source line can
+// hold, exported as PO: msgcat rewrites the file to the same bytes, in
+// every script the catalogs are written in, and msgfmt -c accepts it, its
+// printf checks included: what it would refuse went out fuzzy.
+TEST_F(Catalogs, ExportsTheCatalogsOfThisMachineAsMsgcatWritesThem) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "the catalogs are this system's";
+  const std::vector<std::string> catalogs = sample_of_catalogs();
+  if (catalogs.empty()) GTEST_SKIP() << "this machine has no catalogs";
+  for (const std::string& catalog : catalogs) {
+    SCOPED_TRACE(catalog);
+    ASSERT_EQ(gettext("msgunfmt", {catalog, "-o", "catalog.po"}).status, 0);
+    ASSERT_EQ(gettext("msgconv", {"-t", "UTF-8", "catalog.po", "-o", "utf8.po"}).status, 0);
+    std::vector<std::string> originals;
+    std::vector<std::string> translations;
+    std::set<std::string> seen;
+    for (const CatalogEntry& entry : entries_of(read("utf8.po"))) {
+      if (entry.has_context || entry.id.empty() || !line_holds(entry.id) ||
+          !line_holds(entry.first_form) || !seen.insert(entry.id).second) {
+        continue;
+      }
+      originals.push_back(entry.id);
+      translations.push_back(entry.first_form);
+    }
+    write("original.txt", source_of("en.tbl", originals));
+    write("translation.txt", source_of("xx.tbl", translations));
+    const Result result =
+        po({"export", "--reference", "original.txt", "translation.txt", "-o", "out.po"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(gettext("msgcat", {"out.po", "-o", "cat.po"}).status, 0);
+    const Result checked =
+        gettext("msgfmt", {"-c", "--check-format", "-o", "/dev/null", "out.po"});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    const std::string ours = read("out.po");
+    const std::string theirs = read("cat.po");
+    const test_support::Parting parting = test_support::where_they_part(ours, theirs);
+    ASSERT_EQ(parting.ours, parting.theirs);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #endif
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace po {
 
@@ -27,6 +28,34 @@ struct PlainBytes {
   }
 };
 const PlainBytes kPlainBytes;
+
+// The plain bytes and the space, each with its line breaking class, and
+// whether it is a letter or digit, between two of which no line breaks.
+struct AsciiBytes {
+  bool plain[256];           // written as it is: printable, no quote, no backslash
+  bool plain_c_format[256];  // the same but %, which a c-format string takes alone
+  bool word[256];
+  format::LineBreakClass breaking[256];
+  bool breaks_between[128][128];  // whether a line may break between the two, adjacent
+  AsciiBytes() : plain(), plain_c_format(), word(), breaking(), breaks_between() {
+    for (int c = 0x20; c < 0x7F; ++c) {
+      breaking[c] = format::character_breaking(static_cast<std::uint32_t>(c)).line_break;
+      plain[c] = c == ' ' || kPlainBytes.plain[c];
+      plain_c_format[c] = plain[c] && c != '%';
+      word[c] = kPlainBytes.plain[c] && format::is_word_class(breaking[c]);
+    }
+    for (int a = 0x20; a < 0x7F; ++a) {
+      for (int b = 0x20; b < 0x7F; ++b) {
+        breaks_between[a][b] =
+            a != ' ' && b != ' ' &&
+            (format::kLineBreakPairs
+                 .of[static_cast<std::size_t>(breaking[a])][static_cast<std::size_t>(breaking[b])] &
+             format::kBreaksBetween) != 0;
+      }
+    }
+  }
+};
+const AsciiBytes kAsciiBytes;
 
 // The end of the run of plain bytes from at: sixteen at a time where the
 // processor compares so many at once.
@@ -102,6 +131,199 @@ void add(Written* written, const char* bytes, std::size_t length) {
   written->used += length;
 }
 
+// The lines of a wrapped string as they are written.
+struct Lines {
+  char* w;                     // where the next byte goes
+  char* line_start;            // behind the line's opening quote
+  char* break_at;              // where the line may end, nullptr for nowhere yet
+  std::size_t line_width;      // its columns so far
+  std::size_t width_at_break;  // the columns before break_at
+  bool breakable;              // a place to break was found anywhere
+};
+
+// Columns of a line between its quotes.
+constexpr std::size_t kRoom = kPageWidth - 2;
+
+void mark_break(Lines* lines) {
+  lines->breakable = true;
+  lines->break_at = lines->w;
+  lines->width_at_break = lines->line_width;
+}
+
+// Ends the line at its break; its rest moves behind a new quote.
+void end_line_at_break(Lines* lines) {
+  char* const at = lines->break_at;
+  std::memmove(at + 3, at, static_cast<std::size_t>(lines->w - at));
+  std::memcpy(at, "\"\n\"", 3);
+  lines->w += 3;
+  lines->line_start = at + 3;
+  lines->line_width -= lines->width_at_break;
+  lines->break_at = nullptr;
+}
+
+// Writes a piece of the string, which the line may break before, and ends
+// the line at its last break first where the piece would not fit.
+void add_piece(Lines* lines, const void* text, std::size_t length, std::size_t width,
+               bool breaks_before) {
+  if (breaks_before) mark_break(lines);
+  if (lines->line_width + width > kRoom && lines->break_at != nullptr &&
+      lines->break_at > lines->line_start) {
+    end_line_at_break(lines);
+  }
+  std::memcpy(lines->w, text, length);
+  lines->w += length;
+  lines->line_width += width;
+}
+
+// A run of ASCII that is written as it is, one column a byte: from its
+// first byte that is no space on, whether a line may break before a byte
+// depends on that byte and the last one before it that is no space alone,
+// so that the run is laid out a line at a time.
+struct AsciiRun {
+  const unsigned char* bytes;  // the string, a byte that is no space before the run's part
+  std::size_t end;             // the run's end
+  std::size_t directive_end;   // no break before this, inside a directive
+};
+
+bool breaks_in_run(const AsciiRun& run, std::size_t j) {
+  const unsigned char before = run.bytes[j - 1];
+  if (before != ' ')
+    return kAsciiBytes.breaks_between[before][run.bytes[j]] && j >= run.directive_end;
+  if (run.bytes[j] == ' ' || j < run.directive_end) return false;
+  std::size_t k = j - 1;
+  bool spaces = false;
+  for (; run.bytes[k] == ' '; --k) spaces = true;
+  const std::uint8_t pair =
+      format::kLineBreakPairs.of[static_cast<std::size_t>(kAsciiBytes.breaking[run.bytes[k]])]
+                                [static_cast<std::size_t>(kAsciiBytes.breaking[run.bytes[j]])];
+  return (pair & (spaces ? format::kBreaksAcrossSpaces : format::kBreaksBetween)) != 0;
+}
+
+// The last place in [first, last] the run may break before, or npos.
+std::size_t last_break_in_run(const AsciiRun& run, std::size_t first, std::size_t last) {
+  for (std::size_t j = last + 1; j-- > first;) {
+    if (breaks_in_run(run, j)) return j;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t first_break_in_run(const AsciiRun& run, std::size_t first) {
+  for (std::size_t j = first; j < run.end; ++j) {
+    if (breaks_in_run(run, j)) return j;
+  }
+  return std::string_view::npos;
+}
+
+// Lays out bytes [at, run.end), bytes[at - 1] no space, as add_piece would
+// byte by byte: where a byte overflows the line, it ends at the last place to
+// break before it, or where there is none, at the first one after it.
+void add_ascii_run(Lines* lines, const AsciiRun& run, std::size_t at) {
+  constexpr std::size_t npos = std::string_view::npos;
+  const auto copy = [&](std::size_t to) {
+    std::memcpy(lines->w, run.bytes + at, to - at);
+    lines->w += to - at;
+    lines->line_width += to - at;
+    at = to;
+  };
+  while (at < run.end) {
+    const std::size_t room_left = kRoom > lines->line_width ? kRoom - lines->line_width : 0;
+    if (run.end - at <= room_left) break;
+    const std::size_t overflowing = at + room_left;
+    std::size_t q = last_break_in_run(run, at, overflowing);
+    if (q == at && lines->w == lines->line_start) q = npos;
+    if (q == npos && lines->break_at != nullptr && lines->break_at > lines->line_start) {
+      end_line_at_break(lines);
+      continue;
+    }
+    if (q == npos) q = first_break_in_run(run, overflowing + 1);
+    if (q == npos) {
+      copy(run.end);
+      return;
+    }
+    copy(q);
+    mark_break(lines);
+    end_line_at_break(lines);
+  }
+  // The rest fits; its last place to break is where the line may end.
+  const std::size_t q = at < run.end ? last_break_in_run(run, at, run.end - 1) : npos;
+  if (q != npos && (q > at || lines->w > lines->line_start)) {
+    copy(q);
+    mark_break(lines);
+  }
+  copy(run.end);
+}
+
+// Writes the string behind msgid "" and its first quote: lines filled
+// greedily, each ended after a \n or at the last place that the line
+// breaking rules allow and that keeps it within the page; a stretch wider
+// than the page with no such place stands alone. A string with no place to
+// break at all stays on its keyword's line. Written straight into the
+// buffer, which holds the longest string a source line carries with every
+// byte escaped.
+void write_wrapped(Written* written, const unsigned char* bytes, std::size_t length,
+                   bool c_format) {
+  char* const text_start = written->bytes + written->used;
+  char* const limit = written->bytes + sizeof written->bytes - 16;
+  Lines lines{text_start, text_start, nullptr, 0, 0, false};
+  format::LineBreakState breaking{};
+  std::size_t directive_end = 0;  // the end of the directive the string is in
+  const bool* const plain = c_format ? kAsciiBytes.plain_c_format : kAsciiBytes.plain;
+  for (std::size_t at = 0; at < length && limit - lines.w >= 8;) {
+    const unsigned char byte = bytes[at];
+    // ASCII written as it is: the bytes up to the first that is no space
+    // (and no hyphen behind a Hebrew letter) through the breaker, the rest
+    // of the run a line at a time. A c-format string's % is taken alone.
+    if (plain[byte]) {
+      std::size_t end = at + 1;
+      while (end < length && plain[bytes[end]]) ++end;
+      if (static_cast<std::size_t>(limit - lines.w) < 3 * (end - at) + 8) break;
+      bool settled = false;
+      while (at < end && !settled) {
+        const unsigned char b = bytes[at];
+        const bool breaks = format::may_break_before(&breaking, kAsciiBytes.breaking[b]);
+        add_piece(&lines, &b, 1, 1, breaks && at >= directive_end);
+        ++at;
+        settled = b != ' ' && !breaking.after_hebrew && !breaking.joined;
+      }
+      if (at == end) continue;
+      add_ascii_run(&lines, AsciiRun{bytes, end, directive_end}, at);
+      std::size_t last = end - 1;
+      while (bytes[last] == ' ') --last;
+      breaking.before = kAsciiBytes.breaking[bytes[last]];
+      breaking.spaces = last != end - 1;
+      at = end;
+      continue;
+    }
+    Character c;
+    character_at(bytes, length, at, &c);
+    const bool newline = byte == '\n';
+    const bool in_directive = at < directive_end;
+    if (c_format && !in_directive && byte == '%') {
+      directive_end = at + format::printf_directive_length(
+                               reinterpret_cast<const char*>(bytes + at), length - at);
+    }
+    at += byte < 0x80 ? 1 : c.length;
+    // An escape breaks as the characters it is written with, never inside.
+    const bool breaks = format::may_break_before(&breaking, c.breaking) && !in_directive;
+    for (std::size_t i = 1; i < c.length && c.text == c.escape && !newline; ++i) {
+      format::may_break_before(
+          &breaking, format::character_breaking(static_cast<unsigned char>(c.text[i])).line_break);
+    }
+    add_piece(&lines, c.text, c.length, c.width, breaks);
+    if (newline && at < length) {
+      std::memcpy(lines.w, "\"\n\"", 3);
+      lines.w += 3;
+      lines = Lines{lines.w, lines.w, nullptr, 0, 0, lines.breakable};
+      breaking = format::LineBreakState{};
+    }
+  }
+  if (!lines.breakable && lines.line_start == text_start) {
+    std::memmove(text_start - 3, text_start, static_cast<std::size_t>(lines.w - text_start));
+    lines.w -= 3;
+  }
+  written->used = static_cast<std::size_t>(lines.w - written->bytes);
+}
+
 }  // namespace
 
 void write_po_comment(std::FILE* out, const char* marker, const char* text, std::size_t length) {
@@ -158,61 +380,7 @@ void write_po_string(std::FILE* out, const char* keyword, const unsigned char* b
     return;
   }
   add(&written, " \"\"\n\"", 5);
-  // Lines filled greedily: a line ends after a \n, or at the last place
-  // that the line breaking rules allow and that keeps it within the page; a
-  // stretch wider than the page with no such place stands alone. Written
-  // straight into the buffer, which holds the longest string a source line
-  // carries with every byte escaped.
-  const std::size_t room = kPageWidth - 2;
-  char* w = written.bytes + written.used;
-  char* const limit = written.bytes + sizeof written.bytes - 16;
-  char* line_start = w;      // behind the line's opening quote
-  char* break_at = nullptr;  // where the line may end, nullptr for nowhere yet
-  std::size_t line_width = 0;
-  std::size_t width_at_break = 0;
-  format::LineBreakState breaking{};
-  std::size_t directive_end = 0;  // the end of the directive the string is in
-  for (std::size_t at = 0; at < length && limit - w >= 8;) {
-    Character c;
-    character_at(bytes, length, at, &c);
-    const bool newline = bytes[at] == '\n';
-    const bool in_directive = at < directive_end;
-    if (c_format && !in_directive && bytes[at] == '%') {
-      directive_end = at + format::printf_directive_length(
-                               reinterpret_cast<const char*>(bytes + at), length - at);
-    }
-    at += bytes[at] < 0x80 ? 1 : c.length;
-    // An escape breaks as the characters it is written with, never inside.
-    if (format::may_break_before(&breaking, c.breaking) && !in_directive) {
-      break_at = w;
-      width_at_break = line_width;
-    }
-    for (std::size_t i = 1; i < c.length && c.text == c.escape && !newline; ++i) {
-      format::may_break_before(
-          &breaking, format::character_breaking(static_cast<unsigned char>(c.text[i])).line_break);
-    }
-    if (line_width + c.width > room && break_at != nullptr && break_at > line_start) {
-      // The line ends at the break; its rest moves behind a new quote.
-      std::memmove(break_at + 3, break_at, static_cast<std::size_t>(w - break_at));
-      std::memcpy(break_at, "\"\n\"", 3);
-      w += 3;
-      line_start = break_at + 3;
-      line_width -= width_at_break;
-      break_at = nullptr;
-    }
-    std::memcpy(w, c.text, c.length);
-    w += c.length;
-    line_width += c.width;
-    if (newline && at < length) {
-      std::memcpy(w, "\"\n\"", 3);
-      w += 3;
-      line_start = w;
-      line_width = 0;
-      break_at = nullptr;
-      breaking = format::LineBreakState{};
-    }
-  }
-  written.used = static_cast<std::size_t>(w - written.bytes);
+  write_wrapped(&written, bytes, length, c_format);
   add(&written, "\"\n", 2);
   std::fwrite(written.bytes, 1, written.used, out);
 }

@@ -29,7 +29,7 @@ class Wrapping : public test_support::TempDirTest {
 // tell apart: spaces, hyphens, slashes, quotes and brackets, numbers,
 // ideographs with their closing marks and small kana, marks that take no
 // column and vowel signs that take one, wide and narrow forms, escapes and
-// a c-format string's directives.
+// a c-format string's directives; and strings with no place to break.
 const char* const kSamples[] = {
     "See /usr/share/doc/textbale/README.md or https://example.org/a-b/c?d=e&f=g for the "
     "right-to-left and left-to-right options (--no-clobber, --warc-file=FILE).",
@@ -78,6 +78,12 @@ const char* const kSamples[] = {
     "Emoji \U0001F600 and \U0001F44D\U0001F3FD, \uff26\uff55\uff4c\uff4c\uff57\uff49\uff44"
     "\uff54\uff48 \uff61\uff62\uff8a\uff9d\uff76\uff78\uff63, e\u0301t\u00e9, zero\u200bwidth, "
     "a\u00a0b.",
+    // No place to break: the string stays on its keyword's line.
+    "Averyveryverylongidentifierwithoutanyplacetobreakwhatsoeverthatrunspastthepageedge",
+    "\u0627\u0644\u0641\u0636\u0627\u0621\u00b7\u0627\u0644\u0625\u0636\u0627\u0641\u064a"
+    "\u00b7\u0627\u0644\u0630\u064a\u00b7\u0633\u064a\u0648\u0636\u0639\u00b7\u0628\u064a"
+    "\u0646\u00b7\u0627\u0644\u0625\u0628\u0646\u00b7\u0648\u062c\u064a\u0631\u0627\u0646"
+    "\u0647\u00b7\u0641\u064a\u00b7\u0627\u0644\u0623\u0639\u0644\u0649",
     "tab\there \"quoted\" back\\slash, bell\a, form\ffeed\vtab, key%%0A  %s%%0A  (%s)%%0ADo you "
     "want %<PRId64> or %1$-*2$.*3$ld?",
 };
@@ -121,13 +127,8 @@ TEST_F(Wrapping, WritesLinesAsMsgcatWritesThem) {
     ASSERT_EQ(merged.status, 0) << merged.err;
     const std::string ours = read("out.po");
     const std::string theirs = read("cat.po");
-    // The first entry that differs, rather than the whole file.
-    std::size_t at = 0;
-    while (at < ours.size() && at < theirs.size() && ours[at] == theirs[at]) ++at;
-    const std::size_t entry = ours.rfind("\n\n", at);
-    const std::size_t from = entry == std::string::npos ? 0 : entry;
-    EXPECT_EQ(ours.substr(from, 400), theirs.substr(from, 400));
-    EXPECT_EQ(ours.size(), theirs.size());
+    const test_support::Parting parting = test_support::where_they_part(ours, theirs);
+    ASSERT_EQ(parting.ours, parting.theirs);
   }
 }
 

@@ -44,4 +44,13 @@ std::string source_of(const std::string& table, const std::vector<std::string>& 
   return text;
 }
 
+Parting where_they_part(const std::string& ours, const std::string& theirs, std::size_t length) {
+  if (ours == theirs) return {};
+  std::size_t at = 0;
+  while (at < ours.size() && at < theirs.size() && ours[at] == theirs[at]) ++at;
+  const std::size_t entry = at == 0 ? std::string::npos : ours.rfind("\n\n", at - 1);
+  const std::size_t from = entry == std::string::npos ? 0 : entry;
+  return {ours.substr(from, at - from + length), theirs.substr(from, at - from + length)};
+}
+
 }  // namespace test_support

@@ -4,6 +4,7 @@
 #ifndef TEXTBALE_TEST_SUPPORT_TABLES_H_
 #define TEXTBALE_TEST_SUPPORT_TABLES_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@ std::vector<std::string> strings_of(const std::string& table);
 // A string source file of strings for the table named table, each line
 // ended by CR LF unless its string ends in LF.
 std::string source_of(const std::string& table, const std::vector<std::string>& strings);
+
+// Where two PO files part: each from the blank line before the first byte
+// that differs to length bytes past it, so that a failure shows the entry
+// rather than the whole file; two empty strings when they are equal.
+struct Parting {
+  std::string ours;
+  std::string theirs;
+};
+Parting where_they_part(const std::string& ours, const std::string& theirs,
+                        std::size_t length = 600);
 
 }  // namespace test_support
 
