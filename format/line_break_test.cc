@@ -58,9 +58,8 @@ TEST(LineBreak, BreaksWhereGettextsToolsBreak) {
       "inner-|border |\xe3\x82\xb9",                          // inner-border ス
       "e\xcc\x81t\xc3\xa9 |\xcc\x81x",                        // a mark joins what it follows
       "\xd0\xbf\xd1\x80\xd0\xb8-|\xd0\xbc\xd0\xb5\xd1\x80",   // при-мер
-      "a\xc2\xa0"
-      "b |c",                    // no break at a no-break space
-      "zero\xe2\x80\x8b|width",  // after a zero width space
+      "a\u00a0b |c",                                          // no break at a no-break space
+      "zero\xe2\x80\x8b|width",                               // after a zero width space
   };
   for (const char* marked : cases) {
     EXPECT_EQ(marked_breaks(unmarked(marked)), marked);

@@ -281,15 +281,18 @@ std::size_t printf_directive_length(const char* text, std::size_t length) {
   const auto digits = [&]() {
     while (at < length && is_digit(text[at])) ++at;
   };
+  // An argument's position n$; digits with no $ behind them are a width.
+  const auto position = [&]() {
+    const std::size_t start = at;
+    digits();
+    if (at < length && text[at] == '$' && at > start) {
+      ++at;
+    } else {
+      at = start;
+    }
+  };
   if (at < length && text[at] == '%') return 2;
-  // A position n$; digits with no $ behind them are the width.
-  const std::size_t after_percent = at;
-  digits();
-  if (at < length && text[at] == '$' && at > after_percent) {
-    ++at;
-  } else {
-    at = after_percent;
-  }
+  position();
   while (at < length && in(kClasses.flag, text[at])) ++at;
   for (int part = 0; part < 2; ++part) {
     if (part == 1) {
@@ -298,13 +301,7 @@ std::size_t printf_directive_length(const char* text, std::size_t length) {
     }
     if (at < length && text[at] == '*') {
       ++at;
-      const std::size_t star_end = at;
-      digits();
-      if (at < length && text[at] == '$' && at > star_end) {
-        ++at;
-      } else {
-        at = star_end;
-      }
+      position();
     } else {
       digits();
     }

@@ -20,8 +20,11 @@ namespace {
 using test_support::Result;
 using test_support::source_of;
 
+struct CatalogEntry;
+
 class Catalogs : public test_support::TempDirTest {
  protected:
+  std::vector<CatalogEntry> written_back(const std::string& catalog) const;
   Result po(const std::vector<std::string>& args) const {
     return test_support::run_program(test_support::po_program(), args, dir_);
   }
@@ -165,6 +168,15 @@ bool line_holds(const std::string& text) {
          (lf == std::string::npos || lf == text.size() - 1) && text.size() <= 16000;
 }
 
+// A catalog written back as PO by msgunfmt, as catalog.po in the charset it
+// was made in, and its entries read from a copy in UTF-8, which the model
+// reads (import reads catalog.po as it is).
+std::vector<CatalogEntry> Catalogs::written_back(const std::string& catalog) const {
+  EXPECT_EQ(gettext("msgunfmt", {catalog, "-o", "catalog.po"}).status, 0);
+  EXPECT_EQ(gettext("msgconv", {"-t", "UTF-8", "catalog.po", "-o", "utf8.po"}).status, 0);
+  return entries_of(read("utf8.po"));
+}
+
 // A sample of this machine's catalogs (under /usr/share), forty of them
 // spread over the sorted list, or with TEXTBALE_ALL_CATALOGS set every
 // catalog there is.
@@ -196,13 +208,10 @@ TEST_F(Catalogs, ImportsTheCatalogsOfThisMachine) {
   long imported = 0;
   for (const std::string& catalog : catalogs) {
     SCOPED_TRACE(catalog);
-    ASSERT_EQ(gettext("msgunfmt", {catalog, "-o", "catalog.po"}).status, 0);
-    // The model reads the catalog in UTF-8; import reads it as it is.
-    ASSERT_EQ(gettext("msgconv", {"-t", "UTF-8", "catalog.po", "-o", "utf8.po"}).status, 0);
     std::vector<std::string> strings;
     std::vector<std::string> expected;
     std::set<std::string> seen;
-    for (const CatalogEntry& entry : entries_of(read("utf8.po"))) {
+    for (const CatalogEntry& entry : written_back(catalog)) {
       if (entry.has_context || entry.id.empty() || !line_holds(entry.id) ||
           !seen.insert(entry.id).second) {
         continue;
@@ -226,17 +235,17 @@ TEST_F(Catalogs, ImportsTheCatalogsOfThisMachine) {
 // every script the catalogs are written in, and msgfmt -c accepts it, its
 // printf checks included: what it would refuse went out fuzzy.
 TEST_F(Catalogs, ExportsTheCatalogsOfThisMachineAsMsgcatWritesThem) {
+  const std::string unlike = test_support::msgcat_unlike_gettext_0_21();
+  if (!unlike.empty()) GTEST_SKIP() << unlike;
   if (test_support::windows_programs()) GTEST_SKIP() << "the catalogs are this system's";
   const std::vector<std::string> catalogs = sample_of_catalogs();
   if (catalogs.empty()) GTEST_SKIP() << "this machine has no catalogs";
   for (const std::string& catalog : catalogs) {
     SCOPED_TRACE(catalog);
-    ASSERT_EQ(gettext("msgunfmt", {catalog, "-o", "catalog.po"}).status, 0);
-    ASSERT_EQ(gettext("msgconv", {"-t", "UTF-8", "catalog.po", "-o", "utf8.po"}).status, 0);
     std::vector<std::string> originals;
     std::vector<std::string> translations;
     std::set<std::string> seen;
-    for (const CatalogEntry& entry : entries_of(read("utf8.po"))) {
+    for (const CatalogEntry& entry : written_back(catalog)) {
       if (entry.has_context || entry.id.empty() || !line_holds(entry.id) ||
           !line_holds(entry.first_form) || !seen.insert(entry.id).second) {
         continue;
@@ -250,8 +259,7 @@ TEST_F(Catalogs, ExportsTheCatalogsOfThisMachineAsMsgcatWritesThem) {
         po({"export", "--reference", "original.txt", "translation.txt", "-o", "out.po"});
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_EQ(gettext("msgcat", {"out.po", "-o", "cat.po"}).status, 0);
-    const Result checked =
-        gettext("msgfmt", {"-c", "--check-format", "-o", "/dev/null", "out.po"});
+    const Result checked = gettext("msgfmt", {"-c", "--check-format", "-o", "/dev/null", "out.po"});
     EXPECT_EQ(checked.status, 0) << checked.err;
     const std::string ours = read("out.po");
     const std::string theirs = read("cat.po");

@@ -103,6 +103,8 @@ std::string first_characters(const std::string& text, std::size_t count) {
 // the first line and further down: the template and an export of the
 // samples as their own translation come back from msgcat byte for byte.
 TEST_F(Wrapping, WritesLinesAsMsgcatWritesThem) {
+  const std::string unlike = test_support::msgcat_unlike_gettext_0_21();
+  if (!unlike.empty()) GTEST_SKIP() << unlike;
   std::vector<std::string> originals;
   for (const char* sample : kSamples) {
     const std::string twice = std::string(sample) + " " + sample;

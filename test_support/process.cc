@@ -225,4 +225,14 @@ void TempDirTest::SetUp() {
 
 void TempDirTest::TearDown() { fs::remove_all(dir_); }
 
+std::string msgcat_unlike_gettext_0_21() {
+  const Result version = run_host_program("msgcat", {"--version"}, fs::temp_directory_path());
+  if (version.status != 0) return "msgcat is missing";
+  const std::string first_line = version.out.substr(0, version.out.find('\n'));
+  if (first_line.find(" 0.21") == std::string::npos) {
+    return "msgcat is not gettext 0.21's: " + first_line;
+  }
+  return "";
+}
+
 }  // namespace test_support

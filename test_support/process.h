@@ -57,6 +57,10 @@ Result run_program(const std::string& program, const std::vector<std::string>& a
 Result run_host_program(const std::string& program, const std::vector<std::string>& args,
                         const std::filesystem::path& dir, const std::string* pipe_input = nullptr);
 
+// Whether this system's msgcat is gettext 0.21's, whose lines the PO
+// writer is held against; an empty string when it is, else why not.
+std::string msgcat_unlike_gettext_0_21();
+
 // A process started by start_program, not yet waited for.
 struct Started {
   int pid;                    // the process, or -1 when it could not start
