@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "source/source_reader.h"
+#include "source/source_writer.h"
 
 namespace dump {
 
@@ -37,44 +38,25 @@ bool check_target_name(const char* target_name, Refusal* refusal) {
   return true;
 }
 
-// What a source line needs to know of a string seen in pieces.
-struct LineCheck {
-  std::uint64_t length;  // bytes so far
-  bool has_cr;           // a CR anywhere
-  bool early_lf;         // an LF before the last byte
-  bool ends_in_lf;       // the last byte so far is an LF
-};
-
-void add_to_line_check(LineCheck* check, const StringPiece& piece) {
-  if (piece.length == 0) return;
-  if (check->ends_in_lf) check->early_lf = true;
-  if (std::memchr(piece.bytes, '\r', piece.length) != nullptr) check->has_cr = true;
-  const void* lf = std::memchr(piece.bytes, '\n', piece.length - 1);
-  if (lf != nullptr) check->early_lf = true;
-  check->ends_in_lf = piece.bytes[piece.length - 1] == '\n';
-  check->length += piece.length;
-}
-
 // The first reason string index cannot stand on a source line, if any.
-bool line_refusal(const LineCheck& check, std::int32_t index, Refusal* refusal) {
-  if (check.has_cr) {
-    refuse(refusal, "string %ld holds a CR, which ends a source line's string",
-           static_cast<long>(index));
-    return true;
-  }
-  if (check.early_lf) {
-    refuse(refusal, "string %ld holds an LF before its end, which ends a source line",
-           static_cast<long>(index));
-    return true;
-  }
-  // A source line holds the string and its line end: CR LF, or the LF the
-  // string ends in.
-  const std::uint64_t line_length = check.ends_in_lf ? check.length : check.length + 2;
-  if (line_length > source::kMaxLineBytes) {
-    refuse(refusal, "string %ld is %llu bytes, too long for a source line of %zu bytes",
-           static_cast<long>(index), static_cast<unsigned long long>(check.length),
-           source::kMaxLineBytes);
-    return true;
+bool line_refusal(const source::StringLineCheck& check, std::int32_t index, Refusal* refusal) {
+  switch (source::string_line_fault(check)) {
+    case source::LineFault::kNone:
+      return false;
+    case source::LineFault::kCarriageReturn:
+    case source::LineFault::kNul:  // a table's string ends at its NUL
+      refuse(refusal, "string %ld holds a CR, which ends a source line's string",
+             static_cast<long>(index));
+      return true;
+    case source::LineFault::kEarlyLineFeed:
+      refuse(refusal, "string %ld holds an LF before its end, which ends a source line",
+             static_cast<long>(index));
+      return true;
+    case source::LineFault::kTooLong:
+      refuse(refusal, "string %ld is %llu bytes, too long for a source line of %zu bytes",
+             static_cast<long>(index), static_cast<unsigned long long>(check.length),
+             source::kMaxLineBytes);
+      return true;
   }
   return false;
 }
@@ -162,11 +144,13 @@ Verdict check_source(TableScan* scan, const TableFile& file, const char* target_
   while (!string_table::scan_done(*scan)) {
     const std::int32_t index = scan->index;
     if (!string_table::begin_string(scan, error)) return Verdict::kBadTable;
-    LineCheck line{0, false, false, false};
+    source::StringLineCheck line{};
     for (bool ended = false; !ended;) {
       StringPiece piece;
       if (!string_table::next_piece(scan, &piece, &ended, error)) return Verdict::kBadTable;
-      if (!refused) add_to_line_check(&line, piece);
+      if (!refused) {
+        source::add_to_string_line_check(&line, piece.bytes, piece.length);
+      }
     }
     if (!refused) refused = line_refusal(line, index, refusal);
   }
@@ -177,10 +161,8 @@ Verdict check_source(TableScan* scan, const TableFile& file, const char* target_
 bool write_source(TableScan* scan, const TableFile& file, const char* target_name,
                   format::Output* out, TableError* error) {
   if (!begin_table_scan(scan, file, error)) return false;
-  put(out, target_name);
-  put(out, "\r\n");
-  put_string_count(out, *scan);
-  put(out, "\r\n");
+  source::put_source_head(out, target_name, std::strlen(target_name), false,
+                          static_cast<long>(scan->header.string_count));
   while (!string_table::scan_done(*scan)) {
     if (!string_table::begin_string(scan, error)) return false;
     bool ends_in_lf = false;
@@ -190,7 +172,7 @@ bool write_source(TableScan* scan, const TableFile& file, const char* target_nam
       put(out, piece.bytes, piece.length);
       if (piece.length > 0) ends_in_lf = piece.bytes[piece.length - 1] == '\n';
     }
-    if (!ends_in_lf) put(out, "\r\n");
+    source::put_string_line_end(out, ends_in_lf);
   }
   return true;
 }

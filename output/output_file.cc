@@ -158,14 +158,6 @@ bool open_output_if_changed(OutputFile* output, const char* program, const char*
   return output->stream != nullptr || fail(*output, errno);
 }
 
-bool start_source_output(OutputFile* output, const char* program, const char* path,
-                         const char* first_line, std::size_t first_length, long string_count) {
-  if (!open_output(output, program, path)) return false;
-  std::fwrite(first_line, 1, first_length, output->stream);
-  std::fprintf(output->stream, "%ld\r\n", string_count);
-  return true;
-}
-
 bool close_output(OutputFile* output, bool written) {
   if (output->if_changed) return close_if_changed(output, written);
   std::FILE* stream = output->stream;

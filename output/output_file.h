@@ -53,12 +53,6 @@ inline const char* output_path(const char* value) {
 // bytes written is left as it is, its time included.
 bool open_output_if_changed(OutputFile* output, const char* program, const char* path);
 
-// Opens path as open_output does for a string source file, and writes its
-// line 1, first_length bytes with its line end, and its count line.
-// Reports and returns false when the file cannot be made.
-bool start_source_output(OutputFile* output, const char* program, const char* path,
-                         const char* first_line, std::size_t first_length, long string_count);
-
 // Closes the output: when written is set, puts the file in its place or
 // passes what was held to standard output; otherwise removes the new file
 // and drops what was held. Reports and returns false when writing fails.

@@ -93,6 +93,7 @@ struct Work {
   source::LoadedNames names;                      // the original's names, with --names
   source::LoadedNames old_names;                  // sync: the old original's names
   char note[source::kMaxNamesLineBytes];          // a name's note, read again
+  char source_output[65536];                      // import and sync: the source, on its way out
 };
 
 // Opens request.charset into work->code_page, when it is given; reports

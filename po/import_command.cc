@@ -11,6 +11,7 @@
 #include "po/entry_index.h"
 #include "po/source_files.h"
 #include "source/po_lines.h"
+#include "source/source_writer.h"
 
 namespace po {
 
@@ -33,30 +34,29 @@ const char* line_fault(const Entry& entry) {
   if (s.too_long) return "the msgstr is longer than a source line can hold";
   const bool lf = s.length > 0 && s.bytes[s.length - 1] == '\n';
   const bool id_lf = entry.id.length > 0 && entry.id.bytes[entry.id.length - 1] == '\n';
-  if (std::memchr(s.bytes, '\r', s.length) != nullptr) {
-    return "the msgstr holds a CR, which ends a source line's string";
-  }
-  if (std::memchr(s.bytes, 0, s.length) != nullptr) {
-    return "the msgstr holds a NUL, which ends a source line's string";
-  }
-  if (std::memchr(s.bytes, '\n', lf ? s.length - 1 : s.length) != nullptr) {
-    return "the msgstr holds an LF before its end, which ends a source line";
+  const source::LineFault fault = source::string_line_fault(s.bytes, s.length);
+  switch (fault) {
+    case source::LineFault::kCarriageReturn:
+      return "the msgstr holds a CR, which ends a source line's string";
+    case source::LineFault::kNul:
+      return "the msgstr holds a NUL, which ends a source line's string";
+    case source::LineFault::kEarlyLineFeed:
+      return "the msgstr holds an LF before its end, which ends a source line";
+    case source::LineFault::kNone:
+    case source::LineFault::kTooLong:
+      break;
   }
   if (lf && !id_lf) return "the msgstr ends in an LF that its msgid does not have";
-  if (s.length > (lf ? source::kMaxLineBytes : source::kMaxLineBytes - 2)) {
-    return "the msgstr is longer than a source line can hold";
-  }
-  return nullptr;
+  return fault == source::LineFault::kTooLong ? "the msgstr is longer than a source line can hold"
+                                              : nullptr;
 }
 
-// Whether length bytes can stand as a source line's string: no CR or NUL,
-// no LF but a last one where ends_in_lf allows it, and a line's length.
+// Whether length bytes can stand as a source line's string, ending in an
+// LF only where ends_in_lf allows it.
 bool stands_as_string(const unsigned char* bytes, std::size_t length, bool ends_in_lf) {
-  const bool lf = ends_in_lf && length > 0 && bytes[length - 1] == '\n';
-  const std::size_t body = lf ? length - 1 : length;
-  return std::memchr(bytes, '\r', length) == nullptr && std::memchr(bytes, 0, length) == nullptr &&
-         std::memchr(bytes, '\n', body) == nullptr &&
-         length <= (lf ? source::kMaxLineBytes : source::kMaxLineBytes - 2);
+  const bool lf = length > 0 && bytes[length - 1] == '\n';
+  return source::string_line_fault(bytes, length) == source::LineFault::kNone &&
+         (ends_in_lf || !lf);
 }
 
 // Reads line 1 of the file at path, its line end included, into name.
@@ -327,11 +327,11 @@ int import_entries(const Request& request, platform::Input* input, const char* f
     return kFault;
   }
   output::OutputFile output;
-  if (!output::start_source_output(&output, kProgram, request.output, first_line, first_length,
-                                   static_cast<long>(head.string_count))) {
-    return kFault;
-  }
-  std::FILE* out = output.stream;
+  if (!output::open_output(&output, kProgram, request.output)) return kFault;
+  format::Output out;
+  format::start_output(&out, output.stream, work->source_output, sizeof work->source_output);
+  source::put_source_head(&out, first_line, first_length, true,
+                          static_cast<long>(head.string_count));
   // Each string's PO line, when asked for, written whole beside it.
   output::OutputFile lines_output;
   if (request.lines != nullptr) {
@@ -360,13 +360,14 @@ int import_entries(const Request& request, platform::Input* input, const char* f
       if (result != kDone) break;
     }
     if (request.lines != nullptr) source::write_po_line(lines_output.stream, po_line);
-    std::fwrite(chosen, 1, chosen_length, out);
-    if (chosen_length == 0 || chosen[chosen_length - 1] != '\n') std::fputs("\r\n", out);
+    source::put_string_line(&out, chosen, chosen_length);
   }
   if (request.lines != nullptr && !output::close_output(&lines_output, result == kDone) &&
       result == kDone) {
     result = kFault;
   }
+  // What is left in the buffer; a failed write shows as the stream's error.
+  format::finish_output(&out);
   if (!output::close_output(&output, result == kDone) && result == kDone) return kFault;
   if (result != kDone) return result;
   report_import(request, *work, counts);

@@ -14,6 +14,7 @@
 #include "output/output_file.h"
 #include "po/commands.h"
 #include "po/source_files.h"
+#include "source/source_writer.h"
 
 namespace po {
 
@@ -279,11 +280,11 @@ int write_new_translation(const Request& request, Work* work, SyncFiles* files) 
   int status = read_first_line(request, *files, first_line, sizeof first_line, &first_length);
   if (status != kDone) return status;
   output::OutputFile output;
-  if (!output::start_source_output(&output, kProgram, request.output, first_line, first_length,
-                                   static_cast<long>(new_head.string_count))) {
-    return kFault;
-  }
-  std::FILE* out = output.stream;
+  if (!output::open_output(&output, kProgram, request.output)) return kFault;
+  format::Output out;
+  format::start_output(&out, output.stream, work->source_output, sizeof work->source_output);
+  source::put_source_head(&out, first_line, first_length, true,
+                          static_cast<long>(new_head.string_count));
   for (std::int32_t j = 0; status == kDone && j < new_head.string_count; ++j) {
     Line string;
     std::uint64_t offset = 0;
@@ -306,12 +307,13 @@ int write_new_translation(const Request& request, Work* work, SyncFiles* files) 
         if (request.fallback_empty) chosen_length = 0;
       }
     }
-    std::fwrite(chosen, 1, chosen_length, out);
-    if (chosen_length == 0 || chosen[chosen_length - 1] != '\n') std::fputs("\r\n", out);
+    source::put_string_line(&out, chosen, chosen_length);
   }
   // Every string of the translation has been read: it is closed before the
   // output takes its place, which Windows refuses while it is open.
   platform::close_opened_input(&files->translation.input);
+  // What is left in the buffer; a failed write shows as the stream's error.
+  format::finish_output(&out);
   if (!output::close_output(&output, status == kDone) && status == kDone) return kFault;
   return status;
 }
