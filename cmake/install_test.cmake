@@ -13,16 +13,18 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
-foreach(file bin/textbale bin/textbale-dump bin/textbale-lint bin/textbale-po bin/textbale-names
-             include/textbale/string_table.h
-             include/textbale/table_reader.h include/textbale/table_file.h
+file(STRINGS "${SOURCE_DIR}/cmake/programs.txt" programs REGEX "^[a-z]")
+file(STRINGS "${SOURCE_DIR}/cmake/public_headers.txt" headers REGEX "^[a-z]")
+list(TRANSFORM programs PREPEND bin/ OUTPUT_VARIABLE program_files)
+list(TRANSFORM headers PREPEND include/textbale/ OUTPUT_VARIABLE header_files)
+foreach(file ${program_files} ${header_files}
              ${LIBDIR}/pkgconfig/textbale.pc ${LIBDIR}/cmake/textbale/textbale_table_name.cmake)
   if(NOT EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
 # The manual pages, compressed where gzip is at hand.
-foreach(page textbale textbale-dump textbale-lint textbale-po textbale-names)
+foreach(page IN LISTS programs)
   if(NOT EXISTS "${prefix}/share/man/man1/${page}.1.gz" AND NOT EXISTS "${prefix}/share/man/man1/${page}.1")
     message(FATAL_ERROR "not installed: the manual page ${page}(1)")
   endif()

@@ -8,7 +8,7 @@
 # linked as Debian's rules want them, against the shared C++ runtime. A
 # build of statically linked programs is refused there, with that command.
 
-set(textbale_pages textbale textbale-dump textbale-lint textbale-po textbale-names)
+set(textbale_pages ${textbale_programs})
 find_program(TEXTBALE_GZIP gzip)
 if(NOT WIN32 AND TEXTBALE_GZIP)
   # Compressed as Debian wants them, with no name or time in the header, so
