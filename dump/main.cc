@@ -17,7 +17,7 @@
 #include "platform/memory.h"
 #include "program/startup.h"
 #include "source/names_file.h"
-#include "string_table/table_reader.h"
+#include "textbale/table_reader.h"
 #include "textbale_version.h"
 
 namespace {

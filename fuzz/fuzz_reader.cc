@@ -15,8 +15,8 @@
 #include "dump/dump.h"
 #include "dump/statistics.h"
 #include "dump/table_input.h"
-#include "string_table/table_file.h"
 #include "string_table/table_scan.h"
+#include "textbale/table_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "string_table/string_table.h"
+#include "textbale/string_table.h"
 #include "tool/build.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "string_table/string_table.h"
+#include "textbale/string_table.h"
 
 namespace lint {
 

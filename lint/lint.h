@@ -18,7 +18,7 @@
 #include "source/po_lines.h"
 #include "source/source_faults.h"
 #include "source/source_reader.h"
-#include "string_table/table_reader.h"
+#include "textbale/table_reader.h"
 
 namespace lint {
 

@@ -14,7 +14,7 @@
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "program/startup.h"
-#include "string_table/table_file.h"
+#include "textbale/table_file.h"
 #include "textbale_version.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "source/names_loading.h"
 #include "source/source_faults.h"
 #include "source/source_reader.h"
-#include "string_table/string_table.h"
+#include "textbale/string_table.h"
 
 namespace po {
 

@@ -15,7 +15,7 @@
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "source/source_reader.h"
-#include "string_table/string_table.h"
+#include "textbale/string_table.h"
 
 namespace po {
 

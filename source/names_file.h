@@ -16,7 +16,7 @@
 
 #include "format/text_index.h"
 #include "platform/input.h"
-#include "string_table/string_table.h"
+#include "textbale/string_table.h"
 
 namespace source {
 

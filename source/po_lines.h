@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "string_table/string_table.h"
+#include "textbale/string_table.h"
 
 namespace source {
 

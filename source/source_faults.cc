@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "string_table/string_table.h"
+#include "textbale/string_table.h"
 
 namespace source {
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "string_table/string_table.h"
+#include "textbale/string_table.h"
 
 namespace source {
 

@@ -17,7 +17,7 @@
 
 #include "platform/file.h"
 #include "platform/input.h"
-#include "string_table/string_table.h"
+#include "textbale/string_table.h"
 
 namespace source {
 

@@ -1,4 +1,4 @@
-#include "string_table/catalog.h"
+#include "textbale/catalog.h"
 
 #include <cerrno>
 #include <cstdio>

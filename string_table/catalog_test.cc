@@ -2,7 +2,7 @@
 // through the C++ interface, and as a C program run as a process on real
 // files (on Windows too, under Wine).
 
-#include "string_table/catalog.h"
+#include "textbale/catalog.h"
 
 #include <gtest/gtest.h>
 

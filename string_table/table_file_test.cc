@@ -1,4 +1,4 @@
-#include "string_table/table_file.h"
+#include "textbale/table_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "table_reader.h"
+#include "textbale/table_reader.h"
 
 #include <cstring>
 #include <new>

@@ -1,4 +1,4 @@
-#include "string_table/table_reader.h"
+#include "textbale/table_reader.h"
 #include "string_table/table_scan.h"
 
 #include <gtest/gtest.h>

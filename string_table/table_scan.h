@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "string_table/table_reader.h"
+#include "textbale/table_reader.h"
 
 namespace string_table {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "platform/file.h"
-#include "string_table/string_table.h"
+#include "textbale/string_table.h"
 
 namespace string_table {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "string_table/table_reader.h"
+#include "textbale/table_reader.h"
 
 namespace test_support {
 

@@ -15,8 +15,8 @@
 
 #include "source/source_faults.h"
 #include "source/source_reader.h"
-#include "string_table/string_table.h"
 #include "string_table/table_writer.h"
+#include "textbale/string_table.h"
 
 namespace tool {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "string_table/table_reader.h"
 #include "test_support/process.h"
 #include "test_support/tables.h"
+#include "textbale/table_reader.h"
 
 namespace fs = std::filesystem;
 

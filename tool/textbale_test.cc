@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "string_table/string_table.h"
 #include "test_support/process.h"
 #include "test_support/shapes.h"
 #include "test_support/tables.h"
+#include "textbale/string_table.h"
 
 namespace fs = std::filesystem;
 
