@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "platform/file.h"
-#include "po/po_read.h"
-#include "po/po_write.h"
+#include "po_file/po_read.h"
+#include "po_file/po_write.h"
 
 namespace {
 

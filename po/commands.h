@@ -11,7 +11,7 @@
 #include "platform/code_page.h"
 #include "po/alignment.h"
 #include "po/matching.h"
-#include "po/po_read.h"
+#include "po_file/po_read.h"
 #include "po/text_ids.h"
 #include "source/names_loading.h"
 #include "source/source_faults.h"

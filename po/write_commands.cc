@@ -11,7 +11,7 @@
 #include "format/utf8.h"
 #include "output/output_file.h"
 #include "po/commands.h"
-#include "po/po_write.h"
+#include "po_file/po_write.h"
 #include "po/source_files.h"
 
 namespace po {

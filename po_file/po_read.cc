@@ -1,8 +1,8 @@
-#include "po/po_read.h"
+#include "po_file/po_read.h"
 
 #include <cstring>
 
-#include "po/po_string.h"
+#include "po_file/po_string.h"
 
 namespace po {
 

@@ -7,8 +7,8 @@
 // text in the header's charset. A file is read in fixed memory, entry by
 // entry, and any entry can be read again from where it starts.
 
-#ifndef TEXTBALE_PO_PO_READ_H_
-#define TEXTBALE_PO_PO_READ_H_
+#ifndef TEXTBALE_PO_FILE_PO_READ_H_
+#define TEXTBALE_PO_FILE_PO_READ_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -129,4 +129,4 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error);
 
 }  // namespace po
 
-#endif  // TEXTBALE_PO_PO_READ_H_
+#endif  // TEXTBALE_PO_FILE_PO_READ_H_

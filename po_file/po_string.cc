@@ -1,4 +1,4 @@
-#include "po/po_string.h"
+#include "po_file/po_string.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -2,10 +2,10 @@
 // as msgfmt reads it, appended to the string of its keyword; its bytes
 // checked against the header's charset.
 
-#ifndef TEXTBALE_PO_PO_STRING_H_
-#define TEXTBALE_PO_PO_STRING_H_
+#ifndef TEXTBALE_PO_FILE_PO_STRING_H_
+#define TEXTBALE_PO_FILE_PO_STRING_H_
 
-#include "po/po_read.h"
+#include "po_file/po_read.h"
 
 namespace po {
 
@@ -23,4 +23,4 @@ const char* skip_po_blanks(const char* p, const char* end);
 
 }  // namespace po
 
-#endif  // TEXTBALE_PO_PO_STRING_H_
+#endif  // TEXTBALE_PO_FILE_PO_STRING_H_

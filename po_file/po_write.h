@@ -7,8 +7,8 @@
 // escape or a c-format string's directive. A file that msgcat or msgmerge
 // has rewritten then differs from ours only where something changed.
 
-#ifndef TEXTBALE_PO_PO_WRITE_H_
-#define TEXTBALE_PO_PO_WRITE_H_
+#ifndef TEXTBALE_PO_FILE_PO_WRITE_H_
+#define TEXTBALE_PO_FILE_PO_WRITE_H_
 
 #include <cstddef>
 #include <cstdio>
@@ -34,4 +34,4 @@ void write_po_comment(std::FILE* out, const char* marker, const char* text, std:
 
 }  // namespace po
 
-#endif  // TEXTBALE_PO_PO_WRITE_H_
+#endif  // TEXTBALE_PO_FILE_PO_WRITE_H_

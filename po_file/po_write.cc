@@ -1,4 +1,4 @@
-#include "po/po_write.h"
+#include "po_file/po_write.h"
 #include "format/line_break.h"
 #include "format/printf_format.h"
 #include "format/text_forms.h"
