@@ -24,9 +24,6 @@ using test_support::table_of;
 
 class Dump : public test_support::TempDirTest {
  protected:
-  Result dump(const std::vector<std::string>& args) const {
-    return test_support::run_program(test_support::dump_program(), args, dir_);
-  }
   Result build(const std::string& source_name) const {
     return test_support::run_program(test_support::textbale_program(), {source_name}, dir_);
   }

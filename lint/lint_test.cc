@@ -15,12 +15,7 @@ using test_support::Result;
 
 using test_support::lint_program;
 
-class Lint : public test_support::TempDirTest {
- protected:
-  Result lint(const std::vector<std::string>& args) const {
-    return test_support::run_program(lint_program(), args, dir_);
-  }
-};
+class Lint : public test_support::TempDirTest {};
 
 TEST_F(Lint, SaysNothingOfACleanSource) {
   write("out.tbl", "");

@@ -14,10 +14,6 @@ using test_support::Result;
 
 class Reference : public test_support::TempDirTest {
  protected:
-  Result lint(const std::vector<std::string>& args) const {
-    return test_support::run_program(test_support::lint_program(), args, dir_);
-  }
-
   // Writes a source of strings as name, naming out.tbl.
   void write_strings(const std::string& name, const std::vector<std::string>& strings) const {
     std::string source = "out.tbl\r\n" + std::to_string(strings.size()) + "\r\n";

@@ -12,12 +12,7 @@ namespace {
 
 using test_support::Result;
 
-class Report : public test_support::TempDirTest {
- protected:
-  Result lint(const std::vector<std::string>& args) const {
-    return test_support::run_program(test_support::lint_program(), args, dir_);
-  }
-};
+class Report : public test_support::TempDirTest {};
 
 TEST_F(Report, WritesJsonThatParsesBack) {
   write("out.tbl", "");

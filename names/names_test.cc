@@ -16,13 +16,6 @@ using test_support::Result;
 
 class Names : public test_support::TempDirTest {
  protected:
-  Result names(const std::vector<std::string>& args) const {
-    return test_support::run_program(test_support::names_program(), args, dir_);
-  }
-  Result host(const std::string& program, const std::vector<std::string>& args) const {
-    return test_support::run_host_program(program, args, dir_);
-  }
-
   void SetUp() override {
     TempDirTest::SetUp();
     write("en.txt", "en.tbl\r\n4\r\nFile\r\nOpen\r\nDoor\r\nOpen\r\n");

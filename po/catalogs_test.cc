@@ -25,12 +25,6 @@ struct CatalogEntry;
 class Catalogs : public test_support::TempDirTest {
  protected:
   std::vector<CatalogEntry> written_back(const std::string& catalog) const;
-  Result po(const std::vector<std::string>& args) const {
-    return test_support::run_program(test_support::po_program(), args, dir_);
-  }
-  Result gettext(const std::string& tool, const std::vector<std::string>& args) const {
-    return test_support::run_host_program(tool, args, dir_);
-  }
 };
 
 // A plural entry gives its first form to the string of its msgid; an entry
@@ -49,7 +43,7 @@ TEST_F(Catalogs, ImportsWhatMsgfmtAcceptsThatALineCannotHold) {
         "msgid \"Blank\"\nmsgstr \"Lee\"\n\n\"r\"\n\n"
         "msgid \"Tab\"\nmsgstr \"Tabu\\tlator\"\n");
   if (!test_support::windows_programs()) {
-    EXPECT_EQ(gettext("msgfmt", {"-o", "de.mo", "de.po"}).status, 0);
+    EXPECT_EQ(host("msgfmt", {"-o", "de.mo", "de.po"}).status, 0);
   }
   const Result result =
       po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl", "--statistics"});
@@ -76,7 +70,7 @@ TEST_F(Catalogs, ReadsCharsetsWhoseCharactersHoldBackslashes) {
         "msgid \"Table\"\nmsgstr \"\x95\x5c\"\n\n"
         "msgid \"Software\"\nmsgstr \"\x83\x5c\x83t\x83g\\t\"\n");
   if (!test_support::windows_programs()) {
-    EXPECT_EQ(gettext("msgfmt", {"-o", "ja.mo", "ja.po"}).status, 0);
+    EXPECT_EQ(host("msgfmt", {"-o", "ja.mo", "ja.po"}).status, 0);
   }
   const Result result = po({"import", "--reference", "en.txt", "ja.po", "--target", "ja.tbl"});
   EXPECT_EQ(result.status, 0) << result.err;
@@ -172,8 +166,8 @@ bool line_holds(const std::string& text) {
 // was made in, and its entries read from a copy in UTF-8, which the model
 // reads (import reads catalog.po as it is).
 std::vector<CatalogEntry> Catalogs::written_back(const std::string& catalog) const {
-  EXPECT_EQ(gettext("msgunfmt", {catalog, "-o", "catalog.po"}).status, 0);
-  EXPECT_EQ(gettext("msgconv", {"-t", "UTF-8", "catalog.po", "-o", "utf8.po"}).status, 0);
+  EXPECT_EQ(host("msgunfmt", {catalog, "-o", "catalog.po"}).status, 0);
+  EXPECT_EQ(host("msgconv", {"-t", "UTF-8", "catalog.po", "-o", "utf8.po"}).status, 0);
   return entries_of(read("utf8.po"));
 }
 
@@ -258,8 +252,8 @@ TEST_F(Catalogs, ExportsTheCatalogsOfThisMachineAsMsgcatWritesThem) {
     const Result result =
         po({"export", "--reference", "original.txt", "translation.txt", "-o", "out.po"});
     ASSERT_EQ(result.status, 0) << result.err;
-    ASSERT_EQ(gettext("msgcat", {"out.po", "-o", "cat.po"}).status, 0);
-    const Result checked = gettext("msgfmt", {"-c", "--check-format", "-o", "/dev/null", "out.po"});
+    ASSERT_EQ(host("msgcat", {"out.po", "-o", "cat.po"}).status, 0);
+    const Result checked = host("msgfmt", {"-c", "--check-format", "-o", "/dev/null", "out.po"});
     EXPECT_EQ(checked.status, 0) << checked.err;
     const std::string ours = read("out.po");
     const std::string theirs = read("cat.po");

@@ -102,13 +102,6 @@ Original edited(const Original& original, unsigned seed, int edits) {
 
 class Identity : public test_support::TempDirTest {
  protected:
-  Result po(const std::vector<std::string>& args) const {
-    return test_support::run_program(test_support::po_program(), args, dir_);
-  }
-  Result gettext(const std::string& tool, const std::vector<std::string>& args) const {
-    return test_support::run_host_program(tool, args, dir_);
-  }
-
   void write_original(const std::string& stem, const Original& original) const {
     write(stem + ".txt", source_of("en.tbl", original.texts));
     write(stem + ".names", names_file_of(original));
@@ -130,8 +123,8 @@ class Identity : public test_support::TempDirTest {
             .status,
         0);
     EXPECT_EQ(po({"template", "new.txt", "--names", "new.names", "-o", "new.pot"}).status, 0);
-    EXPECT_EQ(
-        gettext("msgmerge", {"-q", "--previous", "de.po", "new.pot", "-o", "merged.po"}).status, 0);
+    EXPECT_EQ(host("msgmerge", {"-q", "--previous", "de.po", "new.pot", "-o", "merged.po"}).status,
+              0);
     const Result imported = po({"import", "--reference", "new.txt", "--names", "new.names",
                                 "merged.po", "--target", "de.tbl"});
     EXPECT_EQ(imported.status, 0) << imported.err;
@@ -238,7 +231,7 @@ TEST_F(Identity, KeepsRepeatedTextsToTheirTextsWithoutNames) {
   EXPECT_NE(read("new.pot").find("\n#: new.txt:3 new.txt:5 new.txt:7\nmsgid \"Open\"\n"),
             std::string::npos)
       << read("new.pot");
-  ASSERT_EQ(gettext("msgmerge", {"-q", "de.po", "new.pot", "-o", "merged.po"}).status, 0);
+  ASSERT_EQ(host("msgmerge", {"-q", "de.po", "new.pot", "-o", "merged.po"}).status, 0);
   const Result imported =
       po({"import", "--reference", "new.txt", "merged.po", "--target", "de.tbl"});
   EXPECT_EQ(imported.out, source_of("de.tbl", {"\xc3\x96"
@@ -291,7 +284,7 @@ TEST_F(Identity, NeverGivesAStringATranslationOfAnotherText) {
     write_translation(original);
     ASSERT_EQ(po({"export", "--reference", "old.txt", "de.txt", "-o", "de.po"}).status, 0);
     ASSERT_EQ(po({"template", "new.txt", "-o", "new.pot"}).status, 0);
-    ASSERT_EQ(gettext("msgmerge", {"-q", "de.po", "new.pot", "-o", "merged.po"}).status, 0);
+    ASSERT_EQ(host("msgmerge", {"-q", "de.po", "new.pot", "-o", "merged.po"}).status, 0);
     const Result imported =
         po({"import", "--reference", "new.txt", "merged.po", "--target", "de.tbl"});
     const Result synced = po({"sync", "--old", "old.txt", "--new", "new.txt", "de.txt"});

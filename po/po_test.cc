@@ -23,12 +23,6 @@ using test_support::po_program;
 
 class Po : public test_support::TempDirTest {
  protected:
-  Result po(const std::vector<std::string>& args) const {
-    return test_support::run_program(po_program(), args, dir_);
-  }
-  Result gettext(const std::string& tool, const std::vector<std::string>& args) const {
-    return test_support::run_host_program(tool, args, dir_);
-  }
   static std::string source_of(const std::string& table, const std::vector<std::string>& strings) {
     return test_support::source_of(table, strings);
   }
@@ -72,21 +66,21 @@ TEST_F(Po, WritesATemplateAsGettextWritesIt) {
                 "\"hhhhhhhh\"\nmsgstr \"\"\n");
   // gettext's own tools rewrite it to the same bytes, and accept it.
   write("en.pot", result.out);
-  EXPECT_EQ(gettext("msgmerge", {"-q", "en.pot", "en.pot", "-o", "merged.pot"}).status, 0);
+  EXPECT_EQ(host("msgmerge", {"-q", "en.pot", "en.pot", "-o", "merged.pot"}).status, 0);
   EXPECT_EQ(read("merged.pot"), result.out);
-  EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "/dev/null", "en.pot"}).status, 0);
+  EXPECT_EQ(host("msgfmt", {"--check", "-o", "/dev/null", "en.pot"}).status, 0);
   // Without SOURCE_DATE_EPOCH the date is the original's time: the same
   // original gives the same bytes.
   const std::string dated = po({"template", "en.txt"}).out;
   EXPECT_NE(dated.find("\"POT-Creation-Date: "), std::string::npos);
   EXPECT_EQ(po({"template", "en.txt"}).out, dated);
   // msginit fills the header, and msgfmt -c says nothing of the new file.
-  if (gettext("msginit", {"--version"}).status == 0) {
+  if (host("msginit", {"--version"}).status == 0) {
     ASSERT_EQ(
-        gettext("msginit", {"--no-translator", "-l", "de_DE.UTF-8", "-i", "en.pot", "-o", "de.po"})
+        host("msginit", {"--no-translator", "-l", "de_DE.UTF-8", "-i", "en.pot", "-o", "de.po"})
             .status,
         0);
-    const Result checked = gettext("msgfmt", {"-c", "-o", "/dev/null", "de.po"});
+    const Result checked = host("msgfmt", {"-c", "-o", "/dev/null", "de.po"});
     EXPECT_EQ(checked.status, 0);
     EXPECT_EQ(checked.err, "");
     EXPECT_NE(read("de.po").find("\"PO-Revision-Date: 2025-12-25 00:00+0000\\n\""),
@@ -97,8 +91,8 @@ TEST_F(Po, WritesATemplateAsGettextWritesIt) {
   write("en.txt", source_of("en.tbl", {"bell \x07 here \x01 and \x1f\x7f"}));
   write("en.pot", po({"template", "en.txt"}).out);
   EXPECT_NE(read("en.pot").find("msgid \"bell \\a here \x01 and \x1f\x7f\"\n"), std::string::npos);
-  EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "/dev/null", "en.pot"}).status, 0);
-  EXPECT_EQ(gettext("msgcat", {"en.pot", "-o", "cat.pot"}).status, 0);
+  EXPECT_EQ(host("msgfmt", {"--check", "-o", "/dev/null", "en.pot"}).status, 0);
+  EXPECT_EQ(host("msgcat", {"en.pot", "-o", "cat.pot"}).status, 0);
   EXPECT_EQ(read("cat.pot"), read("en.pot"));
 }
 
@@ -138,8 +132,8 @@ TEST_F(Po, ExportsAndImportsATranslationLosslessly) {
             "de.txt:10: warning: translates the text of en.txt:9 otherwise than line 9 does: "
             "exported apart, with an occurrence context, which msgmerge does not keep; only names "
             "keep copies of a text apart\n");
-  EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "de.mo", "de.po"}).status, 0);
-  const Result back = gettext("msgunfmt", {"de.mo"});
+  EXPECT_EQ(host("msgfmt", {"--check", "-o", "de.mo", "de.po"}).status, 0);
+  const Result back = host("msgunfmt", {"de.mo"});
   EXPECT_NE(back.out.find("msgctxt \"occurrence 2\"\nmsgid \"OK\"\nmsgstr \"Gut\""),
             std::string::npos)
       << back.out;
@@ -163,7 +157,7 @@ TEST_F(Po, KeepsATranslationInStepThroughMsgmerge) {
   // Inserted, deleted, moved and changed.
   write("en.txt", source_of("en.tbl", {"one", "new", "three", "six", "four", "five!"}));
   ASSERT_EQ(po({"template", "en.txt", "-o", "en.pot"}).status, 0);
-  ASSERT_EQ(gettext("msgmerge", {"-q", "de.po", "en.pot", "-o", "de.po"}).status, 0);
+  ASSERT_EQ(host("msgmerge", {"-q", "de.po", "en.pot", "-o", "de.po"}).status, 0);
   const Result result =
       po({"import", "--reference", "en.txt", "de.po", "-o", "de.txt", "--statistics"});
   EXPECT_EQ(result.status, 0);
@@ -369,7 +363,7 @@ TEST_F(Po, KeepsApartAFullTableOfTextsBuiltToCollide) {
 // msgfmt -c judges it in a c-format entry: a string that ends inside a
 // conversion and the <inttypes.h> macros included.
 TEST_F(Po, JudgesConversionsAsMsgfmtDoes) {
-  if (gettext("msgfmt", {"--version"}).status != 0) GTEST_SKIP() << "msgfmt is missing";
+  if (host("msgfmt", {"--version"}).status != 0) GTEST_SKIP() << "msgfmt is missing";
   const struct {
     const char* original;
     const char* translation;
@@ -400,7 +394,7 @@ TEST_F(Po, JudgesConversionsAsMsgfmtDoes) {
                       "#, c-format\nmsgid \"") +
               pair.original + "\"\nmsgstr \"" + pair.translation + "\"\n");
     const bool msgfmt_takes =
-        gettext("msgfmt", {"-c", "--check-format", "-o", "/dev/null", "one.po"}).status == 0;
+        host("msgfmt", {"-c", "--check-format", "-o", "/dev/null", "one.po"}).status == 0;
     write("en.txt", source_of("en.tbl", {pair.original}));
     write("de.txt", source_of("de.tbl", {pair.translation}));
     const Result linted = test_support::run_program(
@@ -619,7 +613,7 @@ TEST_F(Po, TellsApartTextsThatHashAlike) {
   EXPECT_EQ(result.out.find("occurrence"), std::string::npos) << result.out;
   // export, msgfmt, import: each its own.
   ASSERT_EQ(po({"export", "--reference", "en.txt", "de.txt", "-o", "de.po"}).status, 0);
-  EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "de.mo", "de.po"}).status, 0);
+  EXPECT_EQ(host("msgfmt", {"--check", "-o", "de.mo", "de.po"}).status, 0);
   result = po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, source_of("de.tbl", {"Ix", "Iy"}));
@@ -660,7 +654,7 @@ TEST_F(Po, ExportsWhatMsgfmtChecksAsItChecksIt) {
             "an LF, the other not\n"
             "de.txt:5: warning: exported as fuzzy: one of the string and the original ends in an "
             "LF, the other not\n");
-  const Result checked = gettext("msgfmt", {"--check", "-o", "de.mo", "de.po"});
+  const Result checked = host("msgfmt", {"--check", "-o", "de.mo", "de.po"});
   EXPECT_EQ(checked.status, 0) << checked.err;
   // The fuzzy ones come back as the fallback.
   const Result imported = po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
@@ -679,7 +673,7 @@ TEST_F(Po, ConvertsLegacyCodePagesBothWays) {
             0);
   EXPECT_NE(read("ru.po").find("msgstr \"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\""),
             std::string::npos);
-  EXPECT_EQ(gettext("msgfmt", {"--check", "-o", "/dev/null", "ru.po"}).status, 0);
+  EXPECT_EQ(host("msgfmt", {"--check", "-o", "/dev/null", "ru.po"}).status, 0);
   EXPECT_EQ(
       po({"import", "--charset=CP1251", "--reference", "en.txt", "ru.po", "--target", "ru.tbl"})
           .out,
@@ -881,7 +875,7 @@ TEST_F(Po, RefusesBadInputWithItsLine) {
   for (const auto& [entries, message] : msgfmt_refuses) {
     SCOPED_TRACE(entries);
     write("de.po", head + entries);
-    EXPECT_NE(gettext("msgfmt", {"-o", "de.mo", "de.po"}).status, 0);
+    EXPECT_NE(host("msgfmt", {"-o", "de.mo", "de.po"}).status, 0);
     const Result result = po({"import", "--reference", "en.txt", "de.po", "-o", "de.txt"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, message);
@@ -892,14 +886,14 @@ TEST_F(Po, RefusesBadInputWithItsLine) {
   write("de.po", head +
                      "#| msgid \"Helo\"\nmsgid \"Hello\"\nmsgstr \"H\\101llo\"\n\n"
                      "#~ msgid \"Gone\"\n#~ msgstr \"Weg\"\n");
-  EXPECT_EQ(gettext("msgfmt", {"-o", "de.mo", "de.po"}).status, 0);
+  EXPECT_EQ(host("msgfmt", {"-o", "de.mo", "de.po"}).status, 0);
   Result taken = po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
   EXPECT_EQ(taken.status, 0) << taken.err;
   EXPECT_EQ(taken.out, source_of("de.tbl", {"HAllo", "line\n"}));
   write("ascii.po",
         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ASCII\\n\"\n\n"
         "msgid \"Hello\"\nmsgstr \"Gr\xc3\xbc\xc3\x9f\"\n");
-  EXPECT_NE(gettext("msgfmt", {"-o", "de.mo", "ascii.po"}).status, 0);
+  EXPECT_NE(host("msgfmt", {"-o", "de.mo", "ascii.po"}).status, 0);
   taken = po({"import", "--reference", "en.txt", "ascii.po", "--target", "de.tbl"});
   EXPECT_EQ(taken.status, 1);
   EXPECT_EQ(taken.err,

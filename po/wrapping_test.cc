@@ -15,15 +15,7 @@ namespace {
 
 using test_support::Result;
 
-class Wrapping : public test_support::TempDirTest {
- protected:
-  Result po(const std::vector<std::string>& args) const {
-    return test_support::run_program(test_support::po_program(), args, dir_);
-  }
-  Result gettext(const std::string& tool, const std::vector<std::string>& args) const {
-    return test_support::run_host_program(tool, args, dir_);
-  }
-};
+class Wrapping : public test_support::TempDirTest {};
 
 // Texts whose lines break in each of the ways the line breaking rules
 // tell apart: spaces, hyphens, slashes, quotes and brackets, numbers,
@@ -125,7 +117,7 @@ TEST_F(Wrapping, WritesLinesAsMsgcatWritesThem) {
     SCOPED_TRACE(args[0]);
     const Result written = po(args);
     ASSERT_EQ(written.status, 0) << written.err;
-    const Result merged = gettext("msgcat", {"out.po", "-o", "cat.po"});
+    const Result merged = host("msgcat", {"out.po", "-o", "cat.po"});
     ASSERT_EQ(merged.status, 0) << merged.err;
     const std::string ours = read("out.po");
     const std::string theirs = read("cat.po");

@@ -80,7 +80,8 @@ Result finish_program(const Started& started);
 // the file at path, as /proc/locks shows. Returns false when none did.
 bool wait_for_lock_waiter(const std::filesystem::path& path);
 
-// A fixture with a fresh temporary directory for each test.
+// A fixture with a fresh temporary directory for each test, in which it
+// runs the programs of this tree and the host's tools.
 class TempDirTest : public testing::Test {
  protected:
   void SetUp() override;
@@ -91,6 +92,23 @@ class TempDirTest : public testing::Test {
     write_file(path(name), bytes);
   }
   std::string read(const std::string& name) const { return read_file(path(name)); }
+
+  Result dump(const std::vector<std::string>& args) const {
+    return run_program(dump_program(), args, dir_);
+  }
+  Result lint(const std::vector<std::string>& args) const {
+    return run_program(lint_program(), args, dir_);
+  }
+  Result po(const std::vector<std::string>& args) const {
+    return run_program(po_program(), args, dir_);
+  }
+  Result names(const std::vector<std::string>& args) const {
+    return run_program(names_program(), args, dir_);
+  }
+  // A tool of the host, such as gettext's msgfmt, found on PATH.
+  Result host(const std::string& tool, const std::vector<std::string>& args) const {
+    return run_host_program(tool, args, dir_);
+  }
 
   std::filesystem::path dir_;
 };
