@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "format/output.h"
+#include "format/buffered_output.h"
 
 namespace format {
 

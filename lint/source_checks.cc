@@ -6,7 +6,7 @@
 
 #include "format/utf8.h"
 #include "lint/findings.h"
-#include "platform/output.h"
+#include "platform/file_replacement.h"
 #include "source/target_check.h"
 
 namespace lint {

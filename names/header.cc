@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "format/output.h"
+#include "format/buffered_output.h"
 
 namespace names {
 

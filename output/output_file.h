@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "platform/output.h"
+#include "platform/file_replacement.h"
 
 namespace output {
 

@@ -125,9 +125,9 @@ std::int64_t position_of(File file);
 bool lock_exclusive(File file);
 bool lock_shared(File file);
 
-// Has a write past the process's file size limit fail with an error
-// instead of ending the process.
-void report_file_size_limit();
+// Ignores SIGXFSZ, so that a write past the process's file size limit
+// fails with an error, which is reported, instead of ending the process.
+void ignore_file_size_signal();
 
 // Opens the null device on each of the standard descriptors 0, 1 and 2
 // that is closed. Called first in main, before any file is opened: a file

@@ -198,7 +198,7 @@ bool lock_exclusive(File file) { return set_lock(file, Lock::kExclusive); }
 
 bool lock_shared(File file) { return set_lock(file, Lock::kShared); }
 
-void report_file_size_limit() {
+void ignore_file_size_signal() {
 #ifdef SIGXFSZ
   ::signal(SIGXFSZ, SIG_IGN);
 #endif

@@ -208,7 +208,7 @@ bool lock_exclusive(File file) { return set_lock(handle_of(file), Lock::kExclusi
 
 bool lock_shared(File file) { return set_lock(handle_of(file), Lock::kShared); }
 
-void report_file_size_limit() {}
+void ignore_file_size_signal() {}
 
 bool open_standard_descriptors() {
   const DWORD kinds[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};

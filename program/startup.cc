@@ -11,7 +11,7 @@ namespace program {
 bool start(const Program& program) {
   (void)program;
   if (!platform::open_standard_descriptors()) return false;
-  platform::report_file_size_limit();
+  platform::ignore_file_size_signal();
   platform::set_binary_mode(stdout);
   platform::set_binary_mode(stderr);
   return true;

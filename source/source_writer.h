@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/output.h"
+#include "format/buffered_output.h"
 
 namespace source {
 

@@ -3,8 +3,8 @@
 // Without a stream the buffer is all there is, and what does not fit is
 // left out whole.
 
-#ifndef TEXTBALE_FORMAT_OUTPUT_H_
-#define TEXTBALE_FORMAT_OUTPUT_H_
+#ifndef TEXTBALE_FORMAT_BUFFERED_OUTPUT_H_
+#define TEXTBALE_FORMAT_BUFFERED_OUTPUT_H_
 
 #include <cstddef>
 #include <cstdio>
@@ -43,4 +43,4 @@ bool finish_output(Output* out);
 
 }  // namespace format
 
-#endif  // TEXTBALE_FORMAT_OUTPUT_H_
+#endif  // TEXTBALE_FORMAT_BUFFERED_OUTPUT_H_

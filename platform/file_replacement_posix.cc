@@ -12,7 +12,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/output.h"
+#include "platform/file_replacement.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "format/output.h"
+#include "format/buffered_output.h"
 
 namespace format {
 

@@ -2,8 +2,8 @@
 // whole under another name and then put in the place of the one it
 // replaces, so that a stopped or failed run leaves the old file as it was.
 
-#ifndef TEXTBALE_PLATFORM_OUTPUT_H_
-#define TEXTBALE_PLATFORM_OUTPUT_H_
+#ifndef TEXTBALE_PLATFORM_FILE_REPLACEMENT_H_
+#define TEXTBALE_PLATFORM_FILE_REPLACEMENT_H_
 
 #include <cstddef>
 #include <cstdio>
@@ -77,4 +77,4 @@ void abandon_replacement(Replacement* replacement);
 
 }  // namespace platform
 
-#endif  // TEXTBALE_PLATFORM_OUTPUT_H_
+#endif  // TEXTBALE_PLATFORM_FILE_REPLACEMENT_H_

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/output.h"
+#include "platform/file_replacement.h"
 
 namespace platform {
 
