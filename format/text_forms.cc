@@ -1,12 +1,10 @@
 #include "format/text_forms.h"
 
+#include "format/byte_scan.h"
 #include "format/utf8.h"
 
 #include <bit>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <cstring>
 
 namespace format {
@@ -16,57 +14,6 @@ namespace {
 // Bytes that every form writes as they are: printable ASCII but the quote
 // and the backslash.
 bool plain(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
-
-// Marks, as bits of a 16-bit mask, the bytes among sixteen that a form
-// cannot copy as they are: every byte but printable ASCII other than the
-// quote and the backslash (special_marks), or every byte of 0x80 and above
-// (high_marks).
-#if defined(__SSE2__)
-std::uint32_t special_marks(const unsigned char* bytes) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  // One more than a printable ASCII byte is, taken as signed, above 0x20;
-  // every other byte is not.
-  const __m128i printable = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x20));
-  const __m128i quoting =
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
-  return static_cast<std::uint32_t>(
-      _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(printable, _mm_set1_epi8(-1)), quoting)));
-}
-
-std::uint32_t high_marks(const unsigned char* bytes) {
-  return static_cast<std::uint32_t>(
-      _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))));
-}
-#else
-std::uint32_t special_marks(const unsigned char* bytes) {
-  std::uint32_t marks = 0;
-  for (unsigned i = 0; i < 16; ++i) marks |= plain(bytes[i]) ? 0u : 1u << i;
-  return marks;
-}
-
-std::uint32_t high_marks(const unsigned char* bytes) {
-  std::uint32_t marks = 0;
-  for (unsigned i = 0; i < 16; ++i) marks |= bytes[i] >= 0x80 ? 1u << i : 0u;
-  return marks;
-}
-#endif
-
-// Whether bytes holds ASCII alone, looked at 64 bytes at a time.
-bool all_ascii(const unsigned char* bytes, std::size_t length) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  for (; length - i >= 64; i += 64) {
-    const __m128i* at = reinterpret_cast<const __m128i*>(bytes + i);
-    const __m128i any =
-        _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
-                     _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
-    if (_mm_movemask_epi8(any) != 0) return false;
-  }
-#endif
-  unsigned char any = 0;
-  for (; i < length; ++i) any |= bytes[i];
-  return any < 0x80;
-}
 
 bool special(unsigned char c) { return !plain(c); }
 bool high(unsigned char c) { return c >= 0x80; }
@@ -232,7 +179,7 @@ template <typename WriteSequence>
 void put_escaped(Utf8Carry* carry, Output* out, const unsigned char* bytes, std::size_t length,
                  WriteSequence write_sequence) {
   split(
-      carry, bytes, length, special_marks, special,
+      carry, bytes, length, escaped_mask, special,
       [out](const unsigned char* run, std::size_t run_length) { put(out, run, run_length); },
       [out, write_sequence](const unsigned char* sequence, std::size_t sequence_length,
                             std::int32_t code_point) {
@@ -297,7 +244,7 @@ void check_utf8(Utf8Check* check, const unsigned char* bytes, std::size_t length
   if (!check->valid) return;
   if (check->carry.length == 0 && all_ascii(bytes, length)) return;
   split(
-      &check->carry, bytes, length, high_marks, high, [](const unsigned char*, std::size_t) {},
+      &check->carry, bytes, length, high_mask, high, [](const unsigned char*, std::size_t) {},
       [check](const unsigned char*, std::size_t, std::int32_t code_point) {
         if (code_point < 0) check->valid = false;
       });

@@ -1,8 +1,6 @@
 #include "format/utf8.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "format/byte_scan.h"
 
 #include <cstdint>
 #include <cstring>
@@ -52,20 +50,7 @@ std::size_t utf8_sequence_length(const unsigned char* bytes, std::size_t length)
 std::size_t first_invalid_utf8(const unsigned char* bytes, std::size_t length) {
   std::size_t i = 0;
   while (i < length) {
-    // ASCII, sixteen bytes at a time where the processor compares so
-    // many at once, else eight.
-#if defined(__SSE2__)
-    while (i + 16 <= length &&
-           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i))) == 0) {
-      i += 16;
-    }
-#endif
-    while (i + 8 <= length) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes + i, 8);
-      if ((word & 0x8080808080808080ull) != 0) break;
-      i += 8;
-    }
+    i += ascii_prefix_length(bytes + i, length - i);
     if (i == length) break;
     const std::size_t sequence = utf8_sequence_length(bytes + i, length - i);
     if (sequence == 0) return i;

@@ -1,11 +1,9 @@
 #include "po_file/po_string.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <cstdio>
 #include <cstring>
 
+#include "format/byte_scan.h"
 #include "format/utf8.h"
 
 namespace po {
@@ -83,26 +81,22 @@ const char* text_fault(TextCheck check, const char* run, std::size_t length) {
 }
 
 // The first quote or backslash from p on, or end, noting in *high whether
-// a byte before it is 0x80 or above: sixteen bytes at a time
-// where the processor compares so many at once.
+// a byte before it is 0x80 or above: sixteen bytes at a time, then one.
 const char* quote_or_backslash(const char* p, const char* end, bool* high) {
-#if defined(__SSE2__)
-  unsigned highs = 0;
-  while (end - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
-    const unsigned block_highs = static_cast<unsigned>(_mm_movemask_epi8(v));
+  std::uint32_t highs = 0;
+  while (end - p >= static_cast<std::ptrdiff_t>(format::kScanWidth)) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(p);
+    const std::uint32_t marks = format::equal_mask(bytes, '"') | format::equal_mask(bytes, '\\');
+    const std::uint32_t block_highs = format::high_mask(bytes);
     if (marks != 0) {
       const unsigned at = static_cast<unsigned>(__builtin_ctz(marks));
       *high = *high || (highs | (block_highs & ((1u << at) - 1))) != 0;
       return p + at;
     }
     highs |= block_highs;
-    p += 16;
+    p += format::kScanWidth;
   }
   *high = *high || highs != 0;
-#endif
   unsigned char bits = 0;
   while (p != end && *p != '"' && *p != '\\') bits |= static_cast<unsigned char>(*p++);
   *high = *high || (bits & 0x80) != 0;

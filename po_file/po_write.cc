@@ -1,12 +1,10 @@
 #include "po_file/po_write.h"
+#include "format/byte_scan.h"
 #include "format/line_break.h"
 #include "format/printf_format.h"
 #include "format/text_forms.h"
 #include "format/utf8.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -57,24 +55,14 @@ struct AsciiBytes {
 };
 const AsciiBytes kAsciiBytes;
 
-// The end of the run of plain bytes from at: sixteen at a time where the
-// processor compares so many at once.
+// The end of the run of plain bytes from at: sixteen at a time, then one.
 std::size_t plain_run_end(const unsigned char* bytes, std::size_t length, std::size_t at) {
-#if defined(__SSE2__)
-  while (length - at >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-    // Above the space and below DEL, taken as signed: one more than the byte
-    // is above 0x21.
-    const __m128i printable =
-        _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x21));
-    const __m128i quoting =
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
-    const unsigned plain =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(quoting, printable)));
-    if (plain != 0xFFFF) return at + static_cast<std::size_t>(__builtin_ctz(~plain));
-    at += 16;
+  while (length - at >= format::kScanWidth) {
+    const std::uint32_t marks =
+        format::escaped_mask(bytes + at) | format::equal_mask(bytes + at, ' ');
+    if (marks != 0) return at + static_cast<std::size_t>(__builtin_ctz(marks));
+    at += format::kScanWidth;
   }
-#endif
   while (at < length && kPlainBytes.plain[bytes[at]]) ++at;
   return at;
 }
