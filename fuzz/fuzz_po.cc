@@ -69,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::FILE* out = std::tmpfile();
     require(out != nullptr);
-    po::write_po_string(out, "msgid", entry.id.bytes, entry.id.length, (entry.id.length & 1) != 0);
+    static po::PoStringBuffer buffer;
+    po::write_po_string(out, &buffer, "msgid", entry.id.bytes, entry.id.length,
+                        (entry.id.length & 1) != 0);
     std::fputs("msgstr \"\"\n", out);
     require(std::fflush(out) == 0);
     const platform::File written = fileno(out);

@@ -11,8 +11,9 @@
 #include "platform/code_page.h"
 #include "po/alignment.h"
 #include "po/matching.h"
-#include "po_file/po_read.h"
 #include "po/text_ids.h"
+#include "po_file/po_read.h"
+#include "po_file/po_write.h"
 #include "source/names_loading.h"
 #include "source/source_faults.h"
 #include "source/source_reader.h"
@@ -94,6 +95,7 @@ struct Work {
   source::LoadedNames old_names;                  // sync: the old original's names
   char note[source::kMaxNamesLineBytes];          // a name's note, read again
   char source_output[65536];                      // import and sync: the source, on its way out
+  PoStringBuffer po_string;                       // template and export: a string, written
 };
 
 // Opens request.charset into work->code_page, when it is given; reports

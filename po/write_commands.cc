@@ -11,8 +11,8 @@
 #include "format/utf8.h"
 #include "output/output_file.h"
 #include "po/commands.h"
-#include "po_file/po_write.h"
 #include "po/source_files.h"
+#include "po_file/po_write.h"
 
 namespace po {
 
@@ -77,8 +77,8 @@ bool creation_date(const SourceFile& original, char* date, std::size_t size) {
 
 // The header entry. A template's holds the fields that xgettext writes,
 // with its placeholders, for msginit to fill.
-void write_header(std::FILE* out, const source::Head& head, const char* language, const char* date,
-                  bool is_template) {
+void write_header(std::FILE* out, PoStringBuffer* buffer, const source::Head& head,
+                  const char* language, const char* date, bool is_template) {
   char text[1024];
   std::size_t used = 0;
   const auto add = [&](const char* format, const char* value) {
@@ -101,7 +101,7 @@ void write_header(std::FILE* out, const source::Head& head, const char* language
   add("%s", "Content-Type: text/plain; charset=UTF-8\n");
   add("%s", "Content-Transfer-Encoding: 8bit\n");
   std::fputs("msgid \"\"\n", out);
-  write_po_string(out, "msgstr", reinterpret_cast<const unsigned char*>(text), used, false);
+  write_po_string(out, buffer, "msgstr", reinterpret_cast<const unsigned char*>(text), used, false);
 }
 
 bool ends_in_lf(Line string) {
@@ -211,13 +211,16 @@ int write_entry(const Request& request, Work* work, const EntryPlan& plan, std::
                  fuzzy != nullptr && c_format ? ", " : "", c_format ? "c-format" : "");
   }
   if (plan.context.given) {
-    write_po_string(out, "msgctxt", reinterpret_cast<const unsigned char*>(plan.context.bytes),
-                    plan.context.length, false);
+    write_po_string(out, &work->po_string, "msgctxt",
+                    reinterpret_cast<const unsigned char*>(plan.context.bytes), plan.context.length,
+                    false);
   }
-  write_po_string(out, "msgid", reinterpret_cast<const unsigned char*>(original.bytes),
-                  original.length, c_format);
-  write_po_string(out, "msgstr", reinterpret_cast<const unsigned char*>(translation.bytes),
-                  translation.length, c_format);
+  write_po_string(out, &work->po_string, "msgid",
+                  reinterpret_cast<const unsigned char*>(original.bytes), original.length,
+                  c_format);
+  write_po_string(out, &work->po_string, "msgstr",
+                  reinterpret_cast<const unsigned char*>(translation.bytes), translation.length,
+                  c_format);
   return kDone;
 }
 
@@ -418,7 +421,7 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
   const bool dated = with_translation ? std::getenv("SOURCE_DATE_EPOCH") != nullptr &&
                                             creation_date(files.original, date, sizeof date)
                                       : creation_date(files.original, date, sizeof date);
-  write_header(out, work->original_head, request.language, dated ? date : nullptr,
+  write_header(out, &work->po_string, work->original_head, request.language, dated ? date : nullptr,
                !with_translation);
   status = write_strings(request, work, files, grouped, paired, out);
   if (status == kDone && translated > count) {

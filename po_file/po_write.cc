@@ -5,6 +5,7 @@
 #include "format/text_forms.h"
 #include "format/utf8.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -12,10 +13,6 @@
 namespace po {
 
 namespace {
-
-// The longest string written: a source line's string, every byte of it
-// escaped in four, with the quotes and line ends of its lines.
-constexpr std::size_t kMaxWritten = 16384 * 4 * 2 + 4096;
 
 // Printable ASCII bytes but the quote and the backslash, written as they are,
 // one column each.
@@ -107,14 +104,8 @@ void character_at(const unsigned char* bytes, std::size_t length, std::size_t at
   character->breaking = breaking.line_break;
 }
 
-// The text of a string and its lines, put together before one write.
-struct Written {
-  std::size_t used;
-  char bytes[kMaxWritten];
-};
-
-void add(Written* written, const char* bytes, std::size_t length) {
-  if (length > sizeof written->bytes - written->used) return;
+void add(PoStringBuffer* written, const char* bytes, std::size_t length) {
+  assert(length <= sizeof written->bytes - written->used);
   std::memcpy(written->bytes + written->used, bytes, length);
   written->used += length;
 }
@@ -248,15 +239,16 @@ void add_ascii_run(Lines* lines, const AsciiRun& run, std::size_t at) {
 // break at all stays on its keyword's line. Written straight into the
 // buffer, which holds the longest string a source line carries with every
 // byte escaped.
-void write_wrapped(Written* written, const unsigned char* bytes, std::size_t length,
+void write_wrapped(PoStringBuffer* written, const unsigned char* bytes, std::size_t length,
                    bool c_format) {
   char* const text_start = written->bytes + written->used;
-  char* const limit = written->bytes + sizeof written->bytes - 16;
   Lines lines{text_start, text_start, nullptr, 0, 0, false};
   format::LineBreakState breaking{};
   std::size_t directive_end = 0;  // the end of the directive the string is in
   const bool* const plain = c_format ? kAsciiBytes.plain_c_format : kAsciiBytes.plain;
-  for (std::size_t at = 0; at < length && limit - lines.w >= 8;) {
+  for (std::size_t at = 0; at < length;) {
+    // The buffer holds the longest string at its most bytes.
+    assert(lines.w + 16 <= written->bytes + sizeof written->bytes);
     const unsigned char byte = bytes[at];
     // ASCII written as it is: the bytes up to the first that is no space
     // (and no hyphen behind a Hebrew letter) through the breaker, the rest
@@ -264,7 +256,6 @@ void write_wrapped(Written* written, const unsigned char* bytes, std::size_t len
     if (plain[byte]) {
       std::size_t end = at + 1;
       while (end < length && plain[bytes[end]]) ++end;
-      if (static_cast<std::size_t>(limit - lines.w) < 3 * (end - at) + 8) break;
       bool settled = false;
       while (at < end && !settled) {
         const unsigned char b = bytes[at];
@@ -328,9 +319,10 @@ bool po_can_carry(const unsigned char* bytes, std::size_t length) {
   return std::memchr(bytes, 0, length) == nullptr && std::memchr(bytes, 0x04, length) == nullptr;
 }
 
-void write_po_string(std::FILE* out, const char* keyword, const unsigned char* bytes,
-                     std::size_t length, bool c_format) {
-  static Written written;
+void write_po_string(std::FILE* out, PoStringBuffer* buffer, const char* keyword,
+                     const unsigned char* bytes, std::size_t length, bool c_format) {
+  assert(length <= kMaxPoString && std::strlen(keyword) < 64);
+  PoStringBuffer& written = *buffer;
   written.used = 0;
   // One line when it fits and no LF but the last ends a line inside it.
   std::size_t width = 0;

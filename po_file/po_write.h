@@ -18,15 +18,27 @@ namespace po {
 // The widest line gettext's tools write.
 inline constexpr std::size_t kPageWidth = 79;
 
+// The longest string written: a source line's.
+inline constexpr std::size_t kMaxPoString = 16384;
+
+// A string put together before its one write: escaped, at most two bytes
+// a byte, and wrapped, at most three more for each line, of which a \n
+// may end one a byte; with the keyword and quotes.
+struct PoStringBuffer {
+  std::size_t used;                     // bytes so far
+  char bytes[5 * kMaxPoString + 4096];  // the keyword and the string's lines
+};
+
 // Whether bytes can be carried by a PO string: no NUL, and no 0x04, which
 // gettext takes for the separator of a context.
 bool po_can_carry(const unsigned char* bytes, std::size_t length);
 
-// Writes keyword and the string, wrapped, each line ended by LF; the
-// directives of a c_format string are kept whole. The bytes must be UTF-8
-// for the widths to be right; po_can_carry must hold.
-void write_po_string(std::FILE* out, const char* keyword, const unsigned char* bytes,
-                     std::size_t length, bool c_format);
+// Writes keyword and the string, wrapped, each line ended by LF, put
+// together in buffer; the directives of a c_format string are kept whole.
+// The bytes, at most kMaxPoString, must be UTF-8 for the widths to be
+// right; po_can_carry must hold.
+void write_po_string(std::FILE* out, PoStringBuffer* buffer, const char* keyword,
+                     const unsigned char* bytes, std::size_t length, bool c_format);
 
 // Writes a comment line: marker ("#.") and the text, with each control
 // byte, which no comment line can hold, written as a space.
