@@ -41,7 +41,7 @@ TEST(SourceWriter, SaysWhichStringsCanStandOnALine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.string.substr(0, 20));
     EXPECT_EQ(source::string_line_fault(bytes_of(c.string), c.string.size()), c.fault);
-    for (std::size_t piece : {1, 2, 7}) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
       source::StringLineCheck check{};
       for (std::size_t at = 0; at < c.string.size(); at += piece) {
         const std::size_t n = std::min(piece, c.string.size() - at);
