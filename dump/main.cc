@@ -15,6 +15,7 @@
 #include "output/apart.h"
 #include "platform/file.h"
 #include "platform/memory.h"
+#include "program/command_line.h"
 #include "program/startup.h"
 #include "source/names_file.h"
 #include "textbale/table_reader.h"
@@ -150,26 +151,6 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
   return 0;
 }
 
-const options::Option kOptions[] = {
-    {"help", 'h', false}, {"version", 0, false}, {"list", 0, false},
-    {"check", 0, false},  {"json", 0, false},    {"statistics", 0, false},
-    {"embed", 0, true},   {"target", 0, true},   {"charset", 0, true},
-};
-
-// The options by their place in kOptions.
-enum Option : std::size_t {
-  kOptionHelp,
-  kOptionVersion,
-  kOptionList,
-  kOptionCheck,
-  kOptionJson,
-  kOptionStatistics,
-  kOptionEmbed,
-  kOptionTarget,
-  kOptionCharset,
-};
-static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionCharset + 1);
-
 // What the command line asks for.
 struct Request {
   bool list;                // --list
@@ -185,49 +166,36 @@ struct Request {
 // Reads the command line into request. Returns -1 to go on, or the exit
 // status to end with.
 int read_command_line(int argc, char** argv, Request* request) {
+  const options::Option bound[] = {
+      program::kHelpOption,
+      program::kVersionOption,
+      options::flag_option("list", &request->list),
+      options::flag_option("check", &request->check),
+      options::flag_option("json", &request->json),
+      options::flag_option("statistics", &request->statistics),
+      options::value_option("embed", &request->embed_id),
+      options::value_option("target", &request->target_name),
+      options::value_option("charset", &request->charset),
+  };
   options::Reader reader;
-  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  options::start_reading(&reader, argc, argv, bound, sizeof bound / sizeof bound[0]);
   options::Item item;
-  for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
-    const char* what = nullptr;
-    const char* argument = nullptr;
-    if (options::usage_problem(read, item, &what, &argument)) return usage_error(what, argument);
-    if (read == options::Read::kOperand) {
-      if (request->path != nullptr) {
-        return usage_error("one table at a time; extra argument: ", item.value);
-      }
-      request->path = item.value;
-      continue;
-    }
-    switch (static_cast<Option>(options::index_of(reader, item))) {
-      case kOptionHelp:
-        return program::write_help(kStartup, &print_usage);
-      case kOptionVersion:
-        return program::write_version(kStartup, kVersion);
-      case kOptionList:
-        request->list = true;
+  for (int status = -1;;) {
+    switch (program::next_argument(kStartup, {&print_usage, kVersion}, &reader, &item, &status)) {
+      case program::Argument::kExit:
+        return status;
+      case program::Argument::kEnd:
+        return -1;
+      case program::Argument::kOperand:
+        if (request->path != nullptr) {
+          return usage_error("one table at a time; extra argument: ", item.value);
+        }
+        request->path = item.value;
         break;
-      case kOptionCheck:
-        request->check = true;
-        break;
-      case kOptionJson:
-        request->json = true;
-        break;
-      case kOptionStatistics:
-        request->statistics = true;
-        break;
-      case kOptionEmbed:
-        request->embed_id = item.value;
-        break;
-      case kOptionTarget:
-        request->target_name = item.value;
-        break;
-      case kOptionCharset:
-        request->charset = item.value;
+      case program::Argument::kOption:
         break;
     }
   }
-  return -1;
 }
 
 // The mode the request asks for, its options checked against it. Returns

@@ -13,6 +13,7 @@
 #include "output/apart.h"
 #include "platform/file.h"
 #include "platform/memory.h"
+#include "program/command_line.h"
 #include "program/startup.h"
 #include "textbale/table_file.h"
 #include "textbale_version.h"
@@ -82,36 +83,6 @@ void unreadable(const char* path, int why) {
   diagnostics::report_system_error(kProgram, path, why);
 }
 
-const options::Option kOptions[] = {
-    {"help", 'h', false},   {"version", 0, false},       {"strict", 0, false},
-    {"json", 0, false},     {"sarif", 0, false},         {"github", 0, false},
-    {"utf8", 0, false},     {"no-table-file", 0, false}, {"statistics", 0, false},
-    {"reference", 0, true}, {"ignore", 0, true},         {"names", 0, true},
-    {"po-lines", 0, true},  {"base-table", 0, true},     {"complete", 0, false},
-    {"prefix", 0, true},
-};
-
-// The options by their place in kOptions.
-enum Option : std::size_t {
-  kOptionHelp,
-  kOptionVersion,
-  kOptionStrict,
-  kOptionJson,
-  kOptionSarif,
-  kOptionGithub,
-  kOptionUtf8,
-  kOptionNoTableFile,
-  kOptionStatistics,
-  kOptionReference,
-  kOptionIgnore,
-  kOptionNames,
-  kOptionPoLines,
-  kOptionBaseTable,
-  kOptionComplete,
-  kOptionPrefix,
-};
-static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionPrefix + 1);
-
 // What the command line asks for.
 struct Request {
   lint::Options options;                          // what each source is checked for
@@ -128,6 +99,34 @@ struct Request {
   std::size_t source_count;  // sources named
 };
 
+// What the options that are neither flags nor values do.
+enum Action : int { kJson = 1, kSarif, kGithub, kNoTableFile, kBaseTable, kPrefix, kIgnore };
+
+// The options, bound to what they set in request.
+struct OptionTable {
+  options::Option of[16];
+};
+OptionTable options_of(Request* request) {
+  return OptionTable{{
+      program::kHelpOption,
+      program::kVersionOption,
+      options::flag_option("strict", &request->strict),
+      options::action_option("json", kJson),
+      options::action_option("sarif", kSarif),
+      options::action_option("github", kGithub),
+      options::flag_option("utf8", &request->options.utf8),
+      options::action_option("no-table-file", kNoTableFile),
+      options::flag_option("statistics", &request->statistics),
+      options::value_option("reference", &request->options.reference),
+      options::action_option("ignore", kIgnore, true),
+      options::value_option("names", &request->names),
+      options::value_option("po-lines", &request->po_lines),
+      options::action_option("base-table", kBaseTable, true),
+      options::flag_option("complete", &request->options.complete),
+      options::action_option("prefix", kPrefix, true),
+  }};
+}
+
 // Takes the warning that --ignore names. Returns -1 to go on, or the exit
 // status of a usage error.
 int take_ignored(const char* name, Request* request) {
@@ -139,112 +138,88 @@ int take_ignored(const char* name, Request* request) {
   return -1;
 }
 
+// Takes an option that does more than set a flag or keep a value. Returns
+// -1 to go on, or the exit status of a usage error.
+int take_action(const options::Item& item, Request* request, int* styles) {
+  switch (item.option->action) {
+    case kJson:
+    case kSarif:
+    case kGithub:
+      request->style = item.option->action == kJson    ? lint::Style::kJson
+                       : item.option->action == kSarif ? lint::Style::kSarif
+                                                       : lint::Style::kGithub;
+      ++*styles;
+      return -1;
+    case kNoTableFile:
+      request->options.table_file = false;
+      return -1;
+    case kBaseTable:
+      if (request->base_count == lint::kMaxBaseTables) {
+        return usage_error("more than 3 base tables, the forms a language has beyond its own: ",
+                           item.value);
+      }
+      request->base_tables[request->base_count++] = item.value;
+      return -1;
+    case kPrefix:
+      if (!source::is_prefix(item.value)) {
+        return usage_error("--prefix takes an identifier that is not reserved, or nothing, not ",
+                           item.value);
+      }
+      request->prefix = item.value;
+      return -1;
+    case kIgnore:
+      return take_ignored(item.value, request);
+    default:
+      return -1;
+  }
+}
+
+// Whether the options read go together. Returns -1 when they do, or the
+// exit status of a usage error.
+int check_request(const Request& request, int styles) {
+  if (request.source_count == 0) return usage_error("no source given", "");
+  if (styles > 1) return usage_error("--json, --sarif and --github exclude each other", "");
+  if (request.statistics && request.options.reference == nullptr) {
+    return usage_error("--statistics goes with --reference", "");
+  }
+  if (request.po_lines != nullptr &&
+      (request.options.reference == nullptr || request.source_count != 1)) {
+    return usage_error("--po-lines goes with --reference and one SOURCE", "");
+  }
+  if (request.prefix != nullptr && request.names == nullptr) {
+    return usage_error("--prefix goes with --names", "");
+  }
+  if (request.options.complete && request.po_lines == nullptr) {
+    return usage_error("--complete goes with --po-lines", "");
+  }
+  if (request.statistics &&
+      (request.style == lint::Style::kSarif || request.style == lint::Style::kGithub)) {
+    return usage_error("--statistics writes text or --json, not ",
+                       request.style == lint::Style::kSarif ? "--sarif" : "--github");
+  }
+  return -1;
+}
+
 // Reads the command line into request. Returns -1 to go on, or the exit
 // status to end with.
 int read_command_line(int argc, char** argv, Request* request) {
+  const OptionTable table = options_of(request);
   options::Reader reader;
-  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  options::start_reading(&reader, argc, argv, table.of, sizeof table.of / sizeof table.of[0]);
   options::Item item;
   int styles = 0;
-  for (;;) {
-    const options::Read read = options::read_next(&reader, &item);
-    switch (read) {
-      case options::Read::kEnd:
-        if (request->source_count == 0) return usage_error("no source given", "");
-        if (styles > 1) return usage_error("--json, --sarif and --github exclude each other", "");
-        if (request->statistics && request->options.reference == nullptr) {
-          return usage_error("--statistics goes with --reference", "");
-        }
-        if (request->po_lines != nullptr &&
-            (request->options.reference == nullptr || request->source_count != 1)) {
-          return usage_error("--po-lines goes with --reference and one SOURCE", "");
-        }
-        if (request->prefix != nullptr && request->names == nullptr) {
-          return usage_error("--prefix goes with --names", "");
-        }
-        if (request->options.complete && request->po_lines == nullptr) {
-          return usage_error("--complete goes with --po-lines", "");
-        }
-        if (request->statistics &&
-            (request->style == lint::Style::kSarif || request->style == lint::Style::kGithub)) {
-          return usage_error("--statistics writes text or --json, not ",
-                             request->style == lint::Style::kSarif ? "--sarif" : "--github");
-        }
-        return -1;
-      case options::Read::kOperand:
+  for (int status = -1;;) {
+    switch (program::next_argument(kStartup, {&print_usage, kVersion}, &reader, &item, &status)) {
+      case program::Argument::kExit:
+        return status;
+      case program::Argument::kEnd:
+        return check_request(*request, styles);
+      case program::Argument::kOperand:
         ++request->source_count;
         break;
-      case options::Read::kUnknown:
-      case options::Read::kMissingValue:
-      case options::Read::kUnwantedValue: {
-        const char* what = nullptr;
-        const char* argument = nullptr;
-        options::usage_problem(read, item, &what, &argument);
-        return usage_error(what, argument);
-      }
-      case options::Read::kOption:
-        switch (static_cast<Option>(options::index_of(reader, item))) {
-          case kOptionHelp:
-            return program::write_help(kStartup, &print_usage);
-          case kOptionVersion:
-            return program::write_version(kStartup, kVersion);
-          case kOptionStrict:
-            request->strict = true;
-            break;
-          case kOptionJson:
-            request->style = lint::Style::kJson;
-            ++styles;
-            break;
-          case kOptionSarif:
-            request->style = lint::Style::kSarif;
-            ++styles;
-            break;
-          case kOptionGithub:
-            request->style = lint::Style::kGithub;
-            ++styles;
-            break;
-          case kOptionUtf8:
-            request->options.utf8 = true;
-            break;
-          case kOptionNoTableFile:
-            request->options.table_file = false;
-            break;
-          case kOptionStatistics:
-            request->statistics = true;
-            break;
-          case kOptionReference:
-            request->options.reference = item.value;
-            break;
-          case kOptionNames:
-            request->names = item.value;
-            break;
-          case kOptionPoLines:
-            request->po_lines = item.value;
-            break;
-          case kOptionBaseTable:
-            if (request->base_count == lint::kMaxBaseTables) {
-              return usage_error(
-                  "more than 3 base tables, the forms a language has beyond its own: ", item.value);
-            }
-            request->base_tables[request->base_count++] = item.value;
-            break;
-          case kOptionComplete:
-            request->options.complete = true;
-            break;
-          case kOptionPrefix:
-            if (!source::is_prefix(item.value)) {
-              return usage_error(
-                  "--prefix takes an identifier that is not reserved, or nothing, not ",
-                  item.value);
-            }
-            request->prefix = item.value;
-            break;
-          case kOptionIgnore: {
-            const int refused = take_ignored(item.value, request);
-            if (refused >= 0) return refused;
-            break;
-          }
-        }
+      case program::Argument::kOption:
+        status = take_action(item, request, &styles);
+        if (status >= 0) return status;
         break;
     }
   }
@@ -252,7 +227,8 @@ int read_command_line(int argc, char** argv, Request* request) {
 
 // Whether standard output, where it is a regular file, is none of the files
 // the lint reads.
-bool output_apart(const Request& request, int argc, char** argv) {
+bool output_apart(Request* bound, int argc, char** argv) {
+  const Request& request = *bound;
   const output::NamedFile standard_output[] = {{nullptr, "standard output"}};
   output::NamedFile inputs[3 + lint::kMaxBaseTables] = {
       {request.options.reference, "the original"},
@@ -264,8 +240,9 @@ bool output_apart(const Request& request, int argc, char** argv) {
     inputs[count++] = {request.base_tables[i], "the base table"};
   }
   if (!output::outputs_apart(kProgram, inputs, count, standard_output, 1)) return false;
+  const OptionTable table = options_of(bound);
   options::Reader reader;
-  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  options::start_rereading(&reader, argc, argv, table.of, sizeof table.of / sizeof table.of[0]);
   options::Item item;
   for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
     if (read != options::Read::kOperand) continue;
@@ -286,7 +263,7 @@ int main(int argc, char** argv) {
   request.style = lint::Style::kLines;
   const int ended = read_command_line(argc, argv, &request);
   if (ended >= 0) return ended;
-  if (!output_apart(request, argc, argv)) return kBadUsage;
+  if (!output_apart(&request, argc, argv)) return kBadUsage;
 
   void* memory = platform::take_work_memory(sizeof(lint::Work));
   if (memory == nullptr) {
@@ -350,8 +327,9 @@ int main(int argc, char** argv) {
     lint::check_names_count(&work.names, original.string_count, options.reference);
   }
   // The sources, read from the command line a second time, in order.
+  const OptionTable table = options_of(&request);
   options::Reader reader;
-  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  options::start_rereading(&reader, argc, argv, table.of, sizeof table.of / sizeof table.of[0]);
   options::Item item;
   for (options::Read read;
        status == 0 && (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {

@@ -14,6 +14,7 @@
 #include "platform/file.h"
 #include "platform/input.h"
 #include "platform/memory.h"
+#include "program/command_line.h"
 #include "program/startup.h"
 #include "source/names_file.h"
 #include "source/names_loading.h"
@@ -56,16 +57,6 @@ int usage_error(const char* what, const char* argument) {
   return diagnostics::report_usage_error(kProgram, what, argument);
 }
 
-const options::Option kOptions[] = {
-    {"help", 'h', false},
-    {"version", 0, false},
-    {"prefix", 0, true},
-    {"output", 'o', true},
-};
-
-enum Option : std::size_t { kOptionHelp, kOptionVersion, kOptionPrefix, kOptionOutput };
-static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionOutput + 1);
-
 // What the command line asks for.
 struct Request {
   const char* prefix;    // before every name
@@ -77,49 +68,37 @@ struct Request {
 // Reads the command line into request. Returns -1 to go on, or the exit
 // status to end with.
 int read_command_line(int argc, char** argv, Request* request) {
+  const options::Option bound[] = {
+      program::kHelpOption,
+      program::kVersionOption,
+      options::value_option("prefix", &request->prefix),
+      options::Option{"output", 'o', true, nullptr, &request->output, 0},
+  };
   options::Reader reader;
-  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  options::start_reading(&reader, argc, argv, bound, sizeof bound / sizeof bound[0]);
   options::Item item;
   int operands = 0;
-  for (;;) {
-    const options::Read read = options::read_next(&reader, &item);
-    switch (read) {
-      case options::Read::kEnd:
+  for (int status = -1;;) {
+    switch (program::next_argument(kStartup, {&print_usage, kVersion}, &reader, &item, &status)) {
+      case program::Argument::kExit:
+        return status;
+      case program::Argument::kOperand:
+        if (operands < 2) (operands == 0 ? request->names : request->original) = item.value;
+        ++operands;
+        break;
+      case program::Argument::kOption:
+        break;
+      case program::Argument::kEnd:
         if (operands != 2) return usage_error("give the names file and its ORIGINAL", "");
         if (!source::is_prefix(request->prefix)) {
           return usage_error("--prefix takes an identifier that is not reserved, or nothing, not ",
                              request->prefix);
         }
+        if (request->output != nullptr) request->output = output::output_path(request->output);
         if (request->output != nullptr && !output::check_output_path(kProgram, request->output)) {
           return kUsage;
         }
         return -1;
-      case options::Read::kOperand:
-        if (operands < 2) (operands == 0 ? request->names : request->original) = item.value;
-        ++operands;
-        break;
-      case options::Read::kUnknown:
-      case options::Read::kMissingValue:
-      case options::Read::kUnwantedValue: {
-        const char* what = nullptr;
-        const char* argument = nullptr;
-        options::usage_problem(read, item, &what, &argument);
-        return usage_error(what, argument);
-      }
-      case options::Read::kOption:
-        switch (static_cast<Option>(options::index_of(reader, item))) {
-          case kOptionHelp:
-            return program::write_help(kStartup, &print_usage);
-          case kOptionVersion:
-            return program::write_version(kStartup, kVersion);
-          case kOptionPrefix:
-            request->prefix = item.value;
-            break;
-          case kOptionOutput:
-            request->output = output::output_path(item.value);
-            break;
-        }
-        break;
     }
   }
 }

@@ -6,8 +6,31 @@ namespace options {
 
 void start_reading(Reader* reader, int argc, char** argv, const Option* options,
                    std::size_t option_count) {
-  *reader = Reader{argc, argv, options, option_count, 1, false};
+  *reader = Reader{argc, argv, options, option_count, 1, false, true};
 }
+
+void start_rereading(Reader* reader, int argc, char** argv, const Option* options,
+                     std::size_t option_count) {
+  *reader = Reader{argc, argv, options, option_count, 1, false, false};
+}
+
+namespace {
+
+// Sets what an option read is bound to.
+Read taken(const Reader& reader, const Option& option, const char* value) {
+  if ((option.flag != nullptr || option.value != nullptr) && !reader.binds) return Read::kSet;
+  if (option.flag != nullptr) {
+    *option.flag = true;
+    return Read::kSet;
+  }
+  if (option.value != nullptr) {
+    *option.value = value;
+    return Read::kSet;
+  }
+  return Read::kOption;
+}
+
+}  // namespace
 
 Read read_next(Reader* reader, Item* item) {
   *item = Item{nullptr, nullptr};
@@ -35,12 +58,12 @@ Read read_next(Reader* reader, Item* item) {
     item->option = &option;
     if (equals != nullptr) {
       item->value = equals + 1;
-      return option.takes_value ? Read::kOption : Read::kUnwantedValue;
+      return option.takes_value ? taken(*reader, option, item->value) : Read::kUnwantedValue;
     }
-    if (!option.takes_value) return Read::kOption;
+    if (!option.takes_value) return taken(*reader, option, nullptr);
     if (reader->next >= reader->argc) return Read::kMissingValue;
     item->value = reader->argv[reader->next++];
-    return Read::kOption;
+    return taken(*reader, option, item->value);
   }
   item->value = argument;
   return Read::kUnknown;
@@ -60,6 +83,7 @@ bool usage_problem(Read read, const Item& item, const char** what, const char** 
       *what = item.option->name;
       *argument = " takes no value";
       return true;
+    case Read::kSet:
     case Read::kOption:
     case Read::kOperand:
     case Read::kEnd:

@@ -9,12 +9,32 @@
 
 namespace options {
 
-// One option a program takes.
+// One option a program takes, bound to what it sets: a flag, a value, or
+// else a number of the program's own for what it does itself.
 struct Option {
-  const char* name;  // the long name without its dashes, such as "reference"
-  char letter;       // its one-letter form, such as 'h', or 0
-  bool takes_value;  // whether a value follows
+  const char* name;    // the long name without its dashes, such as "reference"
+  char letter;         // its one-letter form, such as 'h', or 0
+  bool takes_value;    // whether a value follows
+  bool* flag;          // set when the option is read, or nullptr
+  const char** value;  // takes the option's value when it is read, or nullptr
+  int action;          // for neither: what the program does, its own number
 };
+
+// An option that sets a flag.
+constexpr Option flag_option(const char* name, bool* flag) {
+  return Option{name, 0, false, flag, nullptr, 0};
+}
+
+// An option whose value is kept.
+constexpr Option value_option(const char* name, const char** value) {
+  return Option{name, 0, true, nullptr, value, 0};
+}
+
+// An option the program acts on itself.
+constexpr Option action_option(const char* name, int action, bool takes_value = false,
+                               char letter = 0) {
+  return Option{name, letter, takes_value, nullptr, nullptr, action};
+}
 
 // Where a reading of the command line stands.
 struct Reader {
@@ -24,10 +44,12 @@ struct Reader {
   std::size_t option_count;  // how many
   int next;                  // the argument read next
   bool options_done;         // -- was read: all that follows is operands
+  bool binds;                // options set what they are bound to
 };
 
 enum class Read {
-  kOption,         // item.option, with item.value when it takes one
+  kSet,            // item.option, which set its flag or took its value
+  kOption,         // item.option, an action, with item.value when it takes one
   kOperand,        // item.value
   kEnd,            // nothing more
   kUnknown,        // item.value is an option the program does not take
@@ -45,14 +67,13 @@ struct Item {
 void start_reading(Reader* reader, int argc, char** argv, const Option* options,
                    std::size_t option_count);
 
+// Starts reading the command line again, for its operands: options are
+// read past, and set nothing.
+void start_rereading(Reader* reader, int argc, char** argv, const Option* options,
+                     std::size_t option_count);
+
 // Reads the next option or operand.
 Read read_next(Reader* reader, Item* item);
-
-// The place in the reader's options of the option read, for a program's
-// switch over its own enumeration of them.
-inline std::size_t index_of(const Reader& reader, const Item& item) {
-  return static_cast<std::size_t>(item.option - reader.options);
-}
 
 // For a read that is a usage error, sets its message as two parts to print
 // one behind the other ("unknown option: ", "--bogus") and returns true.

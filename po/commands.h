@@ -31,14 +31,13 @@ inline constexpr int kUsage = diagnostics::kUsageStatus;
 
 // What the command line asks for.
 struct Request {
-  const char* original;      // the original source
+  const char* original;      // the original source; of sync, the new one (--new)
   const char* translation;   // export: the translated source
   const char* po_file;       // import: the PO file
   const char* output;        // -o FILE, or nullptr for standard output
   const char* language;      // export: --language, or nullptr
   const char* target;        // import: --target, or nullptr
   const char* old_original;  // sync: --old, the original the translation follows
-  const char* new_original;  // sync: --new, the original it is carried over to
   const char* charset;       // the code page of the sources, or nullptr for UTF-8
   const char* names;         // template, export, import: the original's names file
   const char* old_names;     // sync: the names file of the old original

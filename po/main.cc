@@ -12,6 +12,7 @@
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "po/commands.h"
+#include "program/command_line.h"
 #include "program/startup.h"
 #include "source/source_reader.h"
 #include "textbale_version.h"
@@ -75,142 +76,97 @@ bool valid_target(const char* target) {
   return true;
 }
 
-const options::Option kOptions[] = {
-    {"help", 'h', false},   {"version", 0, false},  {"output", 'o', true}, {"reference", 0, true},
-    {"language", 0, true},  {"target", 0, true},    {"fallback", 0, true}, {"statistics", 0, false},
-    {"old", 0, true},       {"new", 0, true},       {"charset", 0, true},  {"names", 0, true},
-    {"old-names", 0, true}, {"new-names", 0, true}, {"lines", 0, true},
+// What the command line names besides the request's own fields.
+struct CommandLine {
+  const char* command;       // the first operand
+  const char* operands[2];   // the ones behind it
+  int operand_count;         // how many
+  const char* output;        // -o FILE, - for standard output
+  const char* fallback;      // --fallback, checked once read
+  const char* new_original;  // sync: --new, which becomes the request's original
 };
 
-// The options by their place in kOptions.
-enum Option : unsigned {
-  kOptionHelp,
-  kOptionVersion,
-  kOptionOutput,
-  kOptionReference,
-  kOptionLanguage,
-  kOptionTarget,
-  kOptionFallback,
-  kOptionStatistics,
-  kOptionOld,
-  kOptionNew,
-  kOptionCharset,
-  kOptionNames,
-  kOptionOldNames,
-  kOptionNewNames,
-  kOptionLines,
+// The options, bound to what they set.
+struct OptionTable {
+  options::Option of[15];
 };
-static_assert(sizeof kOptions / sizeof kOptions[0] == kOptionLines + 1);
+OptionTable options_of(po::Request* request, CommandLine* line) {
+  return OptionTable{{
+      program::kHelpOption,
+      program::kVersionOption,
+      options::Option{"output", 'o', true, nullptr, &line->output, 0},
+      options::value_option("reference", &request->original),
+      options::value_option("language", &request->language),
+      options::value_option("target", &request->target),
+      options::value_option("fallback", &line->fallback),
+      options::flag_option("statistics", &request->statistics),
+      options::value_option("old", &request->old_original),
+      options::value_option("new", &line->new_original),
+      options::value_option("charset", &request->charset),
+      options::value_option("names", &request->names),
+      options::value_option("old-names", &request->old_names),
+      options::value_option("new-names", &request->new_names),
+      options::value_option("lines", &request->lines),
+  }};
+}
 
-constexpr unsigned bit(Option option) { return 1u << option; }
+// Whether an option bound to a flag or a value was given.
+bool given(const options::Option& option) {
+  return option.flag != nullptr ? *option.flag
+                                : option.value != nullptr && *option.value != nullptr;
+}
 
 // The commands, the options each takes, and what runs it.
 struct Command {
   const char* name;                                        // as typed
-  unsigned options;                                        // the bits of the options it takes
+  const char* options;                                     // the options it takes, each in spaces
   int (*run)(const po::Request& request, po::Work* work);  // the command itself
 };
 const Command kCommands[] = {
-    {"template", bit(kOptionOutput) | bit(kOptionCharset) | bit(kOptionNames), po::write_template},
-    {"export",
-     bit(kOptionReference) | bit(kOptionOutput) | bit(kOptionLanguage) | bit(kOptionCharset) |
-         bit(kOptionNames),
-     po::write_export},
-    {"import",
-     bit(kOptionReference) | bit(kOptionOutput) | bit(kOptionTarget) | bit(kOptionFallback) |
-         bit(kOptionStatistics) | bit(kOptionCharset) | bit(kOptionNames) | bit(kOptionLines),
-     po::import_po},
-    {"sync",
-     bit(kOptionOld) | bit(kOptionNew) | bit(kOptionOutput) | bit(kOptionFallback) |
-         bit(kOptionCharset) | bit(kOptionOldNames) | bit(kOptionNewNames),
-     po::sync_translation},
+    {"template", " output charset names ", po::write_template},
+    {"export", " reference output language charset names ", po::write_export},
+    {"import", " reference output target fallback statistics charset names lines ", po::import_po},
+    {"sync", " old new output fallback charset old-names new-names ", po::sync_translation},
 };
 
-// What the command line names besides its options.
-struct CommandLine {
-  const char* command;      // the first operand
-  const char* operands[2];  // the ones behind it
-  int operand_count;        // how many
-  unsigned given;           // the bits of the options given
-};
+// Whether a command takes an option.
+bool takes(const Command& command, const char* option) {
+  char spaced[32];
+  std::snprintf(spaced, sizeof spaced, " %s ", option);
+  return std::strstr(command.options, spaced) != nullptr;
+}
 
-// Reads the options into request and the operands into line. Returns -1
-// to go on, or the exit status to end with.
-int read_options(int argc, char** argv, po::Request* request, CommandLine* line) {
+// Reads the options into request and line and the operands into line.
+// Returns -1 to go on, or the exit status to end with.
+int read_options(int argc, char** argv, const OptionTable& table, CommandLine* line) {
   options::Reader reader;
-  options::start_reading(&reader, argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  options::start_reading(&reader, argc, argv, table.of, sizeof table.of / sizeof table.of[0]);
   options::Item item;
-  for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
-    const char* what = nullptr;
-    const char* argument = nullptr;
-    if (options::usage_problem(read, item, &what, &argument)) return usage_error(what, argument);
-    if (read == options::Read::kOperand) {
-      if (line->command == nullptr) {
-        line->command = item.value;
-      } else if (line->operand_count < 2) {
-        line->operands[line->operand_count++] = item.value;
-      } else {
-        return usage_error("extra argument: ", item.value);
-      }
-      continue;
-    }
-    const Option option = static_cast<Option>(options::index_of(reader, item));
-    line->given |= bit(option);
-    switch (option) {
-      case kOptionHelp:
-        return program::write_help(kStartup, &print_usage);
-      case kOptionVersion:
-        return program::write_version(kStartup, kVersion);
-      case kOptionOutput:
-        request->output = output::output_path(item.value);
+  for (int status = -1;;) {
+    switch (program::next_argument(kStartup, {&print_usage, kVersion}, &reader, &item, &status)) {
+      case program::Argument::kExit:
+        return status;
+      case program::Argument::kEnd:
+        return -1;
+      case program::Argument::kOption:  // every option of its own is bound
         break;
-      case kOptionReference:
-        request->original = item.value;
-        break;
-      case kOptionLanguage:
-        request->language = item.value;
-        break;
-      case kOptionTarget:
-        request->target = item.value;
-        break;
-      case kOptionFallback:
-        if (std::strcmp(item.value, "empty") != 0 && std::strcmp(item.value, "original") != 0) {
-          return usage_error("--fallback takes original or empty, not ", item.value);
+      case program::Argument::kOperand:
+        if (line->command == nullptr) {
+          line->command = item.value;
+        } else if (line->operand_count < 2) {
+          line->operands[line->operand_count++] = item.value;
+        } else {
+          return usage_error("extra argument: ", item.value);
         }
-        request->fallback_empty = std::strcmp(item.value, "empty") == 0;
-        break;
-      case kOptionStatistics:
-        request->statistics = true;
-        break;
-      case kOptionOld:
-        request->old_original = item.value;
-        break;
-      case kOptionNew:
-        request->new_original = item.value;
-        break;
-      case kOptionCharset:
-        request->charset = item.value;
-        break;
-      case kOptionNames:
-        request->names = item.value;
-        break;
-      case kOptionOldNames:
-        request->old_names = item.value;
-        break;
-      case kOptionNewNames:
-        request->new_names = item.value;
-        break;
-      case kOptionLines:
-        request->lines = item.value;
         break;
     }
   }
-  return -1;
 }
 
 // The command the line names, its options checked, its operands taken into
 // request. Returns -1 to go on, or the exit status to end with.
-int take_command(const CommandLine& line, po::Request* request, const Command** chosen) {
+int take_command(const CommandLine& line, const OptionTable& table, po::Request* request,
+                 const Command** chosen) {
   if (line.command == nullptr) return usage_error("no command given", "");
   *chosen = nullptr;
   for (const Command& known : kCommands) {
@@ -219,23 +175,30 @@ int take_command(const CommandLine& line, po::Request* request, const Command** 
   if (*chosen == nullptr) return usage_error("unknown command: ", line.command);
   // An option of another command is a mistake, never a second name for one
   // of this command's.
-  for (unsigned option = 0; option <= kOptionLines; ++option) {
-    if ((line.given & ~(*chosen)->options & (1u << option)) != 0) {
+  for (const options::Option& option : table.of) {
+    if (given(option) && !takes(**chosen, option.name)) {
       static char what[64];
       std::snprintf(what, sizeof what, "%s takes no option --", (*chosen)->name);
-      return usage_error(what, kOptions[option].name);
+      return usage_error(what, option.name);
     }
   }
+  if (line.fallback != nullptr) {
+    if (std::strcmp(line.fallback, "empty") != 0 && std::strcmp(line.fallback, "original") != 0) {
+      return usage_error("--fallback takes original or empty, not ", line.fallback);
+    }
+    request->fallback_empty = std::strcmp(line.fallback, "empty") == 0;
+  }
+  if (line.output != nullptr) request->output = output::output_path(line.output);
   const std::string_view which = line.command;
   if (which == "sync") {
-    if (request->old_original == nullptr || request->new_original == nullptr ||
+    if (request->old_original == nullptr || line.new_original == nullptr ||
         line.operand_count != 1) {
       return usage_error("sync takes --old OLD_ORIGINAL --new NEW_ORIGINAL TRANSLATION", "");
     }
     if ((request->old_names == nullptr) != (request->new_names == nullptr)) {
       return usage_error("sync takes --old-names and --new-names together", "");
     }
-    request->original = request->new_original;
+    request->original = line.new_original;
     request->translation = line.operands[0];
   } else if (which == "template") {
     if (line.operand_count != 1) return usage_error("template takes one ORIGINAL", "");
@@ -323,10 +286,11 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
 
   po::Request request{};
-  CommandLine line{nullptr, {nullptr, nullptr}, 0, 0};
+  CommandLine line{nullptr, {nullptr, nullptr}, 0, nullptr, nullptr, nullptr};
+  const OptionTable table = options_of(&request, &line);
   const Command* command = nullptr;
-  int ended = read_options(argc, argv, &request, &line);
-  if (ended < 0) ended = take_command(line, &request, &command);
+  int ended = read_options(argc, argv, table, &line);
+  if (ended < 0) ended = take_command(line, table, &request, &command);
   if (ended < 0) ended = check_request(request);
   if (ended >= 0) return ended;
   if (!files_apart(request, std::strcmp(command->name, "sync") == 0)) return po::kUsage;
