@@ -177,25 +177,16 @@ int read_command_line(int argc, char** argv, Request* request) {
       options::value_option("target", &request->target_name),
       options::value_option("charset", &request->charset),
   };
-  options::Reader reader;
-  options::start_reading(&reader, argc, argv, bound, sizeof bound / sizeof bound[0]);
-  options::Item item;
-  for (int status = -1;;) {
-    switch (program::next_argument(kStartup, {&print_usage, kVersion}, &reader, &item, &status)) {
-      case program::Argument::kExit:
-        return status;
-      case program::Argument::kEnd:
-        return -1;
-      case program::Argument::kOperand:
-        if (request->path != nullptr) {
-          return usage_error("one table at a time; extra argument: ", item.value);
-        }
-        request->path = item.value;
-        break;
-      case program::Argument::kOption:
-        break;
+  const auto take_operand = [](void* context, program::Argument, const options::Item& item) {
+    Request* taken = static_cast<Request*>(context);
+    if (taken->path != nullptr) {
+      return usage_error("one table at a time; extra argument: ", item.value);
     }
-  }
+    taken->path = item.value;
+    return -1;
+  };
+  return program::read_command_line(kStartup, {&print_usage, kVersion}, argc, argv, bound,
+                                    sizeof bound / sizeof bound[0], take_operand, request);
 }
 
 // The mode the request asks for, its options checked against it. Returns

@@ -94,6 +94,7 @@ struct Request {
   const char* base_tables[lint::kMaxBaseTables];  // the tables --base-table names
   std::size_t base_count;                         // how many
   lint::Style style;                              // how findings are written
+  int styles;                                     // --json, --sarif and --github given
   const char* ignored[lint::kMaxIgnored];
   std::size_t ignored_count;
   std::size_t source_count;  // sources named
@@ -140,7 +141,7 @@ int take_ignored(const char* name, Request* request) {
 
 // Takes an option that does more than set a flag or keep a value. Returns
 // -1 to go on, or the exit status of a usage error.
-int take_action(const options::Item& item, Request* request, int* styles) {
+int take_action(const options::Item& item, Request* request) {
   switch (item.option->action) {
     case kJson:
     case kSarif:
@@ -148,7 +149,7 @@ int take_action(const options::Item& item, Request* request, int* styles) {
       request->style = item.option->action == kJson    ? lint::Style::kJson
                        : item.option->action == kSarif ? lint::Style::kSarif
                                                        : lint::Style::kGithub;
-      ++*styles;
+      ++request->styles;
       return -1;
     case kNoTableFile:
       request->options.table_file = false;
@@ -176,9 +177,9 @@ int take_action(const options::Item& item, Request* request, int* styles) {
 
 // Whether the options read go together. Returns -1 when they do, or the
 // exit status of a usage error.
-int check_request(const Request& request, int styles) {
+int check_request(const Request& request) {
   if (request.source_count == 0) return usage_error("no source given", "");
-  if (styles > 1) return usage_error("--json, --sarif and --github exclude each other", "");
+  if (request.styles > 1) return usage_error("--json, --sarif and --github exclude each other", "");
   if (request.statistics && request.options.reference == nullptr) {
     return usage_error("--statistics goes with --reference", "");
   }
@@ -204,25 +205,18 @@ int check_request(const Request& request, int styles) {
 // status to end with.
 int read_command_line(int argc, char** argv, Request* request) {
   const OptionTable table = options_of(request);
-  options::Reader reader;
-  options::start_reading(&reader, argc, argv, table.of, sizeof table.of / sizeof table.of[0]);
-  options::Item item;
-  int styles = 0;
-  for (int status = -1;;) {
-    switch (program::next_argument(kStartup, {&print_usage, kVersion}, &reader, &item, &status)) {
-      case program::Argument::kExit:
-        return status;
-      case program::Argument::kEnd:
-        return check_request(*request, styles);
-      case program::Argument::kOperand:
-        ++request->source_count;
-        break;
-      case program::Argument::kOption:
-        status = take_action(item, request, &styles);
-        if (status >= 0) return status;
-        break;
+  const auto take = [](void* context, program::Argument kind, const options::Item& item) {
+    Request* taken = static_cast<Request*>(context);
+    if (kind == program::Argument::kOperand) {
+      ++taken->source_count;
+      return -1;
     }
-  }
+    return take_action(item, taken);
+  };
+  const int ended =
+      program::read_command_line(kStartup, {&print_usage, kVersion}, argc, argv, table.of,
+                                 sizeof table.of / sizeof table.of[0], take, request);
+  return ended >= 0 ? ended : check_request(*request);
 }
 
 // Whether standard output, where it is a regular file, is none of the files

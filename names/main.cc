@@ -63,6 +63,7 @@ struct Request {
   const char* names;     // the names file
   const char* original;  // the original it names
   const char* output;    // -o HEADER, or nullptr for standard output
+  int operands;          // operands given
 };
 
 // Reads the command line into request. Returns -1 to go on, or the exit
@@ -74,33 +75,26 @@ int read_command_line(int argc, char** argv, Request* request) {
       options::value_option("prefix", &request->prefix),
       options::Option{"output", 'o', true, nullptr, &request->output, 0},
   };
-  options::Reader reader;
-  options::start_reading(&reader, argc, argv, bound, sizeof bound / sizeof bound[0]);
-  options::Item item;
-  int operands = 0;
-  for (int status = -1;;) {
-    switch (program::next_argument(kStartup, {&print_usage, kVersion}, &reader, &item, &status)) {
-      case program::Argument::kExit:
-        return status;
-      case program::Argument::kOperand:
-        if (operands < 2) (operands == 0 ? request->names : request->original) = item.value;
-        ++operands;
-        break;
-      case program::Argument::kOption:
-        break;
-      case program::Argument::kEnd:
-        if (operands != 2) return usage_error("give the names file and its ORIGINAL", "");
-        if (!source::is_prefix(request->prefix)) {
-          return usage_error("--prefix takes an identifier that is not reserved, or nothing, not ",
-                             request->prefix);
-        }
-        if (request->output != nullptr) request->output = output::output_path(request->output);
-        if (request->output != nullptr && !output::check_output_path(kProgram, request->output)) {
-          return kUsage;
-        }
-        return -1;
-    }
+  const auto take_operand = [](void* context, program::Argument, const options::Item& item) {
+    Request* taken = static_cast<Request*>(context);
+    if (taken->operands < 2) (taken->operands == 0 ? taken->names : taken->original) = item.value;
+    ++taken->operands;
+    return -1;
+  };
+  const int ended =
+      program::read_command_line(kStartup, {&print_usage, kVersion}, argc, argv, bound,
+                                 sizeof bound / sizeof bound[0], take_operand, request);
+  if (ended >= 0) return ended;
+  if (request->operands != 2) return usage_error("give the names file and its ORIGINAL", "");
+  if (!source::is_prefix(request->prefix)) {
+    return usage_error("--prefix takes an identifier that is not reserved, or nothing, not ",
+                       request->prefix);
   }
+  if (request->output != nullptr) request->output = output::output_path(request->output);
+  if (request->output != nullptr && !output::check_output_path(kProgram, request->output)) {
+    return kUsage;
+  }
+  return -1;
 }
 
 // The fixed memory of a run.
@@ -152,7 +146,7 @@ int check_names(const Request& request, Work* work) {
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
   if (!program::start(kStartup)) return kFault;
-  Request request{"", nullptr, nullptr, nullptr};
+  Request request{"", nullptr, nullptr, nullptr, 0};
   const int ended = read_command_line(argc, argv, &request);
   if (ended >= 0) return ended;
   const output::NamedFile inputs[] = {{request.names, "the names file"},

@@ -139,28 +139,20 @@ bool takes(const Command& command, const char* option) {
 // Reads the options into request and line and the operands into line.
 // Returns -1 to go on, or the exit status to end with.
 int read_options(int argc, char** argv, const OptionTable& table, CommandLine* line) {
-  options::Reader reader;
-  options::start_reading(&reader, argc, argv, table.of, sizeof table.of / sizeof table.of[0]);
-  options::Item item;
-  for (int status = -1;;) {
-    switch (program::next_argument(kStartup, {&print_usage, kVersion}, &reader, &item, &status)) {
-      case program::Argument::kExit:
-        return status;
-      case program::Argument::kEnd:
-        return -1;
-      case program::Argument::kOption:  // every option of its own is bound
-        break;
-      case program::Argument::kOperand:
-        if (line->command == nullptr) {
-          line->command = item.value;
-        } else if (line->operand_count < 2) {
-          line->operands[line->operand_count++] = item.value;
-        } else {
-          return usage_error("extra argument: ", item.value);
-        }
-        break;
+  // Every option of the program's own is bound: what comes here is an operand.
+  const auto take_operand = [](void* context, program::Argument, const options::Item& item) {
+    CommandLine* taken = static_cast<CommandLine*>(context);
+    if (taken->command == nullptr) {
+      taken->command = item.value;
+    } else if (taken->operand_count < 2) {
+      taken->operands[taken->operand_count++] = item.value;
+    } else {
+      return usage_error("extra argument: ", item.value);
     }
-  }
+    return -1;
+  };
+  return program::read_command_line(kStartup, {&print_usage, kVersion}, argc, argv, table.of,
+                                    sizeof table.of / sizeof table.of[0], take_operand, line);
 }
 
 // The command the line names, its options checked, its operands taken into

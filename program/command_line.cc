@@ -36,4 +36,20 @@ Argument next_argument(const Program& program, const Usage& usage, options::Read
   }
 }
 
+int read_command_line(const Program& program, const Usage& usage, int argc, char** argv,
+                      const options::Option* table, std::size_t count, ArgumentHandler handle,
+                      void* context) {
+  options::Reader reader;
+  options::start_reading(&reader, argc, argv, table, count);
+  options::Item item;
+  for (;;) {
+    int status = -1;
+    const Argument kind = next_argument(program, usage, &reader, &item, &status);
+    if (kind == Argument::kExit) return status;
+    if (kind == Argument::kEnd) return -1;
+    status = handle(context, kind, item);
+    if (status >= 0) return status;
+  }
+}
+
 }  // namespace program

@@ -6,6 +6,7 @@
 #ifndef TEXTBALE_PROGRAM_COMMAND_LINE_H_
 #define TEXTBALE_PROGRAM_COMMAND_LINE_H_
 
+#include <cstddef>
 #include <cstdio>
 
 #include "options/option_reader.h"
@@ -37,6 +38,17 @@ struct Usage {
 // Reads on to the next argument the program must act on.
 Argument next_argument(const Program& program, const Usage& usage, options::Reader* reader,
                        options::Item* item, int* status);
+
+// What a program does with an operand or an option of its own (kind is
+// kOperand or kOption): -1 to read on, or the exit status to end with.
+using ArgumentHandler = int (*)(void* context, Argument kind, const options::Item& item);
+
+// Reads the whole command line against the count options of table,
+// handing each operand and each option of the program's own to handle.
+// Returns -1 once it is read, or the exit status to end with.
+int read_command_line(const Program& program, const Usage& usage, int argc, char** argv,
+                      const options::Option* table, std::size_t count, ArgumentHandler handle,
+                      void* context);
 
 }  // namespace program
 
