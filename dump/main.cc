@@ -19,12 +19,10 @@
 #include "program/startup.h"
 #include "source/names_file.h"
 #include "textbale/table_reader.h"
-#include "textbale_version.h"
 
 namespace {
 
 constexpr const char kProgram[] = "textbale-dump";
-constexpr const char kVersion[] = TEXTBALE_VERSION;
 
 // Exit statuses: 0 done, 1 a bad or unreadable table or an output that
 // fails, 2 bad usage, as textbale-po has them.
@@ -185,7 +183,7 @@ int read_command_line(int argc, char** argv, Request* request) {
     taken->path = item.value;
     return -1;
   };
-  return program::read_command_line(kStartup, {&print_usage, kVersion}, argc, argv, bound,
+  return program::read_command_line(kStartup, {&print_usage}, argc, argv, bound,
                                     sizeof bound / sizeof bound[0], take_operand, request);
 }
 

@@ -16,12 +16,10 @@
 #include "program/command_line.h"
 #include "program/startup.h"
 #include "textbale/table_file.h"
-#include "textbale_version.h"
 
 namespace {
 
 constexpr const char kProgram[] = "textbale-lint";
-constexpr const char kVersion[] = TEXTBALE_VERSION;
 
 constexpr int kFound = diagnostics::kFoundStatus;
 constexpr int kBadUsage = diagnostics::kTroubleStatus;
@@ -213,9 +211,8 @@ int read_command_line(int argc, char** argv, Request* request) {
     }
     return take_action(item, taken);
   };
-  const int ended =
-      program::read_command_line(kStartup, {&print_usage, kVersion}, argc, argv, table.of,
-                                 sizeof table.of / sizeof table.of[0], take, request);
+  const int ended = program::read_command_line(kStartup, {&print_usage}, argc, argv, table.of,
+                                               sizeof table.of / sizeof table.of[0], take, request);
   return ended >= 0 ? ended : check_request(*request);
 }
 

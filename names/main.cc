@@ -20,12 +20,10 @@
 #include "source/names_loading.h"
 #include "source/source_faults.h"
 #include "source/source_reader.h"
-#include "textbale_version.h"
 
 namespace {
 
 constexpr const char kProgram[] = "textbale-names";
-constexpr const char kVersion[] = TEXTBALE_VERSION;
 
 constexpr int kFault = diagnostics::kFaultStatus;
 constexpr int kUsage = diagnostics::kUsageStatus;
@@ -82,7 +80,7 @@ int read_command_line(int argc, char** argv, Request* request) {
     return -1;
   };
   const int ended =
-      program::read_command_line(kStartup, {&print_usage, kVersion}, argc, argv, bound,
+      program::read_command_line(kStartup, {&print_usage}, argc, argv, bound,
                                  sizeof bound / sizeof bound[0], take_operand, request);
   if (ended >= 0) return ended;
   if (request->operands != 2) return usage_error("give the names file and its ORIGINAL", "");

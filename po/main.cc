@@ -15,12 +15,10 @@
 #include "program/command_line.h"
 #include "program/startup.h"
 #include "source/source_reader.h"
-#include "textbale_version.h"
 
 namespace {
 
 using po::kProgram;
-constexpr const char kVersion[] = TEXTBALE_VERSION;
 
 constexpr program::Program kStartup{kProgram, po::kFault};
 
@@ -151,7 +149,7 @@ int read_options(int argc, char** argv, const OptionTable& table, CommandLine* l
     }
     return -1;
   };
-  return program::read_command_line(kStartup, {&print_usage, kVersion}, argc, argv, table.of,
+  return program::read_command_line(kStartup, {&print_usage}, argc, argv, table.of,
                                     sizeof table.of / sizeof table.of[0], take_operand, line);
 }
 

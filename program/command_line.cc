@@ -1,6 +1,7 @@
 #include "program/command_line.h"
 
 #include "diagnostics/diagnostics.h"
+#include "textbale_version.h"
 
 namespace program {
 
@@ -29,7 +30,7 @@ Argument next_argument(const Program& program, const Usage& usage, options::Read
       return Argument::kExit;
     }
     if (item->option->action == kVersionAction) {
-      *status = write_version(program, usage.version);
+      *status = write_version(program, TEXTBALE_VERSION);
       return Argument::kExit;
     }
     return Argument::kOption;

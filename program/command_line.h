@@ -29,10 +29,11 @@ enum class Argument {
   kExit,     // --help, --version or a usage error was answered: exit with *status
 };
 
-// What a program says of itself on the command line.
+// What a program says of itself on the command line: its help, written
+// by print; --version gives the tool set's version, which every program
+// shares.
 struct Usage {
   void (*print)(std::FILE* out);  // writes the help
-  const char* version;            // the version --version gives
 };
 
 // Reads on to the next argument the program must act on.
