@@ -35,14 +35,14 @@ std::vector<std::string> reads_of(std::vector<std::string> words, Bound* bound, 
   for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
     switch (read) {
       case options::Read::kSet:
-        reads.push_back("set " + std::string(item.option->name));
+        reads.push_back(std::string("set ") + item.option->name);
         break;
       case options::Read::kOption:
-        reads.push_back("action " + std::to_string(item.option->action) +
-                        (item.value != nullptr ? " " + std::string(item.value) : ""));
+        reads.push_back(std::string("action ") + std::to_string(item.option->action));
+        if (item.value != nullptr) reads.back().append(" ").append(item.value);
         break;
       case options::Read::kOperand:
-        reads.push_back("operand " + std::string(item.value));
+        reads.push_back(std::string("operand ") + item.value);
         break;
       default: {
         const char* what = nullptr;

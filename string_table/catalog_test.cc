@@ -232,11 +232,18 @@ TEST_F(CatalogTables, StaysInItsBoundsUnderAnyLanguageList) {
 
   // Forty refused languages: four reasons kept, forty counted; the chain
   // never passes its sixteen tables however many languages exist.
+  // Names built by appending, which GCC 12's restrict check does not
+  // misread as it does "b" + std::to_string(i).
+  const auto numbered = [](const char* prefix, int i) {
+    std::string name(prefix);
+    name += std::to_string(i);
+    return name;
+  };
   std::string many;
   for (int i = 0; i < 40; ++i) {
-    write("b" + std::to_string(i) + ".tbl", "broken");
-    write("g" + std::to_string(i) + ".tbl", table_of({"G" + std::to_string(i)}));
-    many += "b" + std::to_string(i) + ":g" + std::to_string(i) + ":";
+    write(numbered("b", i) + ".tbl", "broken");
+    write(numbered("g", i) + ".tbl", table_of({numbered("G", i)}));
+    many += numbered("b", i) + ":" + numbered("g", i) + ":";
   }
   ASSERT_TRUE(string_table::open_catalog(dir_.string().c_str(), "{lang}.tbl", many.c_str(), "en",
                                          nullptr, 0, catalog.get(), &error));
