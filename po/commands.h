@@ -7,10 +7,12 @@
 
 #include <cstdio>
 
-#include "diagnostics/diagnostics.h"
 #include "platform/code_page.h"
 #include "po/alignment.h"
+#include "po/entry_index.h"
 #include "po/matching.h"
+#include "po/reporting.h"
+#include "po/string_names.h"
 #include "po/text_ids.h"
 #include "po_file/po_read.h"
 #include "po_file/po_write.h"
@@ -20,14 +22,6 @@
 #include "textbale/string_table.h"
 
 namespace po {
-
-inline constexpr char kProgram[] = "textbale-po";
-
-// Exit statuses.
-inline constexpr int kDone = 0;
-// A fault of the input, or a run that could not be done.
-inline constexpr int kFault = diagnostics::kFaultStatus;
-inline constexpr int kUsage = diagnostics::kUsageStatus;
 
 // What the command line asks for.
 struct Request {
@@ -54,12 +48,8 @@ struct Work {
   source::Reader translation;  // the translated source
   source::Head original_head;
   source::Head translation_head;
-  PoReader po;              // the PO file
-  Entry entry;              // the entry read last
-  PoReader po_again;        // the PO file, where an entry is read again to compare keys
-  Entry entry_again;        // the entry read again
+  EntryIndexWork po_index;  // import: the PO file's entries, by their keys
   Occurrences occurrences;  // each text of the original, counted
-  EntryIndex index;         // each entry of the PO file, by its key
   // where each string of the original (of sync, the old original) lies,
   // and which occurrence of its text it is
   std::uint64_t original_offsets[string_table::kMaxStringCount];
@@ -84,44 +74,19 @@ struct Work {
   unsigned char string_bytes[source::kMaxLineBytes + 1];  // one of them, read again
   unsigned char other_bytes[source::kMaxLineBytes + 1];   // another string, to compare
   platform::CodePage code_page;                           // with --charset
-  platform::CodePage po_code_page;                        // a PO file's charset other than UTF-8
-  bool po_converted;                                      // whether its entries are converted
-  TextCheck po_check;                                     // what its charset asks of its strings
   unsigned char converted[4 * kMaxString];                // a string in the other encoding
   unsigned char converted_other[4 * kMaxString];
-  unsigned char converted_entry[4 * kMaxString];  // an entry's string, from its PO charset
-  source::LoadedNames names;                      // the original's names, with --names
-  source::LoadedNames old_names;                  // sync: the old original's names
-  char note[source::kMaxNamesLineBytes];          // a name's note, read again
-  char source_output[65536];                      // import and sync: the source, on its way out
-  PoStringBuffer po_string;                       // template and export: a string, written
+  source::LoadedNames names;              // the original's names, with --names
+  source::LoadedNames old_names;          // sync: the old original's names
+  char note[source::kMaxNamesLineBytes];  // a name's note, read again
+  char source_output[65536];              // import and sync: the source, on its way out
+  PoStringBuffer po_string;               // template and export: a string, written
 };
-
-// Opens request.charset into work->code_page, when it is given; reports
-// and returns false when the system has no converter for it.
-bool open_charset(const Request& request, Work* work);
 
 int write_template(const Request& request, Work* work);
 int write_export(const Request& request, Work* work);
 int import_po(const Request& request, Work* work);
 int sync_translation(const Request& request, Work* work);
-
-// Reports a fault at a line of a file, GNU style; returns kFault.
-int report(const char* file, long line, const char* what);
-
-// Loads the names file at path for the string_count strings of original
-// into names, when path is given; reports and returns false on a fault.
-bool load_names_of(const char* path, const char* original, std::int32_t string_count,
-                   const format::HashKey& key, source::LoadedNames* names);
-
-// The name of string i, when names are given (names not nullptr): the
-// context of its key.
-struct Context {
-  bool given;          // the key has a context
-  const char* bytes;   // the context
-  std::size_t length;  // its bytes
-};
-Context name_context(const source::LoadedNames* names, std::int32_t i);
 
 // The names of the original, when the request gives them; else nullptr.
 inline const source::LoadedNames* names_of(const Request& request, const Work& work) {

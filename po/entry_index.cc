@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "format/text_index.h"
+#include "po/reporting.h"
 #include "po_file/po_header.h"
 
 namespace po {
@@ -12,7 +13,7 @@ namespace {
 
 // Converts a string of an entry from the PO file's charset to UTF-8, in
 // place. Returns false when it does not convert.
-bool string_to_utf8(Work* work, PoString* string) {
+bool string_to_utf8(EntryIndexWork* work, PoString* string) {
   std::size_t written = 0;
   if (!platform::code_page_to_utf8(&work->po_code_page, string->bytes, string->length,
                                    work->converted_entry, sizeof work->converted_entry, &written)) {
@@ -29,13 +30,13 @@ bool string_to_utf8(Work* work, PoString* string) {
 
 // An entry of a PO file in another charset, in UTF-8. Reports and returns
 // false when it does not convert.
-bool entry_to_utf8(const Request& request, Work* work, Entry* entry, int* status) {
+bool entry_to_utf8(EntryIndexWork* work, Entry* entry, int* status) {
   if (!work->po_converted) return true;
   if (string_to_utf8(work, &entry->context) && string_to_utf8(work, &entry->id) &&
       string_to_utf8(work, &entry->string)) {
     return true;
   }
-  *status = report(request.po_file, entry->line,
+  *status = report(work->po_file, entry->line,
                    "the entry does not convert from the header's charset to UTF-8");
   return false;
 }
@@ -68,7 +69,7 @@ bool entry_has_key(void* caller, std::size_t slot) {
   PoError error{0, ""};
   int converted = kDone;
   if (read_entry(search->reader, search->entry, &error) != EntryStatus::kEntry ||
-      !entry_to_utf8(*search->request, search->work, search->entry, &converted)) {
+      !entry_to_utf8(search->work, search->entry, &converted)) {
     search->failed = true;
     return false;
   }
@@ -79,18 +80,18 @@ namespace {
 
 // Adds the entry just read to the index, or reports a duplicate of an
 // earlier one: another entry of the same key, its bytes compared.
-int add_to_index(const Request& request, Work* work, const Entry& entry) {
+int add_to_index(EntryIndexWork* work, const Entry& entry) {
   const Key key{entry.has_context, entry.context.bytes, entry.context.length, entry.id.bytes,
                 entry.id.length};
-  KeySearch search{&request, work, &work->po_again, &work->entry_again, key, false};
+  KeySearch search{work, &work->po_again, &work->entry_again, key, false};
   const std::uint64_t hash = hash_of(work->index, key);
   const format::Found found = format::find_text(work->index.index, hash, entry_has_key, &search);
-  if (search.failed) return report(request.po_file, entry.line, "an entry cannot be read again");
+  if (search.failed) return report(work->po_file, entry.line, "an entry cannot be read again");
   if (found.found) {
     char what[96];
     std::snprintf(what, sizeof what, "a duplicate of the entry at line %ld",
                   work->index.keyword_lines[work->index.entry_of[found.slot]]);
-    return report(request.po_file, entry.line, what);
+    return report(work->po_file, entry.line, what);
   }
   if (found.full) {
     char what[96];
@@ -98,7 +99,7 @@ int add_to_index(const Request& request, Work* work, const Entry& entry) {
         what, sizeof what,
         "more entries than %zu, live and obsolete together, the most a PO file holds here",
         work->index.index.kMaxTexts);
-    return report(request.po_file, entry.line, what);
+    return report(work->po_file, entry.line, what);
   }
   format::take_slot(&work->index.index, found.slot, hash);
   const std::uint32_t at = work->index.count++;
@@ -112,7 +113,7 @@ int add_to_index(const Request& request, Work* work, const Entry& entry) {
 }
 
 // Takes the header: its charset, converted from or checked.
-int read_header(const Request& request, Work* work, const Entry& entry) {
+int read_header(EntryIndexWork* work, const Entry& entry) {
   char charset[64];
   header_charset(entry.string, charset, sizeof charset);
   work->po.check = work->po_again.check = work->po_check = text_check(charset);
@@ -122,7 +123,7 @@ int read_header(const Request& request, Work* work, const Entry& entry) {
       char what[160];
       std::snprintf(what, sizeof what,
                     "the header names the charset %s, which the system cannot convert", charset);
-      return report(request.po_file, entry.line, what);
+      return report(work->po_file, entry.line, what);
     }
     work->po_converted = true;
   }
@@ -162,11 +163,11 @@ bool has_occurrence_context(const Entry& entry) {
 }
 
 // Says, once a file, what becomes of entries kept apart by occurrence.
-void note_occurrence_context(const Request& request, const Entry& entry, bool* noted) {
+void note_occurrence_context(const char* po_file, const Entry& entry, bool* noted) {
   if (*noted || !has_occurrence_context(entry)) return;
   *noted = true;
   diagnostics::report_finding(
-      request.po_file, entry.line, "warning",
+      po_file, entry.line, "warning",
       "an entry of an occurrence context, a copy of a text translated otherwise: msgmerge with "
       "a new template keeps the first copy's translation and makes the others obsolete; only "
       "names keep copies of a text apart");
@@ -176,7 +177,7 @@ void note_occurrence_context(const Request& request, const Entry& entry, bool* n
 
 // Reads every entry once, and notes where each is by its key: obsolete
 // entries too, which no string takes but no other entry may repeat.
-int index_entries(const Request& request, platform::Input* input, Work* work) {
+int index_entries(platform::Input* input, EntryIndexWork* work) {
   start_index(&work->index, work->hash_key);
   if (input->copy != platform::kNoFile) {
     start_po_input(&work->po, input);
@@ -197,27 +198,27 @@ int index_entries(const Request& request, platform::Input* input, Work* work) {
   for (;;) {
     const EntryStatus status = read_entry(&work->po, &entry, &error);
     if (status == EntryStatus::kEnd) return kDone;
-    if (status == EntryStatus::kError) return report(request.po_file, error.line, error.what);
+    if (status == EntryStatus::kError) return report(work->po_file, error.line, error.what);
     if (!entry.has_context && entry.id.length == 0 && !entry.obsolete) {
       if (header_line != 0) {
         char what[96];
         std::snprintf(what, sizeof what, "a duplicate of the header at line %ld", header_line);
-        return report(request.po_file, entry.line, what);
+        return report(work->po_file, entry.line, what);
       }
       header_line = entry.line;
-      const int read = read_header(request, work, entry);
+      const int read = read_header(work, entry);
       if (read != kDone) return read;
       continue;
     }
     int converted = kDone;
-    if (!entry_to_utf8(request, work, &entry, &converted)) return converted;
+    if (!entry_to_utf8(work, &entry, &converted)) return converted;
     if (entry.id.too_long || entry.context.too_long) {
-      return report(request.po_file, entry.line, "the msgid is longer than a source line can hold");
+      return report(work->po_file, entry.line, "the msgid is longer than a source line can hold");
     }
-    note_occurrence_context(request, entry, &noted);
+    note_occurrence_context(work->po_file, entry, &noted);
     const char* fault = entry.obsolete ? nullptr : line_end_fault(entry);
-    if (fault != nullptr) return report(request.po_file, entry.line, fault);
-    const int added = add_to_index(request, work, entry);
+    if (fault != nullptr) return report(work->po_file, entry.line, fault);
+    const int added = add_to_index(work, entry);
     if (added != kDone) return added;
   }
 }

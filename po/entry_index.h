@@ -9,8 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format/string_hash.h"
+#include "platform/code_page.h"
 #include "platform/input.h"
-#include "po/commands.h"
+#include "po/matching.h"
+#include "po_file/po_read.h"
 
 namespace po {
 
@@ -24,11 +27,25 @@ struct Key {
   std::size_t id_length;
 };
 
+// What the index of a PO file holds and works with.
+struct EntryIndexWork {
+  const char* po_file;                            // the PO file's name, for its messages
+  format::HashKey hash_key;                       // the run's key for the index
+  EntryIndex index;                               // each entry of the PO file, by its key
+  PoReader po;                                    // the PO file
+  Entry entry;                                    // the entry read last
+  PoReader po_again;                              // where an entry is read again to compare keys
+  Entry entry_again;                              // the entry read again
+  TextCheck po_check;                             // what its charset asks of its strings
+  platform::CodePage po_code_page;                // a charset other than UTF-8
+  bool po_converted;                              // whether its entries are converted
+  unsigned char converted_entry[4 * kMaxString];  // an entry's string, from that charset
+};
+
 // A search of the index for a key: the entries whose keys hash alike are
 // read again, by reader into entry, and compared whole.
 struct KeySearch {
-  const Request* request;
-  Work* work;
+  EntryIndexWork* work;
   PoReader* reader;  // reads the entries again
   Entry* entry;      // receives each entry read again; the one found stays
   Key key;           // what is looked for
@@ -50,7 +67,7 @@ std::uint64_t first_offset(const platform::Input& input);
 
 // Reads every entry of the PO file once into work->index, refusing what
 // msgfmt refuses; reports a fault and returns its status, else kDone.
-int index_entries(const Request& request, platform::Input* input, Work* work);
+int index_entries(platform::Input* input, EntryIndexWork* work);
 
 }  // namespace po
 

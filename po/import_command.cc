@@ -102,10 +102,10 @@ int import_po(const Request& request, Work* work) {
   // reading reads it, so its first fault ends the copy too.
   platform::OpenedInput po_input;
   if (!open_reported_input(request.po_file, kMaxCopiedPo, &po_input)) return kFault;
-  work->po_converted = false;
-  work->po_code_page = platform::CodePage{nullptr, nullptr, 0};
+  work->po_index.po_converted = false;
+  work->po_index.po_code_page = platform::CodePage{nullptr, nullptr, 0};
   const int result = import_entries(request, &po_input.input, first_line, first_length, work);
-  platform::close_code_page(&work->po_code_page);
+  platform::close_code_page(&work->po_index.po_code_page);
   return result;
 }
 
@@ -145,25 +145,26 @@ int msgstr_in_code_page(const Request& request, Work* work, const Entry& entry, 
   return kDone;
 }
 
-// Finds the entry of key into work->entry; *found says whether there is a
+// Finds the entry of key into work->po_index.entry; *found says whether there is a
 // live one, which is then marked as taken.
 int find_live_entry(const Request& request, Work* work, const Key& key, bool* found) {
-  KeySearch search{&request, work, &work->po, &work->entry, key, false};
-  const format::Found slot = format::find_text(work->index.index, hash_of(work->index, search.key),
-                                               entry_has_key, &search);
+  KeySearch search{&work->po_index, &work->po_index.po, &work->po_index.entry, key, false};
+  const format::Found slot =
+      format::find_text(work->po_index.index.index, hash_of(work->po_index.index, search.key),
+                        entry_has_key, &search);
   if (search.failed) {
     diagnostics::report_failed_action(kProgram, request.po_file, "read again", errno);
     return kFault;
   }
   // An obsolete entry is kept for its key alone.
-  const std::uint32_t entry = slot.found ? work->index.entry_of[slot.slot] : 0;
-  *found = slot.found && !work->index.obsolete[entry];
-  if (*found) work->index.matched[entry] = true;
+  const std::uint32_t entry = slot.found ? work->po_index.index.entry_of[slot.slot] : 0;
+  *found = slot.found && !work->po_index.index.obsolete[entry];
+  if (*found) work->po_index.index.matched[entry] = true;
   return kDone;
 }
 
 // Finds the entry of string i of the original, its text key in UTF-8,
-// into work->entry; *found says whether there is a live one.
+// into work->po_index.entry; *found says whether there is a live one.
 int find_entry_of(const Request& request, Work* work, const unsigned char* key,
                   std::size_t key_length, std::uint64_t offset, Line original, std::int32_t i,
                   bool* found) {
@@ -232,7 +233,7 @@ int choose_string(const Request& request, Work* work, Line original, std::uint64
     if (status != kDone) return status;
     if (without_lf) ++counts->lf_only;
   }
-  const Entry& entry = work->entry;
+  const Entry& entry = work->po_index.entry;
   const char* fault =
       found && !entry.fuzzy && entry.string.length > 0 ? line_fault(entry) : nullptr;
   if (fault != nullptr) warn_unheld(request, entry, fault);
@@ -267,8 +268,8 @@ int choose_string(const Request& request, Work* work, Line original, std::uint64
 // the import came to.
 void report_import(const Request& request, const Work& work, const Counts& counts) {
   long unmatched = 0;
-  for (std::uint32_t entry = 0; entry < work.index.count; ++entry) {
-    if (!work.index.matched[entry] && !work.index.obsolete[entry]) {
+  for (std::uint32_t entry = 0; entry < work.po_index.index.count; ++entry) {
+    if (!work.po_index.index.matched[entry] && !work.po_index.index.obsolete[entry]) {
       ++unmatched;
     }
   }
@@ -305,7 +306,9 @@ void report_import(const Request& request, const Work& work, const Counts& count
 // translation written in the original's order.
 int import_entries(const Request& request, platform::Input* input, const char* first_line,
                    std::size_t first_length, Work* work) {
-  int result = index_entries(request, input, work);
+  work->po_index.po_file = request.po_file;
+  work->po_index.hash_key = work->hash_key;
+  int result = index_entries(input, &work->po_index);
   if (result != kDone) return result;
   const platform::File po_file = platform::reread_input(input);
   if (po_file == platform::kNoFile) {
@@ -313,9 +316,10 @@ int import_entries(const Request& request, platform::Input* input, const char* f
     return kFault;
   }
   // Every entry's bytes were checked in the first reading.
-  start_po_reading(&work->po, po_file, first_offset(*input), 0);
+  start_po_reading(&work->po_index.po, po_file, first_offset(*input), 0);
   // Reading by characters is how strings are found at all.
-  if (reads_by_characters(work->po_check)) work->po.check = work->po_check;
+  if (reads_by_characters(work->po_index.po_check))
+    work->po_index.po.check = work->po_index.po_check;
 
   SourceFile original_file;
   source::Head& head = work->original_head;

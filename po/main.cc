@@ -11,6 +11,7 @@
 #include "output/output_file.h"
 #include "platform/file.h"
 #include "platform/memory.h"
+#include "po/code_pages.h"
 #include "po/commands.h"
 #include "program/command_line.h"
 #include "program/startup.h"
@@ -292,7 +293,7 @@ int main(int argc, char** argv) {
   }
   po::Work* work = new (memory) po::Work;
   if (!diagnostics::take_hash_key(kProgram, &work->hash_key)) return po::kFault;
-  if (!po::open_charset(request, work)) return po::kUsage;
+  if (!po::open_charset(request.charset, &work->code_page)) return po::kUsage;
   const int status = command->run(request, work);
   platform::close_code_page(&work->code_page);
   return status;

@@ -438,24 +438,6 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
 
 }  // namespace
 
-bool open_charset(const Request& request, Work* work) {
-  work->code_page = platform::CodePage{nullptr, nullptr, 0};
-  if (request.charset == nullptr) return true;
-  if (!platform::is_code_page_name(request.charset)) {
-    diagnostics::report_quoted_usage_error(kProgram, platform::kCodePageNameRule, request.charset);
-    return false;
-  }
-  if (platform::open_code_page(request.charset, &work->code_page)) return true;
-  diagnostics::report_usage_error(kProgram, "the system has no converter for the code page ",
-                                  request.charset);
-  return false;
-}
-
-int report(const char* file, long line, const char* what) {
-  diagnostics::report_finding(file, line, "error", what);
-  return kFault;
-}
-
 int write_template(const Request& request, Work* work) {
   return write_entries(request, work, false);
 }

@@ -1,0 +1,19 @@
+#include "po/string_names.h"
+
+#include "po/reporting.h"
+
+namespace po {
+
+bool load_names_of(const char* path, const char* original, std::int32_t string_count,
+                   const format::HashKey& key, source::LoadedNames* names) {
+  return path == nullptr || source::load_names(kProgram, path, original, string_count, key, names);
+}
+
+Context name_context(const source::LoadedNames* names, std::int32_t i) {
+  if (names == nullptr) return Context{false, nullptr, 0};
+  std::size_t length = 0;
+  const char* name = source::name_of(names->names, i, &length);
+  return Context{true, name, length};
+}
+
+}  // namespace po
