@@ -179,8 +179,8 @@ int find_entry_of(const Request& request, Work* work, const unsigned char* key,
         count_occurrence(&work->occurrences, key, key_length, offset, original.length);
     if (occurrence == 0) {
       return report(request.original, 3 + static_cast<long>(i),
-                    work->occurrences.failed ? "the string cannot be read again"
-                                             : "more distinct strings than 32768");
+                    work->occurrences.texts.failed ? "the string cannot be read again"
+                                                   : "more distinct strings than 32768");
     }
     if (occurrence != 1) occurrence_context(occurrence, context, sizeof context);
     wanted = Key{occurrence != 1, reinterpret_cast<const unsigned char*>(context),

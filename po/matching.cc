@@ -7,59 +7,20 @@
 
 namespace po {
 
-namespace {
-
-// Whether the first occurrence in slot is the text being counted: its
-// bytes read back from the file, converted as the text was.
-bool same_occurrence(void* caller, std::size_t slot) {
-  Occurrences* occurrences = static_cast<Occurrences*>(caller);
-  const std::size_t file_length = occurrences->lengths[slot];
-  if (occurrences->code_page == nullptr && file_length != occurrences->text_length) return false;
-  if (platform::read_at(occurrences->file, occurrences->offsets[slot], occurrences->read_back,
-                        file_length) != static_cast<std::int64_t>(file_length)) {
-    occurrences->failed = true;
-    return false;
-  }
-  const unsigned char* back = occurrences->read_back;
-  std::size_t back_length = file_length;
-  if (occurrences->code_page != nullptr && file_length > 0) {
-    if (!platform::code_page_to_utf8(occurrences->code_page, back, file_length,
-                                     occurrences->converted, sizeof occurrences->converted,
-                                     &back_length)) {
-      occurrences->failed = true;
-      return false;
-    }
-    back = occurrences->converted;
-  }
-  return back_length == occurrences->text_length &&
-         std::memcmp(back, occurrences->text, back_length) == 0;
-}
-
-}  // namespace
-
 void start_occurrences(Occurrences* occurrences, platform::File file, platform::CodePage* code_page,
                        const format::HashKey& key) {
-  occurrences->file = file;
-  occurrences->code_page = code_page;
-  occurrences->failed = false;
-  format::start_text_index(&occurrences->index, key);
+  start_text_table(&occurrences->texts, file, platform::kNoFile, code_page, key);
 }
 
 std::uint32_t count_occurrence(Occurrences* occurrences, const unsigned char* text,
                                std::size_t length, std::uint64_t offset, std::size_t file_length,
                                std::size_t* slot) {
-  occurrences->text = text;
-  occurrences->text_length = length;
-  const std::uint64_t hash = format::text_hash(occurrences->index, text, length);
-  const format::Found found =
-      format::find_text(occurrences->index, hash, same_occurrence, occurrences);
-  if (occurrences->failed || found.full) return 0;
-  if (slot != nullptr) *slot = found.slot;
-  if (found.found) return ++occurrences->counts[found.slot];
-  format::take_slot(&occurrences->index, found.slot, hash);
-  occurrences->counts[found.slot] = 1;
-  occurrences->offsets[found.slot] = offset;
-  occurrences->lengths[found.slot] = static_cast<std::uint16_t>(file_length);
+  const TextLookup lookup = look_up_text(&occurrences->texts, text, length);
+  if (occurrences->texts.failed || lookup.found.full) return 0;
+  if (slot != nullptr) *slot = lookup.found.slot;
+  if (lookup.found.found) return ++occurrences->counts[lookup.found.slot];
+  add_text(&occurrences->texts, lookup, 0, offset, file_length);
+  occurrences->counts[lookup.found.slot] = 1;
   return 1;
 }
 

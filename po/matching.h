@@ -14,6 +14,7 @@
 #include "format/text_index.h"
 #include "platform/code_page.h"
 #include "platform/file.h"
+#include "po/text_table.h"
 #include "source/source_reader.h"
 #include "textbale/string_table.h"
 
@@ -24,21 +25,11 @@ namespace po {
 inline constexpr std::size_t kEntryIndexSlots = 262144;
 inline constexpr std::size_t kMaxEntries = kEntryIndexSlots / 2;
 
-// How often each text of a source has occurred so far, and where its first
-// occurrence lies in the source, to be read back.
+// How often each text of a source has occurred so far; its first
+// occurrence is where the text table reads it back.
 struct Occurrences {
-  platform::File file;            // the source, read again where texts hash alike
-  platform::CodePage* code_page;  // the source's code page, when texts are counted in UTF-8
-  bool failed;                    // a text could not be read back
-  format::TextIndex index;
-  std::uint32_t counts[format::kTextIndexSlots];   // occurrences so far
-  std::uint64_t offsets[format::kTextIndexSlots];  // file offset of the first one
-  std::uint16_t lengths[format::kTextIndexSlots];  // its length in the file
-  // The text being counted, while it is compared.
-  const unsigned char* text;
-  std::size_t text_length;
-  unsigned char read_back[source::kMaxLineBytes];  // a first occurrence, read again
-  unsigned char converted[4 * source::kMaxLineBytes];
+  TextTable texts;
+  std::uint32_t counts[format::kTextIndexSlots];  // occurrences so far
 };
 
 // Starts counting the texts of the source open in file. With code_page,

@@ -67,7 +67,7 @@ int read_old_original(const Request& request, Work* work, SyncFiles* files) {
     return kFault;
   }
   work->old_count = old_head.string_count;
-  work->text_ids.files[0] = reread_file(files->old_original);
+  work->text_ids.texts.files[0] = reread_file(files->old_original);
   for (std::int32_t i = 0; i < old_head.string_count; ++i) {
     Line string;
     std::uint64_t offset = 0;
@@ -153,7 +153,7 @@ int read_new_ids(const Request& request, Work* work, SyncFiles* files) {
   if (!open_source(request.original, &files->new_original, &work->original, &head, &status)) {
     return status;
   }
-  work->text_ids.files[1] = reread_file(files->new_original);
+  work->text_ids.texts.files[1] = reread_file(files->new_original);
   for (std::int32_t j = 0; j < head.string_count; ++j) {
     Line string;
     std::uint64_t offset = 0;

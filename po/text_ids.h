@@ -10,7 +10,7 @@
 
 #include "format/text_index.h"
 #include "platform/file.h"
-#include "source/source_reader.h"
+#include "po/text_table.h"
 
 namespace po {
 
@@ -19,17 +19,9 @@ inline constexpr std::int32_t kMaxTextIds = 2 * string_table::kMaxStringCount;
 static_assert(kMaxTextIds <= static_cast<std::int32_t>(format::kMaxIndexedTexts));
 
 struct TextIds {
-  format::TextIndex index;
-  platform::File files[2];                         // the sources, read again
-  std::uint8_t file_of[format::kTextIndexSlots];   // which source a slot's text was met in
-  std::uint64_t offsets[format::kTextIndexSlots];  // where it lies there
-  std::uint16_t lengths[format::kTextIndexSlots];  // its bytes
-  std::int32_t ids[format::kTextIndexSlots];       // its id
-  std::int32_t count;                              // ids given
-  const unsigned char* text;                       // the text looked for
-  std::size_t length;                              // its bytes
-  bool failed;                                     // a text could not be read back
-  unsigned char read_back[source::kMaxLineBytes];  // a text met before, read again
+  TextTable texts;
+  std::int32_t ids[format::kTextIndexSlots];  // each slot's text's id
+  std::int32_t count;                         // ids given
 };
 
 void start_text_ids(TextIds* ids, platform::File first, platform::File second,

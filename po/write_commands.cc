@@ -261,8 +261,8 @@ int place_strings(const Request& request, Work* work, const WriteFiles& files, b
                          original.length, work->original_offsets[i], file_length, &slot);
     if (occurrence == 0) {
       return report(request.original, line,
-                    work->occurrences.failed ? "the string cannot be read again"
-                                             : "more distinct strings than 32768");
+                    work->occurrences.texts.failed ? "the string cannot be read again"
+                                                   : "more distinct strings than 32768");
     }
     work->old_occurrences[i] = occurrence;
     add_to_group(&work->groups, i, slot, occurrence);

@@ -1,0 +1,58 @@
+// Texts of up to two source files by their hash, kept as where they lie,
+// never as their bytes: a text looked for is compared with each text that
+// hashes alike, read back from its file (and converted to UTF-8 where the
+// sources' code page asks), so that no two texts are ever taken for one.
+// Counting a text's occurrences and giving each text an id both stand on
+// it.
+
+#ifndef TEXTBALE_PO_TEXT_TABLE_H_
+#define TEXTBALE_PO_TEXT_TABLE_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "format/text_index.h"
+#include "platform/code_page.h"
+#include "platform/file.h"
+#include "source/source_reader.h"
+
+namespace po {
+
+struct TextTable {
+  format::TextIndex index;
+  platform::File files[2];        // the sources, read again where texts hash alike
+  platform::CodePage* code_page;  // their code page, when texts are compared in UTF-8
+  bool failed;                    // a text could not be read back
+  std::uint8_t file_of[format::kTextIndexSlots];   // which source a slot's text lies in
+  std::uint64_t offsets[format::kTextIndexSlots];  // where it lies there
+  std::uint16_t lengths[format::kTextIndexSlots];  // its bytes there
+  // The text looked for, while it is compared.
+  const unsigned char* text;
+  std::size_t text_length;
+  unsigned char read_back[source::kMaxLineBytes];  // a text met before, read again
+  unsigned char converted[4 * source::kMaxLineBytes];
+};
+
+// Starts a table of the texts of first and second (kNoFile for none). With
+// code_page, texts are compared as they read in UTF-8.
+void start_text_table(TextTable* table, platform::File first, platform::File second,
+                      platform::CodePage* code_page, const format::HashKey& key);
+
+// What looking a text up found: its slot, and its hash for add_text.
+struct TextLookup {
+  format::Found found;  // found, or the free slot it takes; full when none is left
+  std::uint64_t hash;
+};
+
+// Looks up the text of length bytes (in UTF-8 with a code page). Sets
+// failed when a text that hashes alike cannot be read back.
+TextLookup look_up_text(TextTable* table, const unsigned char* text, std::size_t length);
+
+// Takes the free slot that lookup found for a new text, which lies at
+// offset in source which (0 or 1), file_length bytes there.
+void add_text(TextTable* table, const TextLookup& lookup, int which, std::uint64_t offset,
+              std::size_t file_length);
+
+}  // namespace po
+
+#endif  // TEXTBALE_PO_TEXT_TABLE_H_
