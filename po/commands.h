@@ -41,33 +41,17 @@ struct Request {
   bool statistics;           // import: counts on standard error
 };
 
-// The fixed memory of a run.
+// What every command reads with: the sources, where their strings lie,
+// the code page and the names.
 struct Work {
   format::HashKey hash_key;    // the run's key for every index of texts
   source::Reader original;     // the original source
   source::Reader translation;  // the translated source
   source::Head original_head;
   source::Head translation_head;
-  EntryIndexWork po_index;  // import: the PO file's entries, by their keys
-  Occurrences occurrences;  // each text of the original, counted
-  // where each string of the original (of sync, the old original) lies,
-  // and which occurrence of its text it is
+  // where each string of the original (of sync, the old original) lies
   std::uint64_t original_offsets[string_table::kMaxStringCount];
   std::uint16_t original_lengths[string_table::kMaxStringCount];
-  std::uint32_t old_occurrences[string_table::kMaxStringCount];
-  std::int32_t old_count;  // sync: strings of the old original
-  // sync without names: the texts of both originals as ids, aligned, and
-  // for each text of the old original the string whose translation it
-  // takes, unless its copies are translated otherwise
-  TextIds text_ids;
-  std::int32_t old_text_count;  // ids of the old original's texts, from 0
-  std::int32_t old_ids[string_table::kMaxStringCount];
-  std::int32_t new_ids[string_table::kMaxStringCount];
-  Alignment alignment;
-  std::int32_t text_translated[kMaxTextIds];
-  bool text_ambiguous[kMaxTextIds];
-  TextGroups groups;                                // the original's strings, by their text
-  bool group_apart[string_table::kMaxStringCount];  // a text's strings translated otherwise
   // where each string of the translation lies in its file
   std::uint64_t string_offsets[string_table::kMaxStringCount];
   std::uint16_t string_lengths[string_table::kMaxStringCount];
@@ -77,16 +61,46 @@ struct Work {
   unsigned char converted[4 * kMaxString];                // a string in the other encoding
   unsigned char converted_other[4 * kMaxString];
   source::LoadedNames names;              // the original's names, with --names
-  source::LoadedNames old_names;          // sync: the old original's names
   char note[source::kMaxNamesLineBytes];  // a name's note, read again
-  char source_output[65536];              // import and sync: the source, on its way out
-  PoStringBuffer po_string;               // template and export: a string, written
 };
 
-int write_template(const Request& request, Work* work);
-int write_export(const Request& request, Work* work);
-int import_po(const Request& request, Work* work);
-int sync_translation(const Request& request, Work* work);
+// template and export.
+struct WriteWork : Work {
+  Occurrences occurrences;  // each text of the original, counted
+  std::uint32_t old_occurrences[string_table::kMaxStringCount];  // which occurrence each string is
+  TextGroups groups;                                // the original's strings, by their text
+  bool group_apart[string_table::kMaxStringCount];  // a text's strings translated otherwise
+  PoStringBuffer po_string;                         // a string, written
+};
+
+// import.
+struct ImportWork : Work {
+  EntryIndexWork po_index;    // the PO file's entries, by their keys
+  Occurrences occurrences;    // each text of the original, counted
+  char source_output[65536];  // the source, on its way out
+};
+
+// sync.
+struct SyncWork : Work {
+  std::int32_t old_count;  // strings of the old original
+  // without names: the texts of both originals as ids, aligned, and for
+  // each text of the old original the string whose translation it takes,
+  // unless its copies are translated otherwise
+  TextIds text_ids;
+  std::int32_t old_text_count;  // ids of the old original's texts, from 0
+  std::int32_t old_ids[string_table::kMaxStringCount];
+  std::int32_t new_ids[string_table::kMaxStringCount];
+  Alignment alignment;
+  std::int32_t text_translated[kMaxTextIds];
+  bool text_ambiguous[kMaxTextIds];
+  source::LoadedNames old_names;  // the old original's names
+  char source_output[65536];      // the source, on its way out
+};
+
+int write_template(const Request& request, WriteWork* work);
+int write_export(const Request& request, WriteWork* work);
+int import_po(const Request& request, ImportWork* work);
+int sync_translation(const Request& request, SyncWork* work);
 
 // The names of the original, when the request gives them; else nullptr.
 inline const source::LoadedNames* names_of(const Request& request, const Work& work) {

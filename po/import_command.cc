@@ -74,11 +74,11 @@ bool read_first_line(const char* path, char* name, std::size_t size, std::size_t
 }
 
 int import_entries(const Request& request, platform::Input* input, const char* first_line,
-                   std::size_t first_length, Work* work);
+                   std::size_t first_length, ImportWork* work);
 
 }  // namespace
 
-int import_po(const Request& request, Work* work) {
+int import_po(const Request& request, ImportWork* work) {
   // Line 1: the table's name, given or kept from the translation written
   // before; never guessed.
   char first_line[1024];
@@ -122,7 +122,7 @@ void warn_unheld(const Request& request, const Entry& entry, const char* why) {
 // The msgstr of the entry found, in the sources' code page, which must
 // hold every character; *held says whether it is still one line's string:
 // a code page may give a character the byte of a CR, an LF or a NUL.
-int msgstr_in_code_page(const Request& request, Work* work, const Entry& entry, Line original,
+int msgstr_in_code_page(const Request& request, ImportWork* work, const Entry& entry, Line original,
                         std::size_t* length, bool* held) {
   const bool original_lf = original.length > 0 && original.bytes[original.length - 1] == '\n';
   *held = false;
@@ -147,7 +147,7 @@ int msgstr_in_code_page(const Request& request, Work* work, const Entry& entry, 
 
 // Finds the entry of key into work->po_index.entry; *found says whether there is a
 // live one, which is then marked as taken.
-int find_live_entry(const Request& request, Work* work, const Key& key, bool* found) {
+int find_live_entry(const Request& request, ImportWork* work, const Key& key, bool* found) {
   KeySearch search{&work->po_index, &work->po_index.po, &work->po_index.entry, key, false};
   const format::Found slot =
       format::find_text(work->po_index.index.index, hash_of(work->po_index.index, search.key),
@@ -165,7 +165,7 @@ int find_live_entry(const Request& request, Work* work, const Key& key, bool* fo
 
 // Finds the entry of string i of the original, its text key in UTF-8,
 // into work->po_index.entry; *found says whether there is a live one.
-int find_entry_of(const Request& request, Work* work, const unsigned char* key,
+int find_entry_of(const Request& request, ImportWork* work, const unsigned char* key,
                   std::size_t key_length, std::uint64_t offset, Line original, std::int32_t i,
                   bool* found) {
   // With names, a string's key is its name and its text; without, its
@@ -201,7 +201,7 @@ int find_entry_of(const Request& request, Work* work, const unsigned char* key,
 
 // What string i of the original, not empty, becomes: its entry's msgstr,
 // or the fallback, counted.
-int choose_string(const Request& request, Work* work, Line original, std::uint64_t offset,
+int choose_string(const Request& request, ImportWork* work, Line original, std::uint64_t offset,
                   std::int32_t i, Counts* counts, const unsigned char** chosen,
                   std::size_t* chosen_length, long* po_line) {
   // The key is the string's text in UTF-8, as the PO file holds it.
@@ -266,7 +266,7 @@ int choose_string(const Request& request, Work* work, Line original, std::uint64
 
 // Says what the PO file held that no string took, and, when asked, what
 // the import came to.
-void report_import(const Request& request, const Work& work, const Counts& counts) {
+void report_import(const Request& request, const ImportWork& work, const Counts& counts) {
   long unmatched = 0;
   for (std::uint32_t entry = 0; entry < work.po_index.index.count; ++entry) {
     if (!work.po_index.index.matched[entry] && !work.po_index.index.obsolete[entry]) {
@@ -305,7 +305,7 @@ void report_import(const Request& request, const Work& work, const Counts& count
 // import, once the PO file is open: its entries indexed, then the
 // translation written in the original's order.
 int import_entries(const Request& request, platform::Input* input, const char* first_line,
-                   std::size_t first_length, Work* work) {
+                   std::size_t first_length, ImportWork* work) {
   work->po_index.po_file = request.po_file;
   work->po_index.hash_key = work->hash_key;
   int result = index_entries(input, &work->po_index);

@@ -115,17 +115,35 @@ bool given(const options::Option& option) {
                                 : option.value != nullptr && *option.value != nullptr;
 }
 
+// The fixed memory of a command, made in memory that the run takes.
+template <typename CommandWork>
+po::Work* start_work(void* memory) {
+  return new (memory) CommandWork;
+}
+
+// A command run in its own work.
+template <typename CommandWork, int (*command)(const po::Request&, CommandWork*)>
+int run_in(const po::Request& request, po::Work* work) {
+  return command(request, static_cast<CommandWork*>(work));
+}
+
 // The commands, the options each takes, and what runs it.
 struct Command {
   const char* name;                                        // as typed
   const char* options;                                     // the options it takes, each in spaces
+  std::size_t work_size;                                   // the fixed memory it runs in
+  po::Work* (*start)(void* memory);                        // its work, made there
   int (*run)(const po::Request& request, po::Work* work);  // the command itself
 };
 const Command kCommands[] = {
-    {"template", " output charset names ", po::write_template},
-    {"export", " reference output language charset names ", po::write_export},
-    {"import", " reference output target fallback statistics charset names lines ", po::import_po},
-    {"sync", " old new output fallback charset old-names new-names ", po::sync_translation},
+    {"template", " output charset names ", sizeof(po::WriteWork), start_work<po::WriteWork>,
+     run_in<po::WriteWork, po::write_template>},
+    {"export", " reference output language charset names ", sizeof(po::WriteWork),
+     start_work<po::WriteWork>, run_in<po::WriteWork, po::write_export>},
+    {"import", " reference output target fallback statistics charset names lines ",
+     sizeof(po::ImportWork), start_work<po::ImportWork>, run_in<po::ImportWork, po::import_po>},
+    {"sync", " old new output fallback charset old-names new-names ", sizeof(po::SyncWork),
+     start_work<po::SyncWork>, run_in<po::SyncWork, po::sync_translation>},
 };
 
 // Whether a command takes an option.
@@ -286,12 +304,12 @@ int main(int argc, char** argv) {
   if (ended >= 0) return ended;
   if (!files_apart(request, std::strcmp(command->name, "sync") == 0)) return po::kUsage;
 
-  void* memory = platform::take_work_memory(sizeof(po::Work));
+  void* memory = platform::take_work_memory(command->work_size);
   if (memory == nullptr) {
     diagnostics::report_no_memory(kProgram);
     return po::kFault;
   }
-  po::Work* work = new (memory) po::Work;
+  po::Work* work = command->start(memory);
   if (!diagnostics::take_hash_key(kProgram, &work->hash_key)) return po::kFault;
   if (!po::open_charset(request.charset, &work->code_page)) return po::kUsage;
   const int status = command->run(request, work);

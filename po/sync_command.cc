@@ -46,7 +46,7 @@ int cannot_read_again(const char* path) {
 
 // The id of string i of a source, read just now from where it lies at
 // offset.
-int id_of(const char* path, Work* work, int which, Line string, std::uint64_t offset,
+int id_of(const char* path, SyncWork* work, int which, Line string, std::uint64_t offset,
           std::int32_t i, std::int32_t* id) {
   *id = text_id(&work->text_ids, which, reinterpret_cast<const unsigned char*>(string.bytes),
                 string.length, offset);
@@ -55,7 +55,7 @@ int id_of(const char* path, Work* work, int which, Line string, std::uint64_t of
 }
 
 // The old original: where each string lies, and, without names, its text.
-int read_old_original(const Request& request, Work* work, SyncFiles* files) {
+int read_old_original(const Request& request, SyncWork* work, SyncFiles* files) {
   int status = kDone;
   source::Head old_head;
   if (!open_source(request.old_original, &files->old_original, &work->original, &old_head,
@@ -86,7 +86,7 @@ int read_old_original(const Request& request, Work* work, SyncFiles* files) {
 }
 
 // The translation: where each of its strings lies, to be read again.
-int place_translation(const Request& request, Work* work, SyncFiles* files) {
+int place_translation(const Request& request, SyncWork* work, SyncFiles* files) {
   int status = kDone;
   source::Head& head = work->translation_head;
   if (!open_source(request.translation, &files->translation, &work->translation, &head, &status)) {
@@ -106,7 +106,7 @@ int place_translation(const Request& request, Work* work, SyncFiles* files) {
 
 // The translation of string old of the old original, read again into
 // bytes; an empty one where there is none.
-bool old_translation(const Work& work, const SyncFiles& files, std::int32_t old,
+bool old_translation(const SyncWork& work, const SyncFiles& files, std::int32_t old,
                      unsigned char* bytes, std::size_t* length) {
   *length = 0;
   if (old < 0 || old >= work.translation_head.string_count) return true;
@@ -117,7 +117,7 @@ bool old_translation(const Work& work, const SyncFiles& files, std::int32_t old,
 
 // For each text of the old original, the string whose translation it
 // takes, and whether another copy of it is translated otherwise.
-int find_text_translations(const Request& request, Work* work, const SyncFiles& files) {
+int find_text_translations(const Request& request, SyncWork* work, const SyncFiles& files) {
   for (std::int32_t id = 0; id < kMaxTextIds; ++id) {
     work->text_translated[id] = -1;
     work->text_ambiguous[id] = false;
@@ -147,7 +147,7 @@ int find_text_translations(const Request& request, Work* work, const SyncFiles& 
 
 // The new original, read once for the ids of its texts; read again as the
 // new translation is written.
-int read_new_ids(const Request& request, Work* work, SyncFiles* files) {
+int read_new_ids(const Request& request, SyncWork* work, SyncFiles* files) {
   int status = kDone;
   source::Head& head = work->original_head;
   if (!open_source(request.original, &files->new_original, &work->original, &head, &status)) {
@@ -184,7 +184,7 @@ int read_first_line(const Request& request, const SyncFiles& files, char* line, 
 
 // The string of the old original with the name of string j, and whether
 // its text is the same: read again and compared.
-int old_string_by_name(const Request& request, Work* work, const SyncFiles& files, Line string,
+int old_string_by_name(const Request& request, SyncWork* work, const SyncFiles& files, Line string,
                        std::int32_t j, std::int32_t* old, bool* same) {
   const Context name = name_context(&work->names, j);
   *old = source::find_name(work->old_names.names, name.bytes, name.length);
@@ -202,7 +202,7 @@ int old_string_by_name(const Request& request, Work* work, const SyncFiles& file
 
 // The old string whose translation string j of the new original takes,
 // without names: the one aligned with it, else the text's.
-std::int32_t old_string_by_text(const Work& work, std::int32_t j, Untranslated* why) {
+std::int32_t old_string_by_text(const SyncWork& work, std::int32_t j, Untranslated* why) {
   const std::int32_t aligned = work.alignment.old_of_new[j];
   const std::int32_t id = work.new_ids[j];
   *why = Untranslated::kNone;
@@ -219,7 +219,7 @@ std::int32_t old_string_by_text(const Work& work, std::int32_t j, Untranslated* 
 
 // The translation that string j of the new original takes, read again
 // into work->string_bytes; *why says why there is none.
-int translation_of(const Request& request, Work* work, const SyncFiles& files, Line string,
+int translation_of(const Request& request, SyncWork* work, const SyncFiles& files, Line string,
                    std::int32_t j, std::size_t* length, Untranslated* why) {
   std::int32_t old = -1;
   if (request.old_names != nullptr) {
@@ -265,7 +265,7 @@ void list_needed(const Request& request, std::int32_t j, Untranslated why) {
 }
 
 // The new original, string by string, with the translations it takes.
-int write_new_translation(const Request& request, Work* work, SyncFiles* files) {
+int write_new_translation(const Request& request, SyncWork* work, SyncFiles* files) {
   source::Head& new_head = work->original_head;
   // Read again from its start.
   const platform::File again = platform::reread_input(&files->new_original.input);
@@ -320,7 +320,7 @@ int write_new_translation(const Request& request, Work* work, SyncFiles* files) 
 
 }  // namespace
 
-int sync_translation(const Request& request, Work* work) {
+int sync_translation(const Request& request, SyncWork* work) {
   SyncFiles files;
   start_text_ids(&work->text_ids, platform::kNoFile, platform::kNoFile, work->hash_key);
   int status = read_old_original(request, work, &files);

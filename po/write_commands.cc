@@ -22,7 +22,7 @@ using source::Line;
 
 // A string in UTF-8, converted from the sources' code page where one is
 // given into buffer.
-bool in_utf8(const Request& request, Work* work, const char* path, long line, Line* string,
+bool in_utf8(const Request& request, WriteWork* work, const char* path, long line, Line* string,
              unsigned char* buffer, int* status) {
   if (request.charset == nullptr) return true;
   std::size_t written = 0;
@@ -156,7 +156,7 @@ struct EntryPlan {
 
 // Writes #: with the line of each string of the entry, as many on a line
 // as gettext puts there.
-void write_references(std::FILE* out, const Request& request, const Work& work,
+void write_references(std::FILE* out, const Request& request, const WriteWork& work,
                       const EntryPlan& plan) {
   std::size_t width = 2;
   std::fputs("#:", out);
@@ -175,7 +175,7 @@ void write_references(std::FILE* out, const Request& request, const Work& work,
 }
 
 // Writes one entry, or reports why it cannot be written.
-int write_entry(const Request& request, Work* work, const EntryPlan& plan, std::FILE* out) {
+int write_entry(const Request& request, WriteWork* work, const EntryPlan& plan, std::FILE* out) {
   const long line = 3 + static_cast<long>(plan.i);
   const Line original = plan.original;
   const Line translation = plan.translation;
@@ -226,7 +226,7 @@ int write_entry(const Request& request, Work* work, const EntryPlan& plan, std::
 
 // The first pass, without names: where each string of both sources lies,
 // and the original's strings grouped by their text.
-int place_strings(const Request& request, Work* work, const WriteFiles& files, bool grouped,
+int place_strings(const Request& request, WriteWork* work, const WriteFiles& files, bool grouped,
                   std::int32_t translated) {
   int status = kDone;
   start_occurrences(&work->occurrences, reread_file(files.original),
@@ -272,7 +272,7 @@ int place_strings(const Request& request, Work* work, const WriteFiles& files, b
 
 // Reads the translation of string i again into bytes; an empty Line for
 // none.
-bool translation_again(const Work& work, const WriteFiles& files, std::int32_t i,
+bool translation_again(const WriteWork& work, const WriteFiles& files, std::int32_t i,
                        std::int32_t translated, unsigned char* bytes, Line* translation) {
   *translation = Line{reinterpret_cast<char*>(bytes), 0};
   if (i >= translated) return true;
@@ -283,7 +283,7 @@ bool translation_again(const Work& work, const WriteFiles& files, std::int32_t i
 // Of a text's strings, the one whose translation the text's entry takes:
 // the first translated. *apart says whether another is translated
 // otherwise, so that one entry would lose a translation.
-bool group_translation(const Request& request, Work* work, const WriteFiles& files,
+bool group_translation(const Request& request, WriteWork* work, const WriteFiles& files,
                        std::int32_t first, std::int32_t translated, std::int32_t* chosen,
                        bool* apart) {
   *chosen = first;
@@ -325,7 +325,7 @@ bool read_from_start(const SourceFile& file, source::Reader* reader, source::Hea
 // names, for each text, written where it first occurs. Both sources are
 // read again front to back; only the translations of a repeated text are
 // read where they lie.
-int write_strings(const Request& request, Work* work, const WriteFiles& files, bool grouped,
+int write_strings(const Request& request, WriteWork* work, const WriteFiles& files, bool grouped,
                   std::int32_t translated, std::FILE* out) {
   int status = kDone;
   source::Head head;
@@ -390,7 +390,7 @@ int write_strings(const Request& request, Work* work, const WriteFiles& files, b
 
 // Writes the header and the entries of the original's strings, with the
 // translation's strings as msgstr where there are.
-int write_entries(const Request& request, Work* work, bool with_translation) {
+int write_entries(const Request& request, WriteWork* work, bool with_translation) {
   int status = kDone;
   WriteFiles files;
   if (!open_source(request.original, &files.original, &work->original, &work->original_head,
@@ -438,10 +438,12 @@ int write_entries(const Request& request, Work* work, bool with_translation) {
 
 }  // namespace
 
-int write_template(const Request& request, Work* work) {
+int write_template(const Request& request, WriteWork* work) {
   return write_entries(request, work, false);
 }
 
-int write_export(const Request& request, Work* work) { return write_entries(request, work, true); }
+int write_export(const Request& request, WriteWork* work) {
+  return write_entries(request, work, true);
+}
 
 }  // namespace po
