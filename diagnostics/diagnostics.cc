@@ -48,7 +48,7 @@ void report_no_memory(const char* program) {
   std::fprintf(stderr, "%s: not enough memory to run\n", program);
 }
 
-bool take_hash_key(const char* program, format::HashKey* key) {
+bool take_hash_key(const char* program, text::HashKey* key) {
   unsigned char bytes[16];
   int why = 0;
   if (!platform::random_bytes(bytes, sizeof bytes, &why)) {

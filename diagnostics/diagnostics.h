@@ -15,7 +15,7 @@
 
 #include <cstdio>
 
-#include "format/string_hash.h"
+#include "text/string_hash.h"
 
 namespace diagnostics {
 
@@ -56,7 +56,7 @@ void report_no_memory(const char* program);
 // source, once at start-up. Where the source fails, reports "PROGRAM: no
 // random key for the hashes of texts: REASON" and returns false: the run
 // then ends with trouble rather than with a key anyone could guess.
-bool take_hash_key(const char* program, format::HashKey* key);
+bool take_hash_key(const char* program, text::HashKey* key);
 
 // "PROGRAM: WHAT ARGUMENT" and where to read more; returns kUsageStatus.
 int report_usage_error(const char* program, const char* what, const char* argument);

@@ -61,7 +61,7 @@ bool line_refusal(const source::StringLineCheck& check, std::int32_t index, Refu
   return false;
 }
 
-void put_string_count(format::Output* out, const TableScan& scan) {
+void put_string_count(text::Output* out, const TableScan& scan) {
   put_number(out, static_cast<unsigned long long>(scan.header.string_count));
 }
 
@@ -81,7 +81,7 @@ bool look_ahead(TableScan* scan, bool* text, TableError* error) {
                                ? static_cast<std::size_t>(length) + 1
                                : string_table::kAreaWindowSize;
   if (!string_table::hold_ahead(scan, want, error)) return false;
-  format::Utf8Check check;
+  text::Utf8Check check;
   start_utf8_check(&check);
   unsigned long long found = 0;
   for (bool ended = false; !ended;) {
@@ -101,7 +101,7 @@ bool look_ahead(TableScan* scan, bool* text, TableError* error) {
 
 }  // namespace
 
-void put_trailing(format::Output* out, long long trailing_bytes) {
+void put_trailing(text::Output* out, long long trailing_bytes) {
   if (trailing_bytes < 0) {
     put(out, "null");
   } else {
@@ -159,7 +159,7 @@ Verdict check_source(TableScan* scan, const TableFile& file, const char* target_
 }
 
 bool write_source(TableScan* scan, const TableFile& file, const char* target_name,
-                  format::Output* out, TableError* error) {
+                  text::Output* out, TableError* error) {
   if (!begin_table_scan(scan, file, error)) return false;
   source::put_source_head(out, target_name, std::strlen(target_name), false,
                           static_cast<long>(scan->header.string_count));
@@ -205,8 +205,8 @@ bool recode_string(TableScan* scan, const Recoding& recoding, const unsigned cha
 
 }  // namespace
 
-bool write_list(TableScan* scan, const TableFile& file, const Recoding& recoding,
-                format::Output* out, TableError* error) {
+bool write_list(TableScan* scan, const TableFile& file, const Recoding& recoding, text::Output* out,
+                TableError* error) {
   if (!begin_table_scan(scan, file, error)) return false;
   // Written once the first entry is found good, so that a table bad from
   // its start gives no listing at all.
@@ -226,7 +226,7 @@ bool write_list(TableScan* scan, const TableFile& file, const Recoding& recoding
     put(out, " ");
     put_number(out, begun_length(*scan));
     put(out, " \"");
-    format::ListEscape escape;
+    text::ListEscape escape;
     start_list_escape(&escape);
     const unsigned char* converted = nullptr;
     std::size_t converted_length = 0;
@@ -253,8 +253,8 @@ namespace {
 
 // Writes the current string's pieces as JSON, once the string is known to
 // be valid UTF-8 or not.
-bool put_json_pieces(TableScan* scan, bool text, format::Output* out, TableError* error) {
-  format::JsonEscape escape;
+bool put_json_pieces(TableScan* scan, bool text, text::Output* out, TableError* error) {
+  text::JsonEscape escape;
   start_json_escape(&escape);
   for (bool ended = false; !ended;) {
     StringPiece piece;
@@ -270,8 +270,8 @@ bool put_json_pieces(TableScan* scan, bool text, format::Output* out, TableError
 
 }  // namespace
 
-bool write_json(TableScan* scan, const TableFile& file, const Recoding& recoding,
-                format::Output* out, TableError* error) {
+bool write_json(TableScan* scan, const TableFile& file, const Recoding& recoding, text::Output* out,
+                TableError* error) {
   if (!begin_table_scan(scan, file, error)) return false;
   // Written once the first entry is found good, so that a table bad from
   // its start gives no document at all.
@@ -307,7 +307,7 @@ bool write_json(TableScan* scan, const TableFile& file, const Recoding& recoding
     bool failed = false;
     if (recode_string(scan, recoding, &converted, &converted_length, error, &failed)) {
       put(out, ", \"text\": \"");
-      format::JsonEscape escape;
+      text::JsonEscape escape;
       start_json_escape(&escape);
       put_json_escaped(&escape, out, converted, converted_length);
     } else {
@@ -326,7 +326,7 @@ bool write_json(TableScan* scan, const TableFile& file, const Recoding& recoding
 }
 
 bool write_embedded(const TableFile& file, const string_table::Header& header, const char* id,
-                    format::Output* out, TableError* error) {
+                    text::Output* out, TableError* error) {
   // Each byte's text and its comma, made once.
   static char forms[256][5];
   static std::size_t form_lengths[256];

@@ -16,10 +16,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "format/text_forms.h"
 #include "platform/code_page.h"
 #include "platform/input.h"
 #include "string_table/table_scan.h"
+#include "text/text_forms.h"
 
 namespace dump {
 
@@ -48,7 +48,7 @@ bool begin_table_scan(string_table::TableScan* scan, const TableFile& file,
                       string_table::TableError* error);
 
 // Writes a count of bytes behind a table, or null when it is not known.
-void put_trailing(format::Output* out, long long trailing_bytes);
+void put_trailing(text::Output* out, long long trailing_bytes);
 
 // Bytes behind the table scanned in file, or -1 when they are not known.
 long long trailing_bytes(const TableFile& file, const string_table::TableScan& scan);
@@ -80,7 +80,7 @@ Verdict check_source(string_table::TableScan* scan, const TableFile& file, const
 // target_name, the count, then each string with CR LF behind it unless it
 // ends in LF. Returns false when reading fails; out records write failures.
 bool write_source(string_table::TableScan* scan, const TableFile& file, const char* target_name,
-                  format::Output* out, string_table::TableError* error);
+                  text::Output* out, string_table::TableError* error);
 
 // Strings of a table in a legacy code page, shown in UTF-8 (--charset). A
 // string is converted whole, from the window that holds it: one longer
@@ -96,7 +96,7 @@ inline constexpr std::size_t kConvertedSize = 4 * string_table::kAreaWindowSize;
 // escaped as ListEscape does. Returns false, having written the strings
 // before, when the table is found bad or cannot be read.
 bool write_list(string_table::TableScan* scan, const TableFile& file, const Recoding& recoding,
-                format::Output* out, string_table::TableError* error);
+                text::Output* out, string_table::TableError* error);
 
 // Checks the table as it writes it as one JSON document:
 //   {"string_count": N, "block_size": B, "trailing_bytes": T, "strings": [
@@ -107,7 +107,7 @@ bool write_list(string_table::TableScan* scan, const TableFile& file, const Reco
 // UTF-8 carries "hex" in place of "text"; T is null when not known.
 // Returns false, as write_list does, for a table found bad.
 bool write_json(string_table::TableScan* scan, const TableFile& file, const Recoding& recoding,
-                format::Output* out, string_table::TableError* error);
+                text::Output* out, string_table::TableError* error);
 
 // Writes a valid table as C++ source that defines it as an array:
 //   alignas(4) extern const unsigned char ID[] = {...};
@@ -115,7 +115,7 @@ bool write_json(string_table::TableScan* scan, const TableFile& file, const Reco
 // holding the table's 8 + block_size bytes, without what lies behind them.
 // Returns false when reading fails.
 bool write_embedded(const TableFile& file, const string_table::Header& header, const char* id,
-                    format::Output* out, string_table::TableError* error);
+                    text::Output* out, string_table::TableError* error);
 
 }  // namespace dump
 

@@ -10,7 +10,6 @@
 #include "dump/dump.h"
 #include "dump/statistics.h"
 #include "dump/table_input.h"
-#include "format/text_forms.h"
 #include "options/option_reader.h"
 #include "output/apart.h"
 #include "platform/file.h"
@@ -18,6 +17,7 @@
 #include "program/command_line.h"
 #include "program/startup.h"
 #include "source/names_file.h"
+#include "text/text_forms.h"
 #include "textbale/table_reader.h"
 
 namespace {
@@ -78,9 +78,9 @@ int bad_table(const char* name, const string_table::TableError& error) {
 
 // The fixed memory of a run, whatever the table's size.
 struct Work {
-  format::HashKey hash_key;                       // the run's key for the index of repeats
+  text::HashKey hash_key;                         // the run's key for the index of repeats
   string_table::TableScan scan;                   // the run through the table
-  format::Output out;                             // standard output
+  text::Output out;                               // standard output
   char out_buffer[64 * 1024];                     // its bytes on their way out
   dump::RepeatTable repeats;                      // for --statistics
   unsigned char chunk[dump::kChunkSize];          // to copy a pipe or embed through
@@ -116,7 +116,7 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
   if (verdict == dump::Verdict::kBadTable) return bad_table(name, error);
   if (verdict == dump::Verdict::kRefused) return table_error(name, refusal.what);
 
-  format::start_output(&work->out, stdout, work->out_buffer, sizeof work->out_buffer);
+  text::start_output(&work->out, stdout, work->out_buffer, sizeof work->out_buffer);
   bool read = true;
   switch (mode) {
     case Mode::kSource:
@@ -138,7 +138,7 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
       break;
   }
   const int output_errno = errno;
-  const bool written = format::finish_output(&work->out);
+  const bool written = text::finish_output(&work->out);
   // What was written before a fault stays; the fault follows it.
   if (!read) return bad_table(name, error);
   if (!written) {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "format/string_hash.h"
 #include "platform/file.h"
+#include "text/string_hash.h"
 
 namespace dump {
 
@@ -16,7 +16,7 @@ namespace {
 
 // The named repeats as a JSON array: each string's start as text where it
 // is valid UTF-8 once a sequence cut at its end is left off, else as hex.
-void put_named_json(const Statistics& statistics, format::Output* out) {
+void put_named_json(const Statistics& statistics, text::Output* out) {
   put(out, "[");
   for (std::size_t i = 0; i < statistics.named_count; ++i) {
     const NamedRepeat& named = statistics.named[i];
@@ -33,12 +33,12 @@ void put_named_json(const Statistics& statistics, format::Output* out) {
       while (back < 3 && back < shown && (named.text[shown - 1 - back] & 0xC0) == 0x80) ++back;
       if (back < shown && named.text[shown - 1 - back] >= 0xC0) shown -= back + 1;
     }
-    format::Utf8Check check;
+    text::Utf8Check check;
     start_utf8_check(&check);
     check_utf8(&check, named.text, shown);
     if (finish_utf8_check(&check)) {
       put(out, ", \"text\": \"");
-      format::JsonEscape escape;
+      text::JsonEscape escape;
       start_json_escape(&escape);
       put_json_escaped(&escape, out, named.text, shown);
     } else {
@@ -107,7 +107,7 @@ bool same_string(void* caller, std::size_t slot) {
 
 }  // namespace
 
-Verdict collect_statistics(TableScan* scan, const TableFile& file, const format::HashKey& key,
+Verdict collect_statistics(TableScan* scan, const TableFile& file, const text::HashKey& key,
                            RepeatTable* repeats, Statistics* statistics, TableError* error) {
   if (!begin_table_scan(scan, file, error)) return Verdict::kBadTable;
   Statistics counted{};
@@ -116,19 +116,19 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, const format:
   counted.longest_index = -1;
   counted.trailing_bytes = trailing_bytes(file, *scan);
   counted.repeats_counted = scan->header.string_count <= kMaxCountedStrings;
-  if (counted.repeats_counted) format::start_text_index(&repeats->index, key);
+  if (counted.repeats_counted) text::start_text_index(&repeats->index, key);
   while (!string_table::scan_done(*scan)) {
     const std::int32_t index = scan->index;
     if (!string_table::begin_string(scan, error)) return Verdict::kBadTable;
-    format::StringHash hash;
-    format::start_hash(&hash, key);
+    text::StringHash hash;
+    text::start_hash(&hash, key);
     // The string's start, shown should it repeat.
     unsigned char start[kShownBytes];
     std::size_t kept = 0;
     for (bool ended = false; !ended;) {
       StringPiece piece;
       if (!string_table::next_piece(scan, &piece, &ended, error)) return Verdict::kBadTable;
-      format::add_to_hash(&hash, piece.bytes, piece.length);
+      text::add_to_hash(&hash, piece.bytes, piece.length);
       const std::size_t more =
           piece.length < kShownBytes - kept ? piece.length : kShownBytes - kept;
       std::memcpy(start + kept, piece.bytes, more);
@@ -141,13 +141,13 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, const format:
       counted.longest_length = length;
     }
     if (counted.repeats_counted) {
-      const std::uint64_t value = format::index_hash(format::finish_hash(&hash));
+      const std::uint64_t value = text::index_hash(text::finish_hash(&hash));
       const std::uint64_t offset = string_table::kBlockOffset + scan->string_begin;
       RepeatSearch search{repeats, scan, &file, error, false};
-      const format::Found found = format::find_text(repeats->index, value, same_string, &search);
+      const text::Found found = text::find_text(repeats->index, value, same_string, &search);
       if (search.failed) return Verdict::kBadTable;
       if (!found.found) {
-        format::take_slot(&repeats->index, found.slot, value);
+        text::take_slot(&repeats->index, found.slot, value);
         repeats->counts[found.slot] = 0;
         repeats->firsts[found.slot] = index;
         repeats->offsets[found.slot] = offset;
@@ -174,12 +174,12 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, const format:
 namespace {
 
 // A count, never negative where it is written.
-void put_count(format::Output* out, long long value) {
+void put_count(text::Output* out, long long value) {
   put_number(out, static_cast<unsigned long long>(value));
 }
 
 // The statistics as one JSON object.
-void write_statistics_json(const Statistics& statistics, format::Output* out) {
+void write_statistics_json(const Statistics& statistics, text::Output* out) {
   put(out, "{\"string_count\": ");
   put_count(out, statistics.string_count);
   put(out, ", \"block_size\": ");
@@ -208,7 +208,7 @@ void write_statistics_json(const Statistics& statistics, format::Output* out) {
 }
 
 // The statistics as lines of "what: value".
-void write_statistics_text(const Statistics& statistics, format::Output* out) {
+void write_statistics_text(const Statistics& statistics, text::Output* out) {
   put(out, "strings: ");
   put_count(out, statistics.string_count);
   put(out, "\nblock size: ");
@@ -245,7 +245,7 @@ void write_statistics_text(const Statistics& statistics, format::Output* out) {
       put(out, " and ");
       put_count(out, named.again);
       put(out, " \"");
-      format::ListEscape escape;
+      text::ListEscape escape;
       start_list_escape(&escape);
       put_list_escaped(&escape, out, named.text, named.shown);
       finish_list_escape(&escape, out);
@@ -263,7 +263,7 @@ void write_statistics_text(const Statistics& statistics, format::Output* out) {
 
 }  // namespace
 
-void write_statistics(const Statistics& statistics, bool json, format::Output* out) {
+void write_statistics(const Statistics& statistics, bool json, text::Output* out) {
   if (json) {
     write_statistics_json(statistics, out);
   } else {

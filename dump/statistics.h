@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "dump/dump.h"
-#include "format/text_forms.h"
-#include "format/text_index.h"
 #include "string_table/table_scan.h"
+#include "text/text_forms.h"
+#include "text/text_index.h"
 
 namespace dump {
 
@@ -46,28 +46,28 @@ struct Statistics {
 };
 
 // Strings whose repeats are counted.
-inline constexpr std::int64_t kMaxCountedStrings = format::kMaxIndexedTexts;
+inline constexpr std::int64_t kMaxCountedStrings = text::kMaxIndexedTexts;
 
 // The fixed memory that counting repeats takes: the strings by their hash,
 // and for each the first entry with it and where its bytes lie, to be
 // compared with a string of the same hash.
 struct RepeatTable {
-  format::TextIndex index;
-  std::uint32_t counts[format::kTextIndexSlots];   // entries with that string so far
-  std::int32_t firsts[format::kTextIndexSlots];    // the first entry with it
-  std::uint64_t offsets[format::kTextIndexSlots];  // file offset of its bytes
-  unsigned char compared[64 * 1024];               // an earlier string's bytes, read back
+  text::TextIndex index;
+  std::uint32_t counts[text::kTextIndexSlots];   // entries with that string so far
+  std::int32_t firsts[text::kTextIndexSlots];    // the first entry with it
+  std::uint64_t offsets[text::kTextIndexSlots];  // file offset of its bytes
+  unsigned char compared[64 * 1024];             // an earlier string's bytes, read back
 };
 
 // Checks the table and counts what it holds, in one run through it.
 // Repeats are found by a 64-bit hash of each string, and strings that hash
 // alike are read back and compared byte for byte.
 Verdict collect_statistics(string_table::TableScan* scan, const TableFile& file,
-                           const format::HashKey& key, RepeatTable* repeats, Statistics* statistics,
+                           const text::HashKey& key, RepeatTable* repeats, Statistics* statistics,
                            string_table::TableError* error);
 
 // Writes statistics as lines of "what: value", or as one JSON object.
-void write_statistics(const Statistics& statistics, bool json, format::Output* out);
+void write_statistics(const Statistics& statistics, bool json, text::Output* out);
 
 }  // namespace dump
 

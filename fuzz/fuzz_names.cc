@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::start_plain_input(&input, file);
   source::NameFaults faults{&told, nullptr, 0};
   int why = 0;
-  require(source::read_names(&input, &reading, &names, format::HashKey{1, 2}, &faults, &why) ==
+  require(source::read_names(&input, &reading, &names, text::HashKey{1, 2}, &faults, &why) ==
           source::NamesRead::kRead);
   require(names.count >= 0 && names.count <= string_table::kMaxStringCount);
   for (std::int32_t i = 0; i < names.count; ++i) {

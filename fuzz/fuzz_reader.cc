@@ -97,9 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static std::FILE* sink = std::fopen("/dev/null", "w");
   require(sink != nullptr);
-  static format::Output out;
+  static text::Output out;
   static char out_buffer[64 * 1024];
-  format::start_output(&out, sink, out_buffer, sizeof out_buffer);
+  text::start_output(&out, sink, out_buffer, sizeof out_buffer);
   // The writers that check as they go stop at the same fault.
   string_table::TableError list_error;
   const dump::Recoding bytes_as_they_are{nullptr, nullptr};
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   static dump::RepeatTable repeats;
   dump::Statistics statistics;
-  require(dump::collect_statistics(&scan, table_file, format::HashKey{3, 4}, &repeats, &statistics,
+  require(dump::collect_statistics(&scan, table_file, text::HashKey{3, 4}, &repeats, &statistics,
                                    &file_error) == dump::Verdict::kValid);
   require(statistics.string_count == table.string_count);
   dump::Refusal refusal;
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       dump::Verdict::kValid) {
     require(dump::write_source(&scan, table_file, "t.tbl", &out, &file_error));
   }
-  require(format::finish_output(&out));
+  require(text::finish_output(&out));
   dump::close_table_input(&table_file);
   return 0;
 }

@@ -44,7 +44,7 @@ inline constexpr std::size_t kMaxBaseTables = 3;
 
 // The fixed memory of a lint, whatever the sources' sizes.
 struct Work {
-  format::HashKey hash_key;  // the run's key for the index of names
+  text::HashKey hash_key;    // the run's key for the index of names
   source::Reader reader;     // the source
   source::Reader original;   // the original, read alongside
   Marks original_marks;      // each of the original's strings, for drift

@@ -15,7 +15,7 @@ void add_names_finding(void* caller, long line, const char* what) {
 
 }  // namespace
 
-bool check_names(const char* path, const format::HashKey& key, NamesCheck* check, Report* report,
+bool check_names(const char* path, const text::HashKey& key, NamesCheck* check, Report* report,
                  int* why) {
   check->report = report;
   source::NameFaults faults{&add_names_finding, check, 0};

@@ -20,7 +20,7 @@ struct NamesCheck {
 
 // Reads the names file at path into check, reporting its faults. Returns
 // false, with *why the system's reason, when it cannot be opened or read.
-bool check_names(const char* path, const format::HashKey& key, NamesCheck* check, Report* report,
+bool check_names(const char* path, const text::HashKey& key, NamesCheck* check, Report* report,
                  int* why);
 
 // Reports when the names do not name every one of the string_count

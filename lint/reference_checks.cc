@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "format/printf_format.h"
-#include "format/string_hash.h"
 #include "lint/findings.h"
+#include "text/printf_format.h"
+#include "text/string_hash.h"
 
 namespace lint {
 
@@ -47,10 +47,10 @@ std::size_t trailing_blanks(Line string) {
 // that look like them.
 void compare_formats(const char* path, long line_number, Line string, Line original,
                      const char* original_path, Report* report) {
-  format::Directives ours;
-  format::Directives theirs;
-  format::find_directives(string.bytes, string.length, &ours);
-  format::find_directives(original.bytes, original.length, &theirs);
+  text::Directives ours;
+  text::Directives theirs;
+  text::find_directives(string.bytes, string.length, &ours);
+  text::find_directives(original.bytes, original.length, &theirs);
   if (!theirs.printf_any) {
     // An original with no % at all is no format; conversions that the
     // translation adds read arguments that are not there if the program
@@ -68,7 +68,7 @@ void compare_formats(const char* path, long line_number, Line string, Line origi
   // Directives printf lacks, other in the translation, or a time format's
   // in the original: a time format, whose directives may be reordered and
   // localised freely.
-  if (!format::same_foreign_directives(ours, theirs) || format::looks_like_time_format(theirs)) {
+  if (!text::same_foreign_directives(ours, theirs) || text::looks_like_time_format(theirs)) {
     return;
   }
   // An original that ends inside a conversion too is the original's own
@@ -82,7 +82,7 @@ void compare_formats(const char* path, long line_number, Line string, Line origi
     add_finding(report, finding);
     return;
   }
-  if (!format::same_arguments(ours, theirs)) {
+  if (!text::same_arguments(ours, theirs)) {
     Finding finding = finding_at(path, line_number, Severity::kError, "format");
     if (ours.written[0] == 0) {
       say(&finding, "no conversions where %s has \"%s\"", original_path, theirs.written);
@@ -170,14 +170,14 @@ Translated compare_strings(const char* path, long line_number, Line string, Line
 }
 
 std::uint32_t string_mark(Line string) {
-  format::Directives directives;
-  format::find_directives(string.bytes, string.length, &directives);
+  text::Directives directives;
+  text::find_directives(string.bytes, string.length, &directives);
   // The shared hash over the argument kinds and the directives printf
   // lacks, each behind its NUL so that no two lists run together.
-  format::StringHash hash;
-  format::start_hash(&hash, format::kPublicHashKey);
+  text::StringHash hash;
+  text::start_hash(&hash, text::kPublicHashKey);
   const auto mix = [&hash](const char* text) {
-    format::add_to_hash(&hash, reinterpret_cast<const unsigned char*>(text), std::strlen(text) + 1);
+    text::add_to_hash(&hash, reinterpret_cast<const unsigned char*>(text), std::strlen(text) + 1);
   };
   for (std::size_t i = 0; i < directives.count; ++i) mix(directives.kinds[i]);
   mix(directives.printf_any ? "printf" : "none");
@@ -185,13 +185,13 @@ std::uint32_t string_mark(Line string) {
   // The directives printf lacks count as a set, in any order.
   std::uint64_t foreign = 0;
   for (std::size_t i = 0; i < directives.foreign_count; ++i) {
-    format::StringHash one;
-    format::start_hash(&one, format::kPublicHashKey);
-    format::add_to_hash(&one, reinterpret_cast<const unsigned char*>(directives.foreign[i]),
-                        std::strlen(directives.foreign[i]));
-    foreign += format::finish_hash(&one);
+    text::StringHash one;
+    text::start_hash(&one, text::kPublicHashKey);
+    text::add_to_hash(&one, reinterpret_cast<const unsigned char*>(directives.foreign[i]),
+                      std::strlen(directives.foreign[i]));
+    foreign += text::finish_hash(&one);
   }
-  const std::uint64_t mark = format::finish_hash(&hash) ^ foreign;
+  const std::uint64_t mark = text::finish_hash(&hash) ^ foreign;
   return static_cast<std::uint32_t>(mark ^ mark >> 32);
 }
 

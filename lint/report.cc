@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "diagnostics/diagnostics.h"
-#include "format/text_forms.h"
 #include "platform/file.h"
+#include "text/text_forms.h"
 #include "textbale_version.h"
 
 namespace lint {
@@ -68,15 +68,15 @@ const Rule* rule_named(const char* name) {
 // Writes text inside a JSON string, in the one JSON form of the programs.
 void put_json_text(std::FILE* out, const char* text) {
   char buffer[512];
-  format::Output written;
-  format::start_output(&written, out, buffer, sizeof buffer);
-  format::JsonEscape escape;
-  format::start_json_escape(&escape);
-  format::put_json_escaped(&escape, &written, reinterpret_cast<const unsigned char*>(text),
-                           std::strlen(text));
-  format::finish_json_escape(&escape, &written);
+  text::Output written;
+  text::start_output(&written, out, buffer, sizeof buffer);
+  text::JsonEscape escape;
+  text::start_json_escape(&escape);
+  text::put_json_escaped(&escape, &written, reinterpret_cast<const unsigned char*>(text),
+                         std::strlen(text));
+  text::finish_json_escape(&escape, &written);
   // A failed write shows in the stream's error, which the report checks.
-  format::flush_buffer(&written);
+  text::flush_buffer(&written);
 }
 
 // Writes text as a GitHub Actions command takes it: %, CR and LF as %25,
@@ -247,14 +247,14 @@ void append_quoted(char* message, std::size_t size, const char* text, std::size_
     while (shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) --shown;
   }
   char quoted[kShown * 16 + 8];
-  format::Output out;
-  format::start_output(&out, nullptr, quoted, sizeof quoted);
-  format::put(&out, "\"", 1);
-  format::ListEscape escape;
-  format::start_list_escape(&escape);
-  format::put_list_escaped(&escape, &out, reinterpret_cast<const unsigned char*>(text), shown);
-  format::finish_list_escape(&escape, &out);
-  format::put(&out, shown < length ? "\"..." : "\"");
+  text::Output out;
+  text::start_output(&out, nullptr, quoted, sizeof quoted);
+  text::put(&out, "\"", 1);
+  text::ListEscape escape;
+  text::start_list_escape(&escape);
+  text::put_list_escaped(&escape, &out, reinterpret_cast<const unsigned char*>(text), shown);
+  text::finish_list_escape(&escape, &out);
+  text::put(&out, shown < length ? "\"..." : "\"");
   const std::size_t room = size - used - 1;
   const std::size_t taken = out.used < room ? out.used : room;
   std::memcpy(message + used, quoted, taken);

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "format/utf8.h"
 #include "lint/findings.h"
 #include "platform/file_replacement.h"
 #include "source/target_check.h"
+#include "text/utf8.h"
 
 namespace lint {
 
@@ -237,7 +237,7 @@ void check_string_line(const char* path, long line_number, Line line, Line strin
     add_finding(report, finding);
   }
   if (options.utf8) {
-    const std::size_t bad = format::first_invalid_utf8(
+    const std::size_t bad = text::first_invalid_utf8(
         reinterpret_cast<const unsigned char*>(string.bytes), string.length);
     if (bad < string.length) {
       Finding finding = finding_at(path, line_number, Severity::kWarning, "utf8");

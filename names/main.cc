@@ -97,7 +97,7 @@ int read_command_line(int argc, char** argv, Request* request) {
 
 // The fixed memory of a run.
 struct Work {
-  format::HashKey hash_key;  // the run's key for the index of names
+  text::HashKey hash_key;  // the run's key for the index of names
   source::LoadedNames names;
   source::Reader original;
 };

@@ -44,7 +44,7 @@ struct Request {
 // What every command reads with: the sources, where their strings lie,
 // the code page and the names.
 struct Work {
-  format::HashKey hash_key;    // the run's key for every index of texts
+  text::HashKey hash_key;      // the run's key for every index of texts
   source::Reader original;     // the original source
   source::Reader translation;  // the translated source
   source::Head original_head;

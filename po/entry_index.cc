@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "format/text_index.h"
 #include "po/reporting.h"
 #include "po_file/po_header.h"
+#include "text/text_index.h"
 
 namespace po {
 
@@ -85,7 +85,7 @@ int add_to_index(EntryIndexWork* work, const Entry& entry) {
                 entry.id.length};
   KeySearch search{work, &work->po_again, &work->entry_again, key, false};
   const std::uint64_t hash = hash_of(work->index, key);
-  const format::Found found = format::find_text(work->index.index, hash, entry_has_key, &search);
+  const text::Found found = text::find_text(work->index.index, hash, entry_has_key, &search);
   if (search.failed) return report(work->po_file, entry.line, "an entry cannot be read again");
   if (found.found) {
     char what[96];
@@ -101,7 +101,7 @@ int add_to_index(EntryIndexWork* work, const Entry& entry) {
         work->index.index.kMaxTexts);
     return report(work->po_file, entry.line, what);
   }
-  format::take_slot(&work->index.index, found.slot, hash);
+  text::take_slot(&work->index.index, found.slot, hash);
   const std::uint32_t at = work->index.count++;
   work->index.entry_of[found.slot] = at;
   work->index.offsets[at] = entry.offset;

@@ -9,11 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/string_hash.h"
 #include "platform/code_page.h"
 #include "platform/input.h"
 #include "po/matching.h"
 #include "po_file/po_read.h"
+#include "text/string_hash.h"
 
 namespace po {
 
@@ -30,7 +30,7 @@ struct Key {
 // What the index of a PO file holds and works with.
 struct EntryIndexWork {
   const char* po_file;                            // the PO file's name, for its messages
-  format::HashKey hash_key;                       // the run's key for the index
+  text::HashKey hash_key;                         // the run's key for the index
   EntryIndex index;                               // each entry of the PO file, by its key
   PoReader po;                                    // the PO file
   Entry entry;                                    // the entry read last
@@ -53,7 +53,7 @@ struct KeySearch {
 };
 
 // Whether the entry in slot has the search's key: read again, converted,
-// compared whole. A format::SameText for format::find_text.
+// compared whole. A text::SameText for text::find_text.
 bool entry_has_key(void* caller, std::size_t slot);
 
 // Whether an entry has a key.

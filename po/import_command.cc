@@ -149,9 +149,9 @@ int msgstr_in_code_page(const Request& request, ImportWork* work, const Entry& e
 // live one, which is then marked as taken.
 int find_live_entry(const Request& request, ImportWork* work, const Key& key, bool* found) {
   KeySearch search{&work->po_index, &work->po_index.po, &work->po_index.entry, key, false};
-  const format::Found slot =
-      format::find_text(work->po_index.index.index, hash_of(work->po_index.index, search.key),
-                        entry_has_key, &search);
+  const text::Found slot =
+      text::find_text(work->po_index.index.index, hash_of(work->po_index.index, search.key),
+                      entry_has_key, &search);
   if (search.failed) {
     diagnostics::report_failed_action(kProgram, request.po_file, "read again", errno);
     return kFault;
@@ -332,8 +332,8 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   }
   output::OutputFile output;
   if (!output::open_output(&output, kProgram, request.output)) return kFault;
-  format::Output out;
-  format::start_output(&out, output.stream, work->source_output, sizeof work->source_output);
+  text::Output out;
+  text::start_output(&out, output.stream, work->source_output, sizeof work->source_output);
   source::put_source_head(&out, first_line, first_length, true,
                           static_cast<long>(head.string_count));
   // Each string's PO line, when asked for, written whole beside it.
@@ -371,7 +371,7 @@ int import_entries(const Request& request, platform::Input* input, const char* f
     result = kFault;
   }
   // What is left in the buffer; a failed write shows as the stream's error.
-  format::finish_output(&out);
+  text::finish_output(&out);
   if (!output::close_output(&output, result == kDone) && result == kDone) return kFault;
   if (result != kDone) return result;
   report_import(request, *work, counts);

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "format/string_hash.h"
+#include "text/string_hash.h"
 
 namespace po {
 
 void start_occurrences(Occurrences* occurrences, platform::File file, platform::CodePage* code_page,
-                       const format::HashKey& key) {
+                       const text::HashKey& key) {
   start_text_table(&occurrences->texts, file, platform::kNoFile, code_page, key);
 }
 
@@ -45,18 +45,18 @@ std::uint64_t key_hash(const EntryIndex& index, bool has_context, const unsigned
   // 0x04 separates a context from its msgid in gettext's catalogs. A key
   // with no context may hash as one with a context does; the keys are
   // compared whole wherever their hashes agree.
-  if (!has_context) return format::text_hash(index.index, id, id_length);
-  format::StringHash hash;
-  format::start_hash(&hash, index.index.key);
+  if (!has_context) return text::text_hash(index.index, id, id_length);
+  text::StringHash hash;
+  text::start_hash(&hash, index.index.key);
   const unsigned char separator = 0x04;
-  format::add_to_hash(&hash, context, context_length);
-  format::add_to_hash(&hash, &separator, 1);
-  format::add_to_hash(&hash, id, id_length);
-  return format::index_hash(format::finish_hash(&hash));
+  text::add_to_hash(&hash, context, context_length);
+  text::add_to_hash(&hash, &separator, 1);
+  text::add_to_hash(&hash, id, id_length);
+  return text::index_hash(text::finish_hash(&hash));
 }
 
-void start_index(EntryIndex* index, const format::HashKey& key) {
-  format::start_text_index(&index->index, key);
+void start_index(EntryIndex* index, const text::HashKey& key) {
+  text::start_text_index(&index->index, key);
   index->count = 0;
 }
 

@@ -11,11 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/text_index.h"
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "po/text_table.h"
 #include "source/source_reader.h"
+#include "text/text_index.h"
 #include "textbale/string_table.h"
 
 namespace po {
@@ -29,13 +29,13 @@ inline constexpr std::size_t kMaxEntries = kEntryIndexSlots / 2;
 // occurrence is where the text table reads it back.
 struct Occurrences {
   TextTable texts;
-  std::uint32_t counts[format::kTextIndexSlots];  // occurrences so far
+  std::uint32_t counts[text::kTextIndexSlots];  // occurrences so far
 };
 
 // Starts counting the texts of the source open in file. With code_page,
 // texts are counted as they read in UTF-8, converted from the file's.
 void start_occurrences(Occurrences* occurrences, platform::File file, platform::CodePage* code_page,
-                       const format::HashKey& key);
+                       const text::HashKey& key);
 
 // Counts one more occurrence of the text, length bytes (in UTF-8 with a
 // code page), whose bytes in the file are file_length bytes at offset.
@@ -51,7 +51,7 @@ std::uint32_t count_occurrence(Occurrences* occurrences, const unsigned char* te
 struct TextGroups {
   std::int32_t first[string_table::kMaxStringCount];  // the first string of its text
   std::int32_t next[string_table::kMaxStringCount];   // the next string of its text, or -1
-  std::int32_t last[format::kTextIndexSlots];         // the last string of each slot's text
+  std::int32_t last[text::kTextIndexSlots];           // the last string of each slot's text
 };
 
 // Adds string i, the occurrence of the text of slot that count_occurrence
@@ -66,7 +66,7 @@ void occurrence_context(std::uint32_t n, char* context, std::size_t size);
 // What the index knows of each entry is kept in the order of the file, so
 // that a small file touches little of it; each slot gives its entry.
 struct EntryIndex {
-  format::TextIndexOf<kEntryIndexSlots> index;
+  text::TextIndexOf<kEntryIndexSlots> index;
   std::uint32_t entry_of[kEntryIndexSlots];  // each used slot's entry, in file order
   std::uint32_t count;                       // entries indexed
   std::uint64_t offsets[kMaxEntries];        // file offset where the entry starts
@@ -77,7 +77,7 @@ struct EntryIndex {
 };
 
 // Starts an index whose hashes are taken under key, the run's own.
-void start_index(EntryIndex* index, const format::HashKey& key);
+void start_index(EntryIndex* index, const text::HashKey& key);
 
 // The hash of an entry's key in index: its context, or none, and its msgid.
 std::uint64_t key_hash(const EntryIndex& index, bool has_context, const unsigned char* context,

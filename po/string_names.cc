@@ -5,7 +5,7 @@
 namespace po {
 
 bool load_names_of(const char* path, const char* original, std::int32_t string_count,
-                   const format::HashKey& key, source::LoadedNames* names) {
+                   const text::HashKey& key, source::LoadedNames* names) {
   return path == nullptr || source::load_names(kProgram, path, original, string_count, key, names);
 }
 

@@ -8,15 +8,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/string_hash.h"
 #include "source/names_loading.h"
+#include "text/string_hash.h"
 
 namespace po {
 
 // Loads the names file at path for the string_count strings of original
 // into names, when path is given; reports and returns false on a fault.
 bool load_names_of(const char* path, const char* original, std::int32_t string_count,
-                   const format::HashKey& key, source::LoadedNames* names);
+                   const text::HashKey& key, source::LoadedNames* names);
 
 // The name of string i, when names are given (names not nullptr): the
 // context of its key.

@@ -281,8 +281,8 @@ int write_new_translation(const Request& request, SyncWork* work, SyncFiles* fil
   if (status != kDone) return status;
   output::OutputFile output;
   if (!output::open_output(&output, kProgram, request.output)) return kFault;
-  format::Output out;
-  format::start_output(&out, output.stream, work->source_output, sizeof work->source_output);
+  text::Output out;
+  text::start_output(&out, output.stream, work->source_output, sizeof work->source_output);
   source::put_source_head(&out, first_line, first_length, true,
                           static_cast<long>(new_head.string_count));
   for (std::int32_t j = 0; status == kDone && j < new_head.string_count; ++j) {
@@ -313,7 +313,7 @@ int write_new_translation(const Request& request, SyncWork* work, SyncFiles* fil
   // output takes its place, which Windows refuses while it is open.
   platform::close_opened_input(&files->translation.input);
   // What is left in the buffer; a failed write shows as the stream's error.
-  format::finish_output(&out);
+  text::finish_output(&out);
   if (!output::close_output(&output, status == kDone) && status == kDone) return kFault;
   return status;
 }

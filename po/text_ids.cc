@@ -3,7 +3,7 @@
 namespace po {
 
 void start_text_ids(TextIds* ids, platform::File first, platform::File second,
-                    const format::HashKey& key) {
+                    const text::HashKey& key) {
   start_text_table(&ids->texts, first, second, nullptr, key);
   ids->count = 0;
 }

@@ -8,24 +8,24 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/text_index.h"
 #include "platform/file.h"
 #include "po/text_table.h"
+#include "text/text_index.h"
 
 namespace po {
 
 // The most ids: every string of two sources.
 inline constexpr std::int32_t kMaxTextIds = 2 * string_table::kMaxStringCount;
-static_assert(kMaxTextIds <= static_cast<std::int32_t>(format::kMaxIndexedTexts));
+static_assert(kMaxTextIds <= static_cast<std::int32_t>(text::kMaxIndexedTexts));
 
 struct TextIds {
   TextTable texts;
-  std::int32_t ids[format::kTextIndexSlots];  // each slot's text's id
-  std::int32_t count;                         // ids given
+  std::int32_t ids[text::kTextIndexSlots];  // each slot's text's id
+  std::int32_t count;                       // ids given
 };
 
 void start_text_ids(TextIds* ids, platform::File first, platform::File second,
-                    const format::HashKey& key);
+                    const text::HashKey& key);
 
 // The id of the text of length bytes, which lies at offset in source
 // which (0 or 1). Returns -1 when a text cannot be read back, which sets

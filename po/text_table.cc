@@ -33,8 +33,8 @@ bool same_text(void* caller, std::size_t slot) {
 }  // namespace
 
 void start_text_table(TextTable* table, platform::File first, platform::File second,
-                      platform::CodePage* code_page, const format::HashKey& key) {
-  format::start_text_index(&table->index, key);
+                      platform::CodePage* code_page, const text::HashKey& key) {
+  text::start_text_index(&table->index, key);
   table->files[0] = first;
   table->files[1] = second;
   table->code_page = code_page;
@@ -44,14 +44,14 @@ void start_text_table(TextTable* table, platform::File first, platform::File sec
 TextLookup look_up_text(TextTable* table, const unsigned char* text, std::size_t length) {
   table->text = text;
   table->text_length = length;
-  const std::uint64_t hash = format::text_hash(table->index, text, length);
-  return TextLookup{format::find_text(table->index, hash, same_text, table), hash};
+  const std::uint64_t hash = text::text_hash(table->index, text, length);
+  return TextLookup{text::find_text(table->index, hash, same_text, table), hash};
 }
 
 void add_text(TextTable* table, const TextLookup& lookup, int which, std::uint64_t offset,
               std::size_t file_length) {
   const std::size_t slot = lookup.found.slot;
-  format::take_slot(&table->index, slot, lookup.hash);
+  text::take_slot(&table->index, slot, lookup.hash);
   table->file_of[slot] = static_cast<std::uint8_t>(which);
   table->offsets[slot] = offset;
   table->lengths[slot] = static_cast<std::uint16_t>(file_length);

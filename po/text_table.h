@@ -11,21 +11,21 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/text_index.h"
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "source/source_reader.h"
+#include "text/text_index.h"
 
 namespace po {
 
 struct TextTable {
-  format::TextIndex index;
-  platform::File files[2];        // the sources, read again where texts hash alike
-  platform::CodePage* code_page;  // their code page, when texts are compared in UTF-8
-  bool failed;                    // a text could not be read back
-  std::uint8_t file_of[format::kTextIndexSlots];   // which source a slot's text lies in
-  std::uint64_t offsets[format::kTextIndexSlots];  // where it lies there
-  std::uint16_t lengths[format::kTextIndexSlots];  // its bytes there
+  text::TextIndex index;
+  platform::File files[2];                      // the sources, read again where texts hash alike
+  platform::CodePage* code_page;                // their code page, when texts are compared in UTF-8
+  bool failed;                                  // a text could not be read back
+  std::uint8_t file_of[text::kTextIndexSlots];  // which source a slot's text lies in
+  std::uint64_t offsets[text::kTextIndexSlots];  // where it lies there
+  std::uint16_t lengths[text::kTextIndexSlots];  // its bytes there
   // The text looked for, while it is compared.
   const unsigned char* text;
   std::size_t text_length;
@@ -36,11 +36,11 @@ struct TextTable {
 // Starts a table of the texts of first and second (kNoFile for none). With
 // code_page, texts are compared as they read in UTF-8.
 void start_text_table(TextTable* table, platform::File first, platform::File second,
-                      platform::CodePage* code_page, const format::HashKey& key);
+                      platform::CodePage* code_page, const text::HashKey& key);
 
 // What looking a text up found: its slot, and its hash for add_text.
 struct TextLookup {
-  format::Found found;  // found, or the free slot it takes; full when none is left
+  text::Found found;  // found, or the free slot it takes; full when none is left
   std::uint64_t hash;
 };
 

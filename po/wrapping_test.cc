@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "format/utf8.h"
 #include "test_support/process.h"
 #include "test_support/tables.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ std::string first_characters(const std::string& text, std::size_t count) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t at = 0;
   for (std::size_t n = 0; n < count && at < text.size(); ++n) {
-    at += format::utf8_sequence_length(bytes + at, text.size() - at);
+    at += text::utf8_sequence_length(bytes + at, text.size() - at);
   }
   return text.substr(0, at);
 }

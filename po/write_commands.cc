@@ -7,12 +7,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "format/printf_format.h"
-#include "format/utf8.h"
 #include "output/output_file.h"
 #include "po/commands.h"
 #include "po/source_files.h"
 #include "po_file/po_write.h"
+#include "text/printf_format.h"
+#include "text/utf8.h"
 
 namespace po {
 
@@ -48,7 +48,7 @@ bool check_carried(const char* path, long line, Line string, int* status) {
                      "and no PO file can carry");
     return false;
   }
-  if (format::first_invalid_utf8(bytes, string.length) < string.length) {
+  if (text::first_invalid_utf8(bytes, string.length) < string.length) {
     *status = report(path, line,
                      "the string is not valid UTF-8, which PO files are; give --charset with the "
                      "source's code page");
@@ -120,13 +120,13 @@ const char* doubt(Line original, Line translation) {
       (translation.length > 0 && translation.bytes[0] == '\n')) {
     return "one of the string and the original begins with an LF, the other not";
   }
-  if (format::is_printf_format(original.bytes, original.length)) {
-    format::Directives ours;
-    format::Directives theirs;
-    format::find_directives(translation.bytes, translation.length, &ours);
-    format::find_directives(original.bytes, original.length, &theirs);
+  if (text::is_printf_format(original.bytes, original.length)) {
+    text::Directives ours;
+    text::Directives theirs;
+    text::find_directives(translation.bytes, translation.length, &ours);
+    text::find_directives(original.bytes, original.length, &theirs);
     if (ours.unfinished && !theirs.unfinished) return "it ends inside a printf conversion";
-    if (!format::same_arguments(ours, theirs))
+    if (!text::same_arguments(ours, theirs))
       return "its printf conversions differ from the original's";
   }
   return nullptr;
@@ -190,7 +190,7 @@ int write_entry(const Request& request, WriteWork* work, const EntryPlan& plan, 
     std::snprintf(what, sizeof what, "exported as fuzzy: %s", fuzzy);
     diagnostics::report_finding(request.translation, line, "warning", what);
   }
-  const bool c_format = format::is_printf_format(original.bytes, original.length);
+  const bool c_format = text::is_printf_format(original.bytes, original.length);
   std::fputc('\n', out);
   const bool alone = !plan.whole_group || work->groups.next[plan.i] < 0;
   if (request.names == nullptr) {

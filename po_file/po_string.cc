@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "format/byte_scan.h"
-#include "format/utf8.h"
+#include "text/byte_scan.h"
+#include "text/utf8.h"
 
 namespace po {
 
@@ -68,7 +68,7 @@ void append_run(PoString* string, const char* run, std::size_t length, bool keep
 // backslash, so a run between them holds whole characters.
 const char* text_fault(TextCheck check, const char* run, std::size_t length) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(run);
-  if (check == TextCheck::kUtf8 && format::first_invalid_utf8(bytes, length) < length) {
+  if (check == TextCheck::kUtf8 && text::first_invalid_utf8(bytes, length) < length) {
     return "bytes that are no UTF-8, the charset the header names";
   }
   if (check == TextCheck::kAscii) {
@@ -84,17 +84,17 @@ const char* text_fault(TextCheck check, const char* run, std::size_t length) {
 // a byte before it is 0x80 or above: sixteen bytes at a time, then one.
 const char* quote_or_backslash(const char* p, const char* end, bool* high) {
   std::uint32_t highs = 0;
-  while (end - p >= static_cast<std::ptrdiff_t>(format::kScanWidth)) {
+  while (end - p >= static_cast<std::ptrdiff_t>(text::kScanWidth)) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(p);
-    const std::uint32_t marks = format::equal_mask(bytes, '"') | format::equal_mask(bytes, '\\');
-    const std::uint32_t block_highs = format::high_mask(bytes);
+    const std::uint32_t marks = text::equal_mask(bytes, '"') | text::equal_mask(bytes, '\\');
+    const std::uint32_t block_highs = text::high_mask(bytes);
     if (marks != 0) {
       const unsigned at = static_cast<unsigned>(__builtin_ctz(marks));
       *high = *high || (highs | (block_highs & ((1u << at) - 1))) != 0;
       return p + at;
     }
     highs |= block_highs;
-    p += format::kScanWidth;
+    p += text::kScanWidth;
   }
   *high = *high || highs != 0;
   unsigned char bits = 0;

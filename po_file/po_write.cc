@@ -1,9 +1,9 @@
 #include "po_file/po_write.h"
-#include "format/byte_scan.h"
-#include "format/line_break.h"
-#include "format/printf_format.h"
-#include "format/text_forms.h"
-#include "format/utf8.h"
+#include "text/byte_scan.h"
+#include "text/line_break.h"
+#include "text/printf_format.h"
+#include "text/text_forms.h"
+#include "text/utf8.h"
 
 #include <cassert>
 #include <cstdint>
@@ -30,22 +30,22 @@ struct AsciiBytes {
   bool plain[256];           // written as it is: printable, no quote, no backslash
   bool plain_c_format[256];  // the same but %, which a c-format string takes alone
   bool word[256];
-  format::LineBreakClass breaking[256];
+  text::LineBreakClass breaking[256];
   bool breaks_between[128][128];  // whether a line may break between the two, adjacent
   AsciiBytes() : plain(), plain_c_format(), word(), breaking(), breaks_between() {
     for (int c = 0x20; c < 0x7F; ++c) {
-      breaking[c] = format::character_breaking(static_cast<std::uint32_t>(c)).line_break;
+      breaking[c] = text::character_breaking(static_cast<std::uint32_t>(c)).line_break;
       plain[c] = c == ' ' || kPlainBytes.plain[c];
       plain_c_format[c] = plain[c] && c != '%';
-      word[c] = kPlainBytes.plain[c] && format::is_word_class(breaking[c]);
+      word[c] = kPlainBytes.plain[c] && text::is_word_class(breaking[c]);
     }
     for (int a = 0x20; a < 0x7F; ++a) {
       for (int b = 0x20; b < 0x7F; ++b) {
         breaks_between[a][b] =
             a != ' ' && b != ' ' &&
-            (format::kLineBreakPairs
+            (text::kLineBreakPairs
                  .of[static_cast<std::size_t>(breaking[a])][static_cast<std::size_t>(breaking[b])] &
-             format::kBreaksBetween) != 0;
+             text::kBreaksBetween) != 0;
       }
     }
   }
@@ -54,11 +54,10 @@ const AsciiBytes kAsciiBytes;
 
 // The end of the run of plain bytes from at: sixteen at a time, then one.
 std::size_t plain_run_end(const unsigned char* bytes, std::size_t length, std::size_t at) {
-  while (length - at >= format::kScanWidth) {
-    const std::uint32_t marks =
-        format::escaped_mask(bytes + at) | format::equal_mask(bytes + at, ' ');
+  while (length - at >= text::kScanWidth) {
+    const std::uint32_t marks = text::escaped_mask(bytes + at) | text::equal_mask(bytes + at, ' ');
     if (marks != 0) return at + static_cast<std::size_t>(__builtin_ctz(marks));
-    at += format::kScanWidth;
+    at += text::kScanWidth;
   }
   while (at < length && kPlainBytes.plain[bytes[at]]) ++at;
   return at;
@@ -66,11 +65,11 @@ std::size_t plain_run_end(const unsigned char* bytes, std::size_t length, std::s
 
 // One character of the string as written.
 struct Character {
-  const char* text;                 // its bytes as written: in the string, or escape
-  std::size_t length;               // how many
-  std::size_t width;                // columns
-  format::LineBreakClass breaking;  // the line breaking class of its first written character
-  char escape[4];                   // the escape it is written as, where it has one
+  const char* text;               // its bytes as written: in the string, or escape
+  std::size_t length;             // how many
+  std::size_t width;              // columns
+  text::LineBreakClass breaking;  // the line breaking class of its first written character
+  char escape[4];                 // the escape it is written as, where it has one
 };
 
 void character_at(const unsigned char* bytes, std::size_t length, std::size_t at,
@@ -81,23 +80,23 @@ void character_at(const unsigned char* bytes, std::size_t length, std::size_t at
     // are, taking no column, as gettext's tools write them.
     const bool named = c == '"' || c == '\\' || (c >= 0x07 && c <= 0x0D);
     const bool control = c < 0x20 || c == 0x7F;
-    const std::size_t n = named ? format::c_escape(c, character->escape) : 0;
+    const std::size_t n = named ? text::c_escape(c, character->escape) : 0;
     character->text = n == 0 ? reinterpret_cast<const char*>(bytes + at) : character->escape;
     character->length = n == 0 ? 1 : n;
     character->width = control && n == 0 ? 0 : character->length;
     // An escape breaks as the characters it is written with, but \n,
     // which ends the line it stands on, as a line end.
     const unsigned char first = c == '\n' || n == 0 ? c : '\\';
-    character->breaking = format::character_breaking(first).line_break;
+    character->breaking = text::character_breaking(first).line_break;
     return;
   }
   // A byte that starts no sequence (the strings written are checked, so
   // none should) takes a column of its own.
-  const format::Utf8Sequence sequence = format::decode_utf8(bytes + at, length - at);
+  const text::Utf8Sequence sequence = text::decode_utf8(bytes + at, length - at);
   const bool valid = sequence.length > 0 && sequence.code_point >= 0;
-  const format::CharacterBreaking breaking =
-      valid ? format::character_breaking(static_cast<std::uint32_t>(sequence.code_point))
-            : format::CharacterBreaking{format::LineBreakClass::AL, 1};
+  const text::CharacterBreaking breaking =
+      valid ? text::character_breaking(static_cast<std::uint32_t>(sequence.code_point))
+            : text::CharacterBreaking{text::LineBreakClass::AL, 1};
   character->text = reinterpret_cast<const char*>(bytes + at);
   character->length = valid ? sequence.length : 1;
   character->width = breaking.columns;
@@ -173,9 +172,9 @@ bool breaks_in_run(const AsciiRun& run, std::size_t j) {
   bool spaces = false;
   for (; run.bytes[k] == ' '; --k) spaces = true;
   const std::uint8_t pair =
-      format::kLineBreakPairs.of[static_cast<std::size_t>(kAsciiBytes.breaking[run.bytes[k]])]
-                                [static_cast<std::size_t>(kAsciiBytes.breaking[run.bytes[j]])];
-  return (pair & (spaces ? format::kBreaksAcrossSpaces : format::kBreaksBetween)) != 0;
+      text::kLineBreakPairs.of[static_cast<std::size_t>(kAsciiBytes.breaking[run.bytes[k]])]
+                              [static_cast<std::size_t>(kAsciiBytes.breaking[run.bytes[j]])];
+  return (pair & (spaces ? text::kBreaksAcrossSpaces : text::kBreaksBetween)) != 0;
 }
 
 // The last place in [first, last] the run may break before, or npos.
@@ -243,7 +242,7 @@ void write_wrapped(PoStringBuffer* written, const unsigned char* bytes, std::siz
                    bool c_format) {
   char* const text_start = written->bytes + written->used;
   Lines lines{text_start, text_start, nullptr, 0, 0, false};
-  format::LineBreakState breaking{};
+  text::LineBreakState breaking{};
   std::size_t directive_end = 0;  // the end of the directive the string is in
   const bool* const plain = c_format ? kAsciiBytes.plain_c_format : kAsciiBytes.plain;
   for (std::size_t at = 0; at < length;) {
@@ -259,7 +258,7 @@ void write_wrapped(PoStringBuffer* written, const unsigned char* bytes, std::siz
       bool settled = false;
       while (at < end && !settled) {
         const unsigned char b = bytes[at];
-        const bool breaks = format::may_break_before(&breaking, kAsciiBytes.breaking[b]);
+        const bool breaks = text::may_break_before(&breaking, kAsciiBytes.breaking[b]);
         add_piece(&lines, &b, 1, 1, breaks && at >= directive_end);
         ++at;
         settled = b != ' ' && !breaking.after_hebrew && !breaking.joined;
@@ -278,22 +277,22 @@ void write_wrapped(PoStringBuffer* written, const unsigned char* bytes, std::siz
     const bool newline = byte == '\n';
     const bool in_directive = at < directive_end;
     if (c_format && !in_directive && byte == '%') {
-      directive_end = at + format::printf_directive_length(
-                               reinterpret_cast<const char*>(bytes + at), length - at);
+      directive_end = at + text::printf_directive_length(reinterpret_cast<const char*>(bytes + at),
+                                                         length - at);
     }
     at += byte < 0x80 ? 1 : c.length;
     // An escape breaks as the characters it is written with, never inside.
-    const bool breaks = format::may_break_before(&breaking, c.breaking) && !in_directive;
+    const bool breaks = text::may_break_before(&breaking, c.breaking) && !in_directive;
     for (std::size_t i = 1; i < c.length && c.text == c.escape && !newline; ++i) {
-      format::may_break_before(
-          &breaking, format::character_breaking(static_cast<unsigned char>(c.text[i])).line_break);
+      text::may_break_before(
+          &breaking, text::character_breaking(static_cast<unsigned char>(c.text[i])).line_break);
     }
     add_piece(&lines, c.text, c.length, c.width, breaks);
     if (newline && at < length) {
       std::memcpy(lines.w, "\"\n\"", 3);
       lines.w += 3;
       lines = Lines{lines.w, lines.w, nullptr, 0, 0, lines.breakable};
-      breaking = format::LineBreakState{};
+      breaking = text::LineBreakState{};
     }
   }
   if (!lines.breakable && lines.line_start == text_start) {

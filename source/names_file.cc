@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "format/utf8.h"
+#include "text/utf8.h"
 
 namespace source {
 
@@ -277,9 +277,9 @@ void take_name(const NamesLine& line, const char* p, Names* names, NameFaults* f
   names->starts[i + 1] = start + static_cast<std::uint32_t>(length);
   NameSearch search{names, name, length};
   const std::uint64_t hash =
-      format::text_hash(names->index, reinterpret_cast<const unsigned char*>(name), length);
-  const format::Found found = format::find_text(names->index, hash, names_alike, &search);
-  format::take_slot(&names->index, found.slot, hash);
+      text::text_hash(names->index, reinterpret_cast<const unsigned char*>(name), length);
+  const text::Found found = text::find_text(names->index, hash, names_alike, &search);
+  text::take_slot(&names->index, found.slot, hash);
   names->strings[found.slot] = i;
 }
 
@@ -295,7 +295,7 @@ void take_line(const NamesLine& line, Names* names, NameFaults* faults, long num
   while (p != end && is_blank(*p)) ++p;
   if (p == end || *p == '#') return;
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.bytes);
-  if (format::first_invalid_utf8(bytes, line.length) < line.length) {
+  if (text::first_invalid_utf8(bytes, line.length) < line.length) {
     // The line still names a string, so that the names after it name theirs.
     next_name(names, faults, number);
     return tell(faults, number, "the line is not valid UTF-8");
@@ -389,20 +389,20 @@ bool is_keyword(const char* text, std::size_t length) {
 
 std::int32_t find_name(const Names& names, const char* name, std::size_t length) {
   NameSearch search{&names, name, length};
-  const format::Found found = format::find_text(
+  const text::Found found = text::find_text(
       names.index,
-      format::text_hash(names.index, reinterpret_cast<const unsigned char*>(name), length),
+      text::text_hash(names.index, reinterpret_cast<const unsigned char*>(name), length),
       names_alike, &search);
   return found.found ? names.strings[found.slot] : -1;
 }
 
 NamesRead read_names(platform::Input* input, NamesReading* reading, Names* names,
-                     const format::HashKey& key, NameFaults* faults, int* why) {
+                     const text::HashKey& key, NameFaults* faults, int* why) {
   *reading = NamesReading{input, 0, 0, 0, false, 0, {}};
   names->count = 0;
   names->too_many = false;
   names->starts[0] = 0;
-  format::start_text_index(&names->index, key);
+  text::start_text_index(&names->index, key);
   for (;;) {
     NamesLine line;
     const LineRead read = next_line(reading, &line, why);

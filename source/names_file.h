@@ -14,8 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/text_index.h"
 #include "platform/input.h"
+#include "text/text_index.h"
 #include "textbale/string_table.h"
 
 namespace source {
@@ -39,8 +39,8 @@ struct Names {
   long lines[string_table::kMaxStringCount];                   // the line that gives it
   std::uint64_t note_offsets[string_table::kMaxStringCount];   // where its note lies in the file
   std::uint16_t note_lengths[string_table::kMaxStringCount];   // its note's bytes, 0 for none
-  format::TextIndex index;                                     // the names, by hash
-  std::int32_t strings[format::kTextIndexSlots];               // the string that each slot names
+  text::TextIndex index;                                       // the names, by hash
+  std::int32_t strings[text::kTextIndexSlots];                 // the string that each slot names
   char bytes[string_table::kMaxStringCount * kMaxNameLength];  // the names, one after another
 };
 
@@ -80,7 +80,7 @@ enum class NamesRead {
 // that is no identifier, too long, a keyword of C or C++, string_count, or
 // the name of an earlier line. Names are indexed under key, the run's own.
 NamesRead read_names(platform::Input* input, NamesReading* reading, Names* names,
-                     const format::HashKey& key, NameFaults* faults, int* why);
+                     const text::HashKey& key, NameFaults* faults, int* why);
 
 // Tells a fault when names does not name every one of the string_count
 // strings of the original, and no more: at the line of the first name too

@@ -27,7 +27,7 @@ class NamesFile : public test_support::TempDirTest {
     source::NameFaults faults{&add_fault, &read, 0};
     int why = 0;
     read.status = source::read_names(&input_.input, reading_.get(), names_.get(),
-                                     format::HashKey{1, 2}, &faults, &why);
+                                     text::HashKey{1, 2}, &faults, &why);
     EXPECT_EQ(faults.count, static_cast<long>(read.faults.size()));
     return read;
   }

@@ -21,7 +21,7 @@ void report_names_fault(const char* path, long line, const char* what) {
   diagnostics::report_finding(path, line, "error", message);
 }
 
-bool read_names_file(const char* path, const format::HashKey& key, LoadedNames* loaded,
+bool read_names_file(const char* path, const text::HashKey& key, LoadedNames* loaded,
                      NameFaults* faults, int* why) {
   loaded->path = path;
   platform::FileStatus status;
@@ -45,7 +45,7 @@ bool check_loaded_prefix(const LoadedNames& loaded, const char* prefix) {
 }
 
 bool load_names(const char* program, const char* path, const char* original,
-                std::int32_t string_count, const format::HashKey& key, LoadedNames* loaded) {
+                std::int32_t string_count, const text::HashKey& key, LoadedNames* loaded) {
   NameFaults faults{&tell, loaded, 0};
   int why = 0;
   if (!read_names_file(path, key, loaded, &faults, &why)) {

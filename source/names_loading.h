@@ -28,14 +28,14 @@ void report_names_fault(const char* path, long line, const char* what);
 // Opens the names file at path and reads it into loaded, telling faults
 // of its lines to faults. Returns false, with *why the system's reason,
 // when it cannot be opened or read; nothing then stays open.
-bool read_names_file(const char* path, const format::HashKey& key, LoadedNames* loaded,
+bool read_names_file(const char* path, const text::HashKey& key, LoadedNames* loaded,
                      NameFaults* faults, int* why);
 
 // Loads the names file at path for the string_count strings of original.
 // Reports every fault, and a file that cannot be read in the words of
 // program; returns false when there was any.
 bool load_names(const char* program, const char* path, const char* original,
-                std::int32_t string_count, const format::HashKey& key, LoadedNames* loaded);
+                std::int32_t string_count, const text::HashKey& key, LoadedNames* loaded);
 
 // Reports each fault that prefix makes of the loaded names, as load_names
 // reports its own (check_prefix); returns false when there was any.

@@ -33,16 +33,16 @@ LineFault string_line_fault(const unsigned char* bytes, std::size_t length) {
   return string_line_fault(check);
 }
 
-void put_source_head(format::Output* out, const char* first_line, std::size_t first_length,
+void put_source_head(text::Output* out, const char* first_line, std::size_t first_length,
                      bool has_line_end, long string_count) {
-  format::put(out, first_line, first_length);
-  if (!has_line_end) format::put(out, "\r\n", 2);
-  format::put_number(out, static_cast<unsigned long long>(string_count));
-  format::put(out, "\r\n", 2);
+  text::put(out, first_line, first_length);
+  if (!has_line_end) text::put(out, "\r\n", 2);
+  text::put_number(out, static_cast<unsigned long long>(string_count));
+  text::put(out, "\r\n", 2);
 }
 
-void put_string_line(format::Output* out, const unsigned char* bytes, std::size_t length) {
-  format::put(out, bytes, length);
+void put_string_line(text::Output* out, const unsigned char* bytes, std::size_t length) {
+  text::put(out, bytes, length);
   put_string_line_end(out, length > 0 && bytes[length - 1] == '\n');
 }
 

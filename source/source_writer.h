@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/buffered_output.h"
+#include "text/buffered_output.h"
 
 namespace source {
 
@@ -41,16 +41,16 @@ LineFault string_line_fault(const unsigned char* bytes, std::size_t length);
 
 // Lines 1 and 2: the first line (the table's name), with CR LF behind it
 // unless it holds its own line end, and the count of strings.
-void put_source_head(format::Output* out, const char* first_line, std::size_t first_length,
+void put_source_head(text::Output* out, const char* first_line, std::size_t first_length,
                      bool has_line_end, long string_count);
 
 // A string's line: its bytes and its line end.
-void put_string_line(format::Output* out, const unsigned char* bytes, std::size_t length);
+void put_string_line(text::Output* out, const unsigned char* bytes, std::size_t length);
 
 // The line end behind a string written in pieces: none where it ends in
 // the LF that ends the line.
-inline void put_string_line_end(format::Output* out, bool ends_in_lf) {
-  if (!ends_in_lf) format::put(out, "\r\n", 2);
+inline void put_string_line_end(text::Output* out, bool ends_in_lf) {
+  if (!ends_in_lf) text::put(out, "\r\n", 2);
 }
 
 }  // namespace source

@@ -56,14 +56,14 @@ TEST(SourceWriter, SaysWhichStringsCanStandOnALine) {
 // ends in the LF that ends its line.
 TEST(SourceWriter, WritesTheHeadAndEachStringsLine) {
   char buffer[256];
-  format::Output out;
-  format::start_output(&out, nullptr, buffer, sizeof buffer);
+  text::Output out;
+  text::start_output(&out, nullptr, buffer, sizeof buffer);
   source::put_source_head(&out, "de.tbl", 6, false, 3);
   source::put_string_line(&out, bytes_of("Hallo"), 5);
   source::put_string_line(&out, bytes_of(""), 0);
   source::put_string_line(&out, bytes_of("Zeile\n"), 6);
   EXPECT_EQ(std::string(buffer, out.used), "de.tbl\r\n3\r\nHallo\r\n\r\nZeile\n");
-  format::start_output(&out, nullptr, buffer, sizeof buffer);
+  text::start_output(&out, nullptr, buffer, sizeof buffer);
   source::put_source_head(&out, "kept.tbl\n", 9, true, 0);
   EXPECT_EQ(std::string(buffer, out.used), "kept.tbl\n0\r\n");
 }

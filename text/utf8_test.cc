@@ -1,4 +1,4 @@
-#include "format/utf8.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +46,13 @@ TEST(Utf8, DecodesTheValidFormsAndNothingElse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
-    const format::Utf8Sequence sequence = format::decode_utf8(bytes_of(c.bytes), c.bytes.size());
+    const text::Utf8Sequence sequence = text::decode_utf8(bytes_of(c.bytes), c.bytes.size());
     EXPECT_EQ(sequence.length, c.length);
     if (c.length > 0) {
       EXPECT_EQ(sequence.code_point, c.code_point);
     }
     const std::size_t valid = c.code_point >= 0 ? c.length : 0;
-    EXPECT_EQ(format::utf8_sequence_length(bytes_of(c.bytes), c.bytes.size()), valid);
+    EXPECT_EQ(text::utf8_sequence_length(bytes_of(c.bytes), c.bytes.size()), valid);
   }
 }
 
@@ -66,11 +66,11 @@ TEST(Utf8, FindsTheFirstInvalidByteBehindLongRuns) {
     SCOPED_TRACE(run);
     const std::string ascii(run, 'a');
     const std::string good = ascii + valid + ascii;
-    EXPECT_EQ(format::first_invalid_utf8(bytes_of(good), good.size()), good.size());
+    EXPECT_EQ(text::first_invalid_utf8(bytes_of(good), good.size()), good.size());
     const std::string bad = ascii + valid + "\xc3" + ascii;
-    EXPECT_EQ(format::first_invalid_utf8(bytes_of(bad), bad.size()), run + valid.size());
+    EXPECT_EQ(text::first_invalid_utf8(bytes_of(bad), bad.size()), run + valid.size());
     const std::string cut = ascii + "\xe2\x82";
-    EXPECT_EQ(format::first_invalid_utf8(bytes_of(cut), cut.size()), run);
+    EXPECT_EQ(text::first_invalid_utf8(bytes_of(cut), cut.size()), run);
   }
 }
 

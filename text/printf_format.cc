@@ -1,10 +1,10 @@
-#include "format/printf_format.h"
+#include "text/printf_format.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
-namespace format {
+namespace text {
 
 namespace {
 
@@ -321,4 +321,4 @@ bool is_printf_format(const char* text, std::size_t length) {
   return directives.printf_any && directives.foreign_count == 0;
 }
 
-}  // namespace format
+}  // namespace text

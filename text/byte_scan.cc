@@ -1,8 +1,8 @@
-#include "format/byte_scan.h"
+#include "text/byte_scan.h"
 
 #include <cstring>
 
-namespace format {
+namespace text {
 
 bool all_ascii(const unsigned char* bytes, std::size_t length) {
   // Long stretches sixty-four bytes at a time.
@@ -32,4 +32,4 @@ std::size_t ascii_prefix_length(const unsigned char* bytes, std::size_t length) 
   return i;
 }
 
-}  // namespace format
+}  // namespace text

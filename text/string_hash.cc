@@ -1,9 +1,9 @@
-#include "format/string_hash.h"
+#include "text/string_hash.h"
 
 #include <bit>
 #include <cstring>
 
-namespace format {
+namespace text {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::uint64_t siphash_2_4(const HashKey& key, const unsigned char* bytes, std::s
   return finish(v, bytes + i, length - i, length, 2, 4);
 }
 
-}  // namespace format
+}  // namespace text

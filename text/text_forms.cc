@@ -1,13 +1,13 @@
-#include "format/text_forms.h"
+#include "text/text_forms.h"
 
-#include "format/byte_scan.h"
-#include "format/utf8.h"
+#include "text/byte_scan.h"
+#include "text/utf8.h"
 
 #include <bit>
 
 #include <cstring>
 
-namespace format {
+namespace text {
 
 namespace {
 
@@ -286,4 +286,4 @@ void put_hex(Output* out, const unsigned char* bytes, std::size_t length) {
   }
 }
 
-}  // namespace format
+}  // namespace text

@@ -1,6 +1,6 @@
-#include "format/buffered_output.h"
+#include "text/buffered_output.h"
 
-namespace format {
+namespace text {
 
 void flush_buffer(Output* out) {
   if (out->stream == nullptr) return;
@@ -51,4 +51,4 @@ bool finish_output(Output* out) {
   return std::fflush(out->stream) == 0 && !out->failed && std::ferror(out->stream) == 0;
 }
 
-}  // namespace format
+}  // namespace text

@@ -6,16 +6,16 @@
 // it knows of each text in arrays of its own, indexed by slot. The hashes
 // are keyed by the run, so their order is no one's to aim at.
 
-#ifndef TEXTBALE_FORMAT_TEXT_INDEX_H_
-#define TEXTBALE_FORMAT_TEXT_INDEX_H_
+#ifndef TEXTBALE_TEXT_TEXT_INDEX_H_
+#define TEXTBALE_TEXT_TEXT_INDEX_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "format/string_hash.h"
+#include "text/string_hash.h"
 
-namespace format {
+namespace text {
 
 // Slots of the usual index, for the texts of tables: a power of two; at
 // most half of them are ever in use, so that a search ends soon at a free
@@ -88,6 +88,6 @@ void take_slot(TextIndexOf<Slots>* index, std::size_t slot, std::uint64_t hash) 
   ++index->used;
 }
 
-}  // namespace format
+}  // namespace text
 
-#endif  // TEXTBALE_FORMAT_TEXT_INDEX_H_
+#endif  // TEXTBALE_TEXT_TEXT_INDEX_H_

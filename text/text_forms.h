@@ -3,17 +3,17 @@
 // C escapes byte by byte, or as hexadecimal digits. Each works on a string
 // handed out in pieces, in fixed memory.
 
-#ifndef TEXTBALE_FORMAT_TEXT_FORMS_H_
-#define TEXTBALE_FORMAT_TEXT_FORMS_H_
+#ifndef TEXTBALE_TEXT_TEXT_FORMS_H_
+#define TEXTBALE_TEXT_TEXT_FORMS_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "format/buffered_output.h"
+#include "text/buffered_output.h"
 
-namespace format {
+namespace text {
 
 // UTF-8 split across pieces: the start of a sequence that a piece cut off.
 struct Utf8Carry {
@@ -69,6 +69,6 @@ std::size_t c_escape(unsigned char c, char text[4]);
 // Writes bytes as two lowercase hexadecimal digits each.
 void put_hex(Output* out, const unsigned char* bytes, std::size_t length);
 
-}  // namespace format
+}  // namespace text
 
-#endif  // TEXTBALE_FORMAT_TEXT_FORMS_H_
+#endif  // TEXTBALE_TEXT_TEXT_FORMS_H_

@@ -12,12 +12,12 @@
 // c-format string ("%<PRId64>", with flags, width, precision and n$), are
 // conversions of their own kinds.
 
-#ifndef TEXTBALE_FORMAT_PRINTF_FORMAT_H_
-#define TEXTBALE_FORMAT_PRINTF_FORMAT_H_
+#ifndef TEXTBALE_TEXT_PRINTF_FORMAT_H_
+#define TEXTBALE_TEXT_PRINTF_FORMAT_H_
 
 #include <cstddef>
 
-namespace format {
+namespace text {
 
 // The most arguments compared in one string: more than a source line of
 // 16,383 bytes can take (each conversion takes at least two bytes, "%d",
@@ -74,6 +74,6 @@ std::size_t printf_directive_length(const char* text, std::size_t length);
 // that says so, such as a PO file's c-format flag.
 bool is_printf_format(const char* text, std::size_t length);
 
-}  // namespace format
+}  // namespace text
 
-#endif  // TEXTBALE_FORMAT_PRINTF_FORMAT_H_
+#endif  // TEXTBALE_TEXT_PRINTF_FORMAT_H_

@@ -1,10 +1,10 @@
-#include "format/line_break.h"
+#include "text/line_break.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "format/utf8.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -12,14 +12,14 @@ namespace {
 // from the breaker one character at a time.
 std::string marked_breaks(const std::string& text) {
   std::string marked;
-  format::LineBreakState state{};
+  text::LineBreakState state{};
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t at = 0; at < text.size();) {
-    const format::Utf8Sequence sequence = format::decode_utf8(bytes + at, text.size() - at);
+    const text::Utf8Sequence sequence = text::decode_utf8(bytes + at, text.size() - at);
     const std::size_t length = sequence.length == 0 ? 1 : sequence.length;
-    const format::CharacterBreaking breaking =
-        format::character_breaking(static_cast<std::uint32_t>(sequence.code_point));
-    if (format::may_break_before(&state, breaking.line_break)) marked += '|';
+    const text::CharacterBreaking breaking =
+        text::character_breaking(static_cast<std::uint32_t>(sequence.code_point));
+    if (text::may_break_before(&state, breaking.line_break)) marked += '|';
     marked.append(text, at, length);
     at += length;
   }
@@ -77,7 +77,7 @@ TEST(LineBreak, GivesEachCharacterItsColumns) {
       {0xFF21, 2}, {0xFF61, 1}, {0x20000, 2}, {0x1F600, 2}, {0x10FFFF, 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(format::character_breaking(c.code_point).columns, c.columns)
+    EXPECT_EQ(text::character_breaking(c.code_point).columns, c.columns)
         << std::hex << c.code_point;
   }
 }

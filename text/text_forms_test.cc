@@ -1,4 +1,4 @@
-#include "format/text_forms.h"
+#include "text/text_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ namespace {
 template <typename Write>
 std::string written(const std::string& bytes, const std::vector<std::size_t>& cuts, Write write) {
   std::FILE* file = std::tmpfile();
-  auto out = std::make_unique<format::Output>();
+  auto out = std::make_unique<text::Output>();
   auto buffer = std::make_unique<char[]>(64 * 1024);
-  format::start_output(out.get(), file, buffer.get(), 64 * 1024);
+  text::start_output(out.get(), file, buffer.get(), 64 * 1024);
   std::vector<std::string> pieces;
   std::size_t from = 0;
   for (std::size_t cut : cuts) {
@@ -26,7 +26,7 @@ std::string written(const std::string& bytes, const std::vector<std::size_t>& cu
   }
   pieces.push_back(bytes.substr(from));
   write(out.get(), pieces);
-  EXPECT_TRUE(format::finish_output(out.get()));
+  EXPECT_TRUE(text::finish_output(out.get()));
   std::rewind(file);
   std::string text;
   for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
@@ -39,38 +39,38 @@ const unsigned char* bytes_of(const std::string& piece) {
 }
 
 std::string list_form(const std::string& bytes, const std::vector<std::size_t>& cuts = {}) {
-  return written(bytes, cuts, [](format::Output* out, const std::vector<std::string>& pieces) {
-    format::ListEscape escape;
-    format::start_list_escape(&escape);
+  return written(bytes, cuts, [](text::Output* out, const std::vector<std::string>& pieces) {
+    text::ListEscape escape;
+    text::start_list_escape(&escape);
     for (const std::string& piece : pieces) {
-      format::put_list_escaped(&escape, out, bytes_of(piece), piece.size());
+      text::put_list_escaped(&escape, out, bytes_of(piece), piece.size());
     }
-    format::finish_list_escape(&escape, out);
+    text::finish_list_escape(&escape, out);
   });
 }
 
 std::string json_form(const std::string& bytes, const std::vector<std::size_t>& cuts = {}) {
-  return written(bytes, cuts, [](format::Output* out, const std::vector<std::string>& pieces) {
-    format::JsonEscape escape;
-    format::start_json_escape(&escape);
+  return written(bytes, cuts, [](text::Output* out, const std::vector<std::string>& pieces) {
+    text::JsonEscape escape;
+    text::start_json_escape(&escape);
     for (const std::string& piece : pieces) {
-      format::put_json_escaped(&escape, out, bytes_of(piece), piece.size());
+      text::put_json_escaped(&escape, out, bytes_of(piece), piece.size());
     }
-    format::finish_json_escape(&escape, out);
+    text::finish_json_escape(&escape, out);
   });
 }
 
 bool utf8(const std::string& bytes, const std::vector<std::size_t>& cuts = {}) {
-  format::Utf8Check check;
-  format::start_utf8_check(&check);
+  text::Utf8Check check;
+  text::start_utf8_check(&check);
   std::size_t from = 0;
   std::vector<std::size_t> ends = cuts;
   ends.push_back(bytes.size());
   for (std::size_t end : ends) {
-    format::check_utf8(&check, bytes_of(bytes) + from, end - from);
+    text::check_utf8(&check, bytes_of(bytes) + from, end - from);
     from = end;
   }
-  return format::finish_utf8_check(&check);
+  return text::finish_utf8_check(&check);
 }
 
 struct Case {
@@ -139,8 +139,8 @@ TEST(TextForms, WritesHexAndHashesInAnySplit) {
       "a",
       4);
   EXPECT_EQ(written(binary, {},
-                    [](format::Output* out, const std::vector<std::string>& pieces) {
-                      format::put_hex(out, bytes_of(pieces[0]), pieces[0].size());
+                    [](text::Output* out, const std::vector<std::string>& pieces) {
+                      text::put_hex(out, bytes_of(pieces[0]), pieces[0].size());
                     }),
             "007fff61");
 }
@@ -155,7 +155,7 @@ TEST(TextForms, EscapesOneByteAsC) {
   };
   for (const auto& [byte, escape] : cases) {
     char text[4];
-    const std::size_t length = format::c_escape(byte, text);
+    const std::size_t length = text::c_escape(byte, text);
     EXPECT_EQ(std::string(text, length), escape) << static_cast<int>(byte);
   }
 }

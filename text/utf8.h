@@ -1,13 +1,13 @@
 // Whether bytes are valid UTF-8, as the programs that hand text to other
 // tools (JSON, PO files) must know.
 
-#ifndef TEXTBALE_FORMAT_UTF8_H_
-#define TEXTBALE_FORMAT_UTF8_H_
+#ifndef TEXTBALE_TEXT_UTF8_H_
+#define TEXTBALE_TEXT_UTF8_H_
 
 #include <cstddef>
 #include <cstdint>
 
-namespace format {
+namespace text {
 
 // What a stretch of bytes starts with.
 struct Utf8Sequence {
@@ -30,6 +30,6 @@ std::size_t utf8_sequence_length(const unsigned char* bytes, std::size_t length)
 // or length when there is none.
 std::size_t first_invalid_utf8(const unsigned char* bytes, std::size_t length);
 
-}  // namespace format
+}  // namespace text
 
-#endif  // TEXTBALE_FORMAT_UTF8_H_
+#endif  // TEXTBALE_TEXT_UTF8_H_

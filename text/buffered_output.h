@@ -3,14 +3,14 @@
 // Without a stream the buffer is all there is, and what does not fit is
 // left out whole.
 
-#ifndef TEXTBALE_FORMAT_BUFFERED_OUTPUT_H_
-#define TEXTBALE_FORMAT_BUFFERED_OUTPUT_H_
+#ifndef TEXTBALE_TEXT_BUFFERED_OUTPUT_H_
+#define TEXTBALE_TEXT_BUFFERED_OUTPUT_H_
 
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
-namespace format {
+namespace text {
 
 // Output gathered into large writes.
 struct Output {
@@ -41,6 +41,6 @@ void flush_buffer(Output* out);
 // write failed.
 bool finish_output(Output* out);
 
-}  // namespace format
+}  // namespace text
 
-#endif  // TEXTBALE_FORMAT_BUFFERED_OUTPUT_H_
+#endif  // TEXTBALE_TEXT_BUFFERED_OUTPUT_H_

@@ -1,16 +1,16 @@
-#include "format/line_break.h"
+#include "text/line_break.h"
 
 #include <algorithm>
 #include <iterator>
 
-namespace format {
+namespace text {
 
 namespace {
 
 using C = LineBreakClass;
 
 constexpr std::uint32_t kRuns[] = {
-#include "format/line_break_table.inc"
+#include "text/line_break_table.inc"
 };
 
 // Classes that rules take together.
@@ -211,4 +211,4 @@ bool may_break_before_word(LineBreakState* state, LineBreakClass first, LineBrea
   return breaks;
 }
 
-}  // namespace format
+}  // namespace text

@@ -6,13 +6,13 @@
 // runs (line_break_table.inc), made from Unicode's files by
 // make_line_break_table.py.
 
-#ifndef TEXTBALE_FORMAT_LINE_BREAK_H_
-#define TEXTBALE_FORMAT_LINE_BREAK_H_
+#ifndef TEXTBALE_TEXT_LINE_BREAK_H_
+#define TEXTBALE_TEXT_LINE_BREAK_H_
 
 #include <cstddef>
 #include <cstdint>
 
-namespace format {
+namespace text {
 
 // Unicode's line breaking classes, with complex-context letters (SA) read
 // as letters or marks, and opening and closing marks of East Asian width
@@ -133,6 +133,6 @@ inline bool is_word_class(LineBreakClass c) {
 // moved past it: as may_break_before over each of them.
 bool may_break_before_word(LineBreakState* state, LineBreakClass first, LineBreakClass last);
 
-}  // namespace format
+}  // namespace text
 
-#endif  // TEXTBALE_FORMAT_LINE_BREAK_H_
+#endif  // TEXTBALE_TEXT_LINE_BREAK_H_

@@ -1,11 +1,11 @@
-#include "format/utf8.h"
+#include "text/utf8.h"
 
-#include "format/byte_scan.h"
+#include "text/byte_scan.h"
 
 #include <cstdint>
 #include <cstring>
 
-namespace format {
+namespace text {
 
 Utf8Sequence decode_utf8(const unsigned char* bytes, std::size_t length) {
   const unsigned char lead = bytes[0];
@@ -59,4 +59,4 @@ std::size_t first_invalid_utf8(const unsigned char* bytes, std::size_t length) {
   return length;
 }
 
-}  // namespace format
+}  // namespace text

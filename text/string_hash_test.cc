@@ -1,4 +1,4 @@
-#include "format/string_hash.h"
+#include "text/string_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -9,30 +9,30 @@ namespace {
 
 // The same hash whatever the split of its pieces, and another for other bytes.
 TEST(StringHash, IsTheSameInAnySplit) {
-  const format::HashKey key{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull};
+  const text::HashKey key{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull};
   const std::string bytes = "a string of some length, longer than a word or two";
   const auto hash = [&](std::vector<std::size_t> cuts) {
-    format::StringHash state;
-    format::start_hash(&state, key);
+    text::StringHash state;
+    text::start_hash(&state, key);
     std::size_t from = 0;
     cuts.push_back(bytes.size());
     for (std::size_t end : cuts) {
-      format::add_to_hash(&state, reinterpret_cast<const unsigned char*>(bytes.data()) + from,
-                          end - from);
+      text::add_to_hash(&state, reinterpret_cast<const unsigned char*>(bytes.data()) + from,
+                        end - from);
       from = end;
     }
-    return format::finish_hash(&state);
+    return text::finish_hash(&state);
   };
   const std::uint64_t whole = hash({});
   for (std::size_t a = 0; a <= bytes.size(); ++a) {
     for (std::size_t b = a; b <= bytes.size(); b += 7) ASSERT_EQ(hash({a, b}), whole);
   }
   EXPECT_NE(hash({}), [&] {
-    format::StringHash state;
-    format::start_hash(&state, key);
-    format::add_to_hash(&state, reinterpret_cast<const unsigned char*>(bytes.data()),
-                        bytes.size() - 1);
-    return format::finish_hash(&state);
+    text::StringHash state;
+    text::start_hash(&state, key);
+    text::add_to_hash(&state, reinterpret_cast<const unsigned char*>(bytes.data()),
+                      bytes.size() - 1);
+    return text::finish_hash(&state);
   }());
 }
 
@@ -49,16 +49,16 @@ TEST(StringHash, GivesSipHashsPublishedValues) {
       {8, 0x93F5F5799A932462ull}, {15, 0xA129CA6149BE45E5ull}, {63, 0x958A324CEB064572ull},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(format::siphash_2_4(format::kPublicHashKey, message, c.length), c.value) << c.length;
+    EXPECT_EQ(text::siphash_2_4(text::kPublicHashKey, message, c.length), c.value) << c.length;
   }
-  const auto keyed = [&](format::HashKey key) {
-    format::StringHash state;
-    format::start_hash(&state, key);
-    format::add_to_hash(&state, message, 15);
-    return format::finish_hash(&state);
+  const auto keyed = [&](text::HashKey key) {
+    text::StringHash state;
+    text::start_hash(&state, key);
+    text::add_to_hash(&state, message, 15);
+    return text::finish_hash(&state);
   };
-  EXPECT_NE(keyed(format::kPublicHashKey), keyed(format::HashKey{1, 0}));
-  EXPECT_EQ(keyed(format::HashKey{1, 0}), keyed(format::HashKey{1, 0}));
+  EXPECT_NE(keyed(text::kPublicHashKey), keyed(text::HashKey{1, 0}));
+  EXPECT_EQ(keyed(text::HashKey{1, 0}), keyed(text::HashKey{1, 0}));
 }
 
 }  // namespace

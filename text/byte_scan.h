@@ -5,8 +5,8 @@
 // in one place; a build with TEXTBALE_SCALAR_SCANS defined takes the
 // scalar path alone, which the tests then check.
 
-#ifndef TEXTBALE_FORMAT_BYTE_SCAN_H_
-#define TEXTBALE_FORMAT_BYTE_SCAN_H_
+#ifndef TEXTBALE_TEXT_BYTE_SCAN_H_
+#define TEXTBALE_TEXT_BYTE_SCAN_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace format {
+namespace text {
 
 // The bytes each scan looks at.
 inline constexpr std::size_t kScanWidth = 16;
@@ -84,6 +84,6 @@ bool all_ascii(const unsigned char* bytes, std::size_t length);
 // not.
 std::size_t ascii_prefix_length(const unsigned char* bytes, std::size_t length);
 
-}  // namespace format
+}  // namespace text
 
-#endif  // TEXTBALE_FORMAT_BYTE_SCAN_H_
+#endif  // TEXTBALE_TEXT_BYTE_SCAN_H_

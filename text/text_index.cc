@@ -1,6 +1,6 @@
-#include "format/text_index.h"
+#include "text/text_index.h"
 
-namespace format {
+namespace text {
 
 std::uint64_t keyed_text_hash(const HashKey& key, const unsigned char* bytes, std::size_t length) {
   StringHash hash;
@@ -9,4 +9,4 @@ std::uint64_t keyed_text_hash(const HashKey& key, const unsigned char* bytes, st
   return index_hash(finish_hash(&hash));
 }
 
-}  // namespace format
+}  // namespace text

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes format/line_break_table.inc from Unicode's character data.
+"""Writes text/line_break_table.inc from Unicode's character data.
 
 The table gives each code point its line breaking class and its columns,
-as the line breaker of format/line_break.h reads them: one 32-bit entry per
+as the line breaker of text/line_break.h reads them: one 32-bit entry per
 run of code points that share both, sorted, the run's first code point in
 the top 24 bits, its columns in bits 6-7 and its class in bits 0-5.
 
@@ -10,7 +10,7 @@ It takes the characters of one Unicode version (14.0 by default, the one
 gettext's tools on this system wrap by); characters assigned later are read
 as unassigned. The data comes from Debian's unicode-data package:
 
-  format/make_line_break_table.py [--data /usr/share/unicode] [--version 14.0]
+  text/make_line_break_table.py [--data /usr/share/unicode] [--version 14.0]
 """
 
 import argparse
@@ -113,7 +113,7 @@ def main():
             previous = value
 
     with open(args.output, "w", encoding="utf-8") as out:
-        out.write("// Written by format/make_line_break_table.py from Unicode %s's character\n"
+        out.write("// Written by text/make_line_break_table.py from Unicode %s's character\n"
                   "// data (Unicode, Inc.'s data licence); do not edit.\n" % args.version)
         out.write("// %d runs: first code point << 8 | columns << 6 | class.\n" % len(entries))
         for i in range(0, len(entries), 6):

@@ -1,4 +1,4 @@
-#include "format/printf_format.h"
+#include "text/printf_format.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 
 namespace {
 
-format::Directives directives_of(const std::string& text) {
-  format::Directives directives;
-  format::find_directives(text.data(), text.size(), &directives);
+text::Directives directives_of(const std::string& text) {
+  text::Directives directives;
+  text::find_directives(text.data(), text.size(), &directives);
   return directives;
 }
 
 TEST(PrintfFormat, ComparesConversionsByTheArgumentsTheyTake) {
   const auto same = [](const std::string& a, const std::string& b) {
-    return format::same_arguments(directives_of(a), directives_of(b));
+    return text::same_arguments(directives_of(a), directives_of(b));
   };
   EXPECT_TRUE(same("%d%%", "%i"));
   EXPECT_TRUE(same("%x %o %u", "%u %X %x"));
@@ -73,7 +73,7 @@ TEST(PrintfFormat, TellsConversionsFromTextAndFromDirectivesPrintfLacks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const format::Directives found = directives_of(c.text);
+    const text::Directives found = directives_of(c.text);
     EXPECT_EQ(found.printf_any, c.printf_any);
     std::string foreign;
     for (std::size_t i = 0; i < found.foreign_count; ++i) {
@@ -81,16 +81,15 @@ TEST(PrintfFormat, TellsConversionsFromTextAndFromDirectivesPrintfLacks) {
       foreign += found.foreign[i];
     }
     EXPECT_EQ(foreign, c.foreign);
-    EXPECT_EQ(format::is_printf_format(c.text, std::char_traits<char>::length(c.text)),
-              c.is_printf);
+    EXPECT_EQ(text::is_printf_format(c.text, std::char_traits<char>::length(c.text)), c.is_printf);
   }
-  EXPECT_TRUE(format::same_foreign_directives(directives_of("%H:%M"), directives_of("%M.%H")));
-  EXPECT_FALSE(format::same_foreign_directives(directives_of("%H:%M"), directives_of("%OH:%M")));
+  EXPECT_TRUE(text::same_foreign_directives(directives_of("%H:%M"), directives_of("%M.%H")));
+  EXPECT_FALSE(text::same_foreign_directives(directives_of("%H:%M"), directives_of("%OH:%M")));
   // A time format by the directives printf lacks; a program's own are not.
-  EXPECT_TRUE(format::looks_like_time_format(directives_of("%a %b %e %H:%M:%S %Y")));
-  EXPECT_TRUE(format::looks_like_time_format(directives_of("%OH:%OM")));
-  EXPECT_FALSE(format::looks_like_time_format(directives_of("%d %B(%A)")));
-  EXPECT_FALSE(format::looks_like_time_format(directives_of("%F%P: %s: %E")));
+  EXPECT_TRUE(text::looks_like_time_format(directives_of("%a %b %e %H:%M:%S %Y")));
+  EXPECT_TRUE(text::looks_like_time_format(directives_of("%OH:%OM")));
+  EXPECT_FALSE(text::looks_like_time_format(directives_of("%d %B(%A)")));
+  EXPECT_FALSE(text::looks_like_time_format(directives_of("%F%P: %s: %E")));
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 // them all. Texts are still compared byte for byte where their hashes
 // agree, so no output depends on the key.
 
-#ifndef TEXTBALE_FORMAT_STRING_HASH_H_
-#define TEXTBALE_FORMAT_STRING_HASH_H_
+#ifndef TEXTBALE_TEXT_STRING_HASH_H_
+#define TEXTBALE_TEXT_STRING_HASH_H_
 
 #include <cstddef>
 #include <cstdint>
 
-namespace format {
+namespace text {
 
 // The hash's secret: 128 bits.
 struct HashKey {
@@ -40,6 +40,6 @@ std::uint64_t finish_hash(StringHash* hash);
 // rounds with their published values to test them by.
 std::uint64_t siphash_2_4(const HashKey& key, const unsigned char* bytes, std::size_t length);
 
-}  // namespace format
+}  // namespace text
 
-#endif  // TEXTBALE_FORMAT_STRING_HASH_H_
+#endif  // TEXTBALE_TEXT_STRING_HASH_H_
