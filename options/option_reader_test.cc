@@ -15,7 +15,9 @@ struct Bound {
 
 // The reads of a command line, each as a word: "set", "operand VALUE",
 // "action NAME [VALUE]", or the usage problem's name and what it names.
-std::vector<std::string> reads_of(std::vector<std::string> words, Bound* bound, bool binds = true) {
+// The values read point into words, which the caller keeps.
+std::vector<std::string> reads_of(std::vector<std::string>* words, Bound* bound,
+                                  bool binds = true) {
   const options::Option table[] = {
       options::flag_option("flag", &bound->flag),
       options::Option{"value", 'v', true, nullptr, &bound->value, 0},
@@ -23,7 +25,7 @@ std::vector<std::string> reads_of(std::vector<std::string> words, Bound* bound, 
       options::action_option("take", 8, true),
   };
   std::vector<char*> argv{const_cast<char*>("program")};
-  for (std::string& word : words) argv.push_back(word.data());
+  for (std::string& word : *words) argv.push_back(word.data());
   options::Reader reader;
   if (binds) {
     options::start_reading(&reader, static_cast<int>(argv.size()), argv.data(), table, 4);
@@ -88,7 +90,8 @@ TEST(OptionReader, ReadsEachFormAndSetsWhatOptionsAreBoundTo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.words));
     Bound bound;
-    EXPECT_EQ(reads_of(c.words, &bound), c.reads);
+    std::vector<std::string> words = c.words;
+    EXPECT_EQ(reads_of(&words, &bound), c.reads);
     EXPECT_EQ(bound.flag, c.flag);
     EXPECT_EQ(bound.value == nullptr ? "(none)" : std::string(bound.value),
               c.value == nullptr ? "(none)" : std::string(c.value));
@@ -98,7 +101,8 @@ TEST(OptionReader, ReadsEachFormAndSetsWhatOptionsAreBoundTo) {
 // Read again for its operands, a command line sets nothing.
 TEST(OptionReader, RereadsOperandsAndSetsNothing) {
   Bound bound;
-  EXPECT_EQ(reads_of({"--flag", "a", "--value", "x", "b"}, &bound, false),
+  std::vector<std::string> words = {"--flag", "a", "--value", "x", "b"};
+  EXPECT_EQ(reads_of(&words, &bound, false),
             (std::vector<std::string>{"set flag", "operand a", "set value", "operand b"}));
   EXPECT_FALSE(bound.flag);
   EXPECT_EQ(bound.value, nullptr);
