@@ -47,6 +47,17 @@ inline std::uint32_t unprintable_mask(const unsigned char* bytes) {
   return scan_mask(printable) ^ 0xFFFFu;
 }
 
+// The bytes that the C, JSON and PO forms of a string cannot copy as they
+// are: all but printable ASCII, and the quote and the backslash; in one
+// pass, as the listing of a large table takes it for every byte.
+inline std::uint32_t escaped_mask(const unsigned char* bytes) {
+  const __m128i v = scan_load(bytes);
+  const __m128i printable = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x20));
+  const __m128i quoting =
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
+  return scan_mask(_mm_or_si128(_mm_andnot_si128(printable, _mm_set1_epi8(-1)), quoting));
+}
+
 #else
 
 inline std::uint32_t equal_mask(const unsigned char* bytes, unsigned char c) {
@@ -70,12 +81,6 @@ inline std::uint32_t unprintable_mask(const unsigned char* bytes) {
 }
 
 #endif
-
-// The bytes that the C, JSON and PO forms of a string cannot copy as they
-// are: all but printable ASCII, and the quote and the backslash.
-inline std::uint32_t escaped_mask(const unsigned char* bytes) {
-  return unprintable_mask(bytes) | equal_mask(bytes, '"') | equal_mask(bytes, '\\');
-}
 
 // Whether the length bytes at bytes are ASCII alone.
 bool all_ascii(const unsigned char* bytes, std::size_t length);
