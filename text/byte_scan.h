@@ -80,6 +80,15 @@ inline std::uint32_t unprintable_mask(const unsigned char* bytes) {
   return mask;
 }
 
+inline std::uint32_t escaped_mask(const unsigned char* bytes) {
+  std::uint32_t mask = 0;
+  for (unsigned i = 0; i < kScanWidth; ++i) {
+    const unsigned char c = bytes[i];
+    mask |= c < 0x20 || c >= 0x7F || c == '"' || c == '\\' ? 1u << i : 0u;
+  }
+  return mask;
+}
+
 #endif
 
 // Whether the length bytes at bytes are ASCII alone.
