@@ -1,0 +1,454 @@
+#include "textbale/plural_rule.h"
+
+#include <cstring>
+
+namespace string_table {
+
+namespace {
+
+// The steps of a program, on a stack of values.
+enum Op : std::uint8_t {
+  kPushN,      // push n
+  kPushValue,  // push the step's value
+  kNot,        // x -> !x
+  kBool,       // x -> x != 0
+  kEqual,      // a b -> a == b, and the other binary operators alike
+  kNotEqual,
+  kLess,
+  kGreater,
+  kLessEqual,
+  kGreaterEqual,
+  kAdd,
+  kSubtract,
+  kMultiply,
+  kDivide,
+  kRemainder,
+  kAndJump,     // x -> nothing, or x == 0: 0 and jump (the left side of &&)
+  kOrJump,      // x -> nothing, or x != 0: 1 and jump (the left side of ||)
+  kJumpIfZero,  // x -> nothing, jump where x == 0 (the condition of ?:)
+  kJump,        // jump (past the else of ?:)
+};
+
+// What waits on the operator stack for its right side.
+enum class Pending : std::uint8_t {
+  kBinary,    // a binary operator, its op the step to emit
+  kNot,       // !
+  kAnd,       // &&, whose kAndJump step is patched at its end
+  kOr,        // ||, likewise
+  kQuestion,  // ?, whose kJumpIfZero step is patched at its :
+  kColon,     // :, whose kJump step is patched at the end of the else
+  kParen,     // (
+};
+
+struct Waiting {
+  Pending kind;
+  std::uint8_t op;        // for kBinary
+  std::uint8_t priority;  // how tightly it binds: higher binds tighter
+  std::uint16_t patch;    // the step to patch, for the jumps
+};
+
+// The priority of ?: and of !, around the binary operators' 2 to 7.
+constexpr std::uint8_t kConditionalPriority = 1;
+constexpr std::uint8_t kNotPriority = 8;
+
+struct Compiler {
+  const char* text;
+  std::size_t length;
+  std::size_t at;
+  PluralRule* rule;
+  PluralRuleError* error;
+  Waiting waiting[kMaxPluralDepth];
+  std::size_t waiting_count;
+  std::size_t depth;      // values on the stack at this point, counted as if no step jumped
+  std::size_t max_depth;  // the most of them
+};
+
+bool fail(Compiler* c, std::size_t offset, const char* what) {
+  c->error->offset = offset;
+  c->error->what = what;
+  return false;
+}
+
+bool emit(Compiler* c, std::uint8_t op, std::uint64_t value = 0) {
+  if (c->rule->step_count == kMaxPluralSteps) return fail(c, c->at, "a rule of too many steps");
+  c->rule->program[c->rule->step_count++] = PluralStep{op, 0, value};
+  switch (op) {
+    case kPushN:
+    case kPushValue:
+      if (++c->depth > c->max_depth) c->max_depth = c->depth;
+      break;
+    case kNot:
+    case kBool:
+    case kJump:
+      break;
+    default:  // the binary operators, and the jumps that take a value
+      --c->depth;
+  }
+  if (c->max_depth > kMaxPluralDepth) return fail(c, c->at, "a rule nested too deeply");
+  return true;
+}
+
+void patch_here(Compiler* c, std::uint16_t step) {
+  c->rule->program[step].jump = static_cast<std::uint16_t>(c->rule->step_count);
+}
+
+// Emits what the top of the operator stack waited for, and pops it.
+bool pop_waiting(Compiler* c) {
+  const Waiting top = c->waiting[--c->waiting_count];
+  switch (top.kind) {
+    case Pending::kBinary:
+      return emit(c, top.op);
+    case Pending::kNot:
+      return emit(c, kNot);
+    case Pending::kAnd:
+    case Pending::kOr:
+      if (!emit(c, kBool)) return false;
+      patch_here(c, top.patch);
+      return true;
+    case Pending::kColon:
+      patch_here(c, top.patch);
+      return true;
+    case Pending::kQuestion:
+      return fail(c, c->at, "a ? without its :");
+    case Pending::kParen:
+      return fail(c, c->at, "a ( without its )");
+  }
+  return false;
+}
+
+// Pops every operator that binds tighter than priority, and those of the
+// same priority where they group from the left.
+bool pop_tighter(Compiler* c, std::uint8_t priority, bool left_to_right) {
+  while (c->waiting_count > 0) {
+    const Waiting& top = c->waiting[c->waiting_count - 1];
+    if (top.kind == Pending::kParen || top.kind == Pending::kQuestion ||
+        top.kind == Pending::kColon) {
+      return true;
+    }
+    if (top.priority < priority || (top.priority == priority && !left_to_right)) return true;
+    if (!pop_waiting(c)) return false;
+  }
+  return true;
+}
+
+bool push_waiting(Compiler* c, Waiting waiting) {
+  if (c->waiting_count == kMaxPluralDepth) return fail(c, c->at, "a rule nested too deeply");
+  c->waiting[c->waiting_count++] = waiting;
+  return true;
+}
+
+// The binary operator at the text's position, and its length; 0 for none.
+std::size_t binary_operator(const Compiler& c, std::uint8_t* op, std::uint8_t* priority) {
+  const char a = c.text[c.at];
+  const char b = c.at + 1 < c.length ? c.text[c.at + 1] : 0;
+  struct Form {
+    char first, second;
+    std::uint8_t op, priority;
+  };
+  // kAndJump and kOrJump stand for && and ||.
+  static const Form kForms[] = {
+      {'|', '|', kOrJump, 2},   {'&', '&', kAndJump, 3},   {'=', '=', kEqual, 4},
+      {'!', '=', kNotEqual, 4}, {'<', '=', kLessEqual, 5}, {'>', '=', kGreaterEqual, 5},
+      {'<', 0, kLess, 5},       {'>', 0, kGreater, 5},     {'+', 0, kAdd, 6},
+      {'-', 0, kSubtract, 6},   {'*', 0, kMultiply, 7},    {'/', 0, kDivide, 7},
+      {'%', 0, kRemainder, 7},
+  };
+  for (const Form& form : kForms) {
+    if (form.first != a || (form.second != 0 && form.second != b)) continue;
+    *op = form.op;
+    *priority = form.priority;
+    return form.second != 0 ? 2 : 1;
+  }
+  return 0;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number at the text's position, which must fit 64 bits.
+bool read_number(Compiler* c, std::uint64_t* value) {
+  const std::size_t start = c->at;
+  *value = 0;
+  for (; c->at < c->length && is_digit(c->text[c->at]); ++c->at) {
+    const std::uint64_t digit = static_cast<std::uint64_t>(c->text[c->at] - '0');
+    if (*value > (UINT64_MAX - digit) / 10) return fail(c, start, "a number too large for 64 bits");
+    *value = *value * 10 + digit;
+  }
+  return true;
+}
+
+// Reads an operand's start: n, a number, ! or (. Returns false on a fault.
+bool read_operand(Compiler* c, bool* operand_done) {
+  const char ch = c->text[c->at];
+  *operand_done = false;
+  if (ch == 'n') {
+    ++c->at;
+    *operand_done = true;
+    return emit(c, kPushN);
+  }
+  if (is_digit(ch)) {
+    std::uint64_t value = 0;
+    if (!read_number(c, &value)) return false;
+    *operand_done = true;
+    return emit(c, kPushValue, value);
+  }
+  if (ch == '!' && !(c->at + 1 < c->length && c->text[c->at + 1] == '=')) {
+    ++c->at;
+    return push_waiting(c, Waiting{Pending::kNot, 0, kNotPriority, 0});
+  }
+  if (ch == '(') {
+    ++c->at;
+    return push_waiting(c, Waiting{Pending::kParen, 0, 0, 0});
+  }
+  return fail(c, c->at, "an operand expected: n, a number, ! or (");
+}
+
+// Reads what follows an operand: a binary operator, ?, : or ). Returns
+// false on a fault; *operand_next says whether an operand comes next.
+bool read_operator(Compiler* c, bool* operand_next) {
+  const char ch = c->text[c->at];
+  *operand_next = true;
+  if (ch == ')') {
+    ++c->at;
+    *operand_next = false;
+    while (c->waiting_count > 0 && c->waiting[c->waiting_count - 1].kind != Pending::kParen) {
+      if (!pop_waiting(c)) return false;
+    }
+    if (c->waiting_count == 0) return fail(c, c->at - 1, "a ) without its (");
+    --c->waiting_count;
+    return true;
+  }
+  if (ch == '?') {
+    ++c->at;
+    if (!pop_tighter(c, kConditionalPriority + 1, true)) return false;
+    const auto step = static_cast<std::uint16_t>(c->rule->step_count);
+    if (!emit(c, kJumpIfZero)) return false;
+    return push_waiting(c, Waiting{Pending::kQuestion, 0, kConditionalPriority, step});
+  }
+  if (ch == ':') {
+    ++c->at;
+    // A conditional that ends here is the then side of an outer one.
+    if (!pop_tighter(c, kConditionalPriority + 1, true)) return false;
+    while (c->waiting_count > 0 && c->waiting[c->waiting_count - 1].kind == Pending::kColon) {
+      if (!pop_waiting(c) || !pop_tighter(c, kConditionalPriority + 1, true)) return false;
+    }
+    if (c->waiting_count == 0 || c->waiting[c->waiting_count - 1].kind != Pending::kQuestion) {
+      return fail(c, c->at - 1, "a : without its ?");
+    }
+    Waiting& question = c->waiting[c->waiting_count - 1];
+    const auto step = static_cast<std::uint16_t>(c->rule->step_count);
+    if (!emit(c, kJump)) return false;
+    patch_here(c, question.patch);
+    // The then side's value is off the stack where the else side begins.
+    --c->depth;
+    question = Waiting{Pending::kColon, 0, kConditionalPriority, step};
+    return true;
+  }
+  std::uint8_t op = 0;
+  std::uint8_t priority = 0;
+  const std::size_t length = binary_operator(*c, &op, &priority);
+  if (length == 0) return fail(c, c->at, "an operator expected");
+  c->at += length;
+  if (!pop_tighter(c, priority, true)) return false;
+  if (op == kAndJump || op == kOrJump) {
+    const auto step = static_cast<std::uint16_t>(c->rule->step_count);
+    if (!emit(c, op)) return false;
+    return push_waiting(c,
+                        Waiting{op == kAndJump ? Pending::kAnd : Pending::kOr, 0, priority, step});
+  }
+  return push_waiting(c, Waiting{Pending::kBinary, op, priority, 0});
+}
+
+bool compile(Compiler* c) {
+  bool operand_next = true;
+  for (;;) {
+    while (c->at < c->length && is_blank(c->text[c->at])) ++c->at;
+    if (c->at == c->length) break;
+    if (operand_next) {
+      bool done = false;
+      if (!read_operand(c, &done)) return false;
+      operand_next = !done;
+    } else if (!read_operator(c, &operand_next)) {
+      return false;
+    }
+  }
+  if (operand_next) return fail(c, c->at, "the rule ends where an operand is expected");
+  while (c->waiting_count > 0) {
+    if (!pop_waiting(c)) return false;
+  }
+  return true;
+}
+
+// Skips blanks, then the word, blanks and '='; false where they are not there.
+bool take_field(const char* text, std::size_t length, std::size_t* at, const char* word) {
+  while (*at < length && is_blank(text[*at])) ++*at;
+  const std::size_t word_length = std::strlen(word);
+  if (length - *at < word_length || std::memcmp(text + *at, word, word_length) != 0) return false;
+  *at += word_length;
+  while (*at < length && is_blank(text[*at])) ++*at;
+  if (*at == length || text[*at] != '=') return false;
+  ++*at;
+  return true;
+}
+
+}  // namespace
+
+bool parse_plural_expression(const char* text, std::size_t length, unsigned nplurals,
+                             PluralRule* rule, PluralRuleError* error) {
+  rule->nplurals = nplurals;
+  rule->step_count = 0;
+  if (nplurals == 0 || nplurals > kMaxPluralForms) {
+    *error = PluralRuleError{0, "nplurals out of range"};
+    return false;
+  }
+  if (length > kMaxPluralRuleLength) {
+    *error = PluralRuleError{kMaxPluralRuleLength, "a rule too long"};
+    return false;
+  }
+  Compiler compiler{text, length, 0, rule, error, {}, 0, 0, 0};
+  if (compile(&compiler)) return true;
+  rule->step_count = 0;
+  return false;
+}
+
+bool parse_plural_rule(const char* text, std::size_t length, PluralRule* rule,
+                       PluralRuleError* error) {
+  rule->step_count = 0;
+  rule->nplurals = 0;
+  if (length > kMaxPluralRuleLength) {
+    *error = PluralRuleError{kMaxPluralRuleLength, "a rule too long"};
+    return false;
+  }
+  std::size_t at = 0;
+  if (!take_field(text, length, &at, "nplurals")) {
+    *error = PluralRuleError{at, "nplurals= expected"};
+    return false;
+  }
+  while (at < length && is_blank(text[at])) ++at;
+  const std::size_t digits = at;
+  unsigned nplurals = 0;
+  for (; at < length && is_digit(text[at]) && nplurals <= kMaxPluralForms; ++at) {
+    nplurals = nplurals * 10 + static_cast<unsigned>(text[at] - '0');
+  }
+  if (at == digits || nplurals == 0 || nplurals > kMaxPluralForms) {
+    *error = PluralRuleError{digits, "nplurals out of range"};
+    return false;
+  }
+  while (at < length && is_blank(text[at])) ++at;
+  if (at == length || text[at] != ';') {
+    *error = PluralRuleError{at, "; expected after nplurals"};
+    return false;
+  }
+  ++at;
+  if (!take_field(text, length, &at, "plural")) {
+    *error = PluralRuleError{at, "plural= expected"};
+    return false;
+  }
+  // The expression runs to the next ';', behind which only blanks may
+  // stand.
+  const void* semicolon = std::memchr(text + at, ';', length - at);
+  const std::size_t end = semicolon != nullptr
+                              ? static_cast<std::size_t>(static_cast<const char*>(semicolon) - text)
+                              : length;
+  for (std::size_t rest = end + 1; rest < length; ++rest) {
+    if (!is_blank(text[rest])) {
+      *error = PluralRuleError{rest, "text after the rule"};
+      return false;
+    }
+  }
+  if (!parse_plural_expression(text + at, end - at, nplurals, rule, error)) {
+    error->offset += at;
+    return false;
+  }
+  return true;
+}
+
+bool evaluate_plural_rule(const PluralRule& rule, std::uint64_t n, std::uint64_t* value) {
+  std::uint64_t stack[kMaxPluralDepth + 1];
+  std::size_t top = 0;  // values on the stack
+  for (std::size_t pc = 0; pc < rule.step_count;) {
+    const PluralStep& step = rule.program[pc++];
+    switch (step.op) {
+      case kPushN:
+        stack[top++] = n;
+        continue;
+      case kPushValue:
+        stack[top++] = step.value;
+        continue;
+      case kNot:
+        stack[top - 1] = stack[top - 1] == 0;
+        continue;
+      case kBool:
+        stack[top - 1] = stack[top - 1] != 0;
+        continue;
+      case kAndJump:
+      case kOrJump: {
+        const bool decided = (stack[top - 1] == 0) == (step.op == kAndJump);
+        if (decided) {
+          stack[top - 1] = step.op == kOrJump;
+          pc = step.jump;
+        } else {
+          --top;
+        }
+        continue;
+      }
+      case kJumpIfZero:
+        if (stack[--top] == 0) pc = step.jump;
+        continue;
+      case kJump:
+        pc = step.jump;
+        continue;
+      default:
+        break;
+    }
+    const std::uint64_t b = stack[--top];
+    std::uint64_t& a = stack[top - 1];
+    switch (step.op) {
+      case kEqual:
+        a = a == b;
+        break;
+      case kNotEqual:
+        a = a != b;
+        break;
+      case kLess:
+        a = a < b;
+        break;
+      case kGreater:
+        a = a > b;
+        break;
+      case kLessEqual:
+        a = a <= b;
+        break;
+      case kGreaterEqual:
+        a = a >= b;
+        break;
+      case kAdd:
+        a += b;
+        break;
+      case kSubtract:
+        a -= b;
+        break;
+      case kMultiply:
+        a *= b;
+        break;
+      case kDivide:
+      case kRemainder:
+        if (b == 0) return false;
+        a = step.op == kDivide ? a / b : a % b;
+        break;
+      default:
+        return false;
+    }
+  }
+  if (top != 1) return false;
+  *value = stack[0];
+  return true;
+}
+
+int plural_form(const PluralRule& rule, std::uint64_t n) {
+  std::uint64_t value = 0;
+  if (!evaluate_plural_rule(rule, n, &value) || value >= rule.nplurals) return -1;
+  return static_cast<int>(value);
+}
+
+}  // namespace string_table
