@@ -93,33 +93,36 @@ bool can_update(const char* path, int* system_error) {
 
 bool close_file(File file) { return ::close(file) == 0 || errno == EINTR; }
 
+namespace {
+
+// What a stat structure says of a file.
+FileStatus status_of(const struct stat& st) {
+  FileStatus status;
+  status.regular = S_ISREG(st.st_mode);
+  status.directory = S_ISDIR(st.st_mode);
+  status.size = status.regular ? static_cast<std::uint64_t>(st.st_size) : 0;
+  status.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                       static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  status.changed_ns = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 +
+                      static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+  status.device = static_cast<std::uint64_t>(st.st_dev);
+  status.file_number = static_cast<std::uint64_t>(st.st_ino);
+  return status;
+}
+
+}  // namespace
+
 bool file_status(File file, FileStatus* status) {
   struct stat st;
   if (::fstat(file, &st) != 0) return false;
-  status->regular = S_ISREG(st.st_mode);
-  status->directory = S_ISDIR(st.st_mode);
-  status->size = status->regular ? static_cast<std::uint64_t>(st.st_size) : 0;
-  status->modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                        static_cast<std::int64_t>(st.st_mtim.tv_nsec);
-  status->changed_ns = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 +
-                       static_cast<std::int64_t>(st.st_ctim.tv_nsec);
-  status->device = static_cast<std::uint64_t>(st.st_dev);
-  status->file_number = static_cast<std::uint64_t>(st.st_ino);
+  *status = status_of(st);
   return true;
 }
 
 bool path_status(const char* path, FileStatus* status) {
   struct stat st;
   if (::stat(path, &st) != 0) return false;
-  status->regular = S_ISREG(st.st_mode);
-  status->directory = S_ISDIR(st.st_mode);
-  status->size = status->regular ? static_cast<std::uint64_t>(st.st_size) : 0;
-  status->modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                        static_cast<std::int64_t>(st.st_mtim.tv_nsec);
-  status->changed_ns = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 +
-                       static_cast<std::int64_t>(st.st_ctim.tv_nsec);
-  status->device = static_cast<std::uint64_t>(st.st_dev);
-  status->file_number = static_cast<std::uint64_t>(st.st_ino);
+  *status = status_of(st);
   return true;
 }
 
