@@ -43,6 +43,8 @@ bool write_header(std::FILE* stream, const source::Names& names, const char* pre
   text::put(&out, guard);
   text::put(&out, "\n\nenum {\n");
   for (std::int32_t i = 0; i < names.count; ++i) {
+    // A plural's later forms are reached from its first index.
+    if (names.kinds[i] == source::NameKind::kPluralForm) continue;
     std::size_t length = 0;
     const char* name = source::name_of(names, i, &length);
     text::put(&out, "  ");

@@ -220,3 +220,25 @@ TEST_F(Names, WritesNoHeaderForNamesThatDoNotFit) {
 }
 
 }  // namespace
+
+// A plural's constant is its first index, and the name after it stands
+// six strings on; the rule's string has a constant of its own.
+TEST_F(Names, GivesAPluralItsFirstIndex) {
+  write("en.txt",
+        "en.tbl\r\n9\r\nTitle\r\n%d file\r\n%d files\r\n\r\n\r\n\r\n\r\n"
+        "nplurals=2; plural=(n != 1);\r\nEnd\r\n");
+  write("en.names", "title\nmsg_files[plural] Files deleted\nplural_rule[plural-rule]\nend\n");
+  const Result result = names({"en.names", "en.txt"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("enum {\n  title = 0,\n  msg_files = 1,\n  plural_rule = 7,\n"
+                            "  end = 8,\n  string_count = 9\n};\n"),
+            std::string::npos)
+      << result.out;
+  // A plural past the original's strings is told as any name too many.
+  write("en.names", "title\nmsg_files[plural]\nplural_rule[plural-rule]\nend\nmore[plural]\n");
+  const Result over = names({"en.names", "en.txt"});
+  EXPECT_EQ(over.status, 1);
+  EXPECT_NE(over.err.find("en.names:5: error: 15 names for the 9 strings of en.txt"),
+            std::string::npos)
+      << over.err;
+}

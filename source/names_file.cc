@@ -215,20 +215,55 @@ bool names_alike(void* caller, std::size_t slot) {
   return length == search->length && std::memcmp(name, search->name, length) == 0;
 }
 
-// Starts the entry of the next string's name, with no name yet; -1 when
-// the table would hold more strings than it can.
-std::int32_t next_name(Names* names, NameFaults* faults, long number) {
-  if (names->count == string_table::kMaxStringCount) {
+// Starts the entry of the next string's name, with no name yet, and the
+// entries of the strings it names past the first; -1 when the table would
+// hold more strings than it can.
+std::int32_t next_name(Names* names, NameFaults* faults, long number, NameKind kind) {
+  const std::int32_t strings =
+      kind == NameKind::kPlural ? static_cast<std::int32_t>(string_table::kPluralSlots) : 1;
+  if (names->count > string_table::kMaxStringCount - strings) {
     if (!names->too_many) tell(faults, number, "more names than a table holds strings, 16381");
     names->too_many = true;
     return -1;
   }
-  const std::int32_t i = names->count++;
-  names->starts[i + 1] = names->starts[i];
-  names->lines[i] = number;
-  names->note_offsets[i] = 0;
-  names->note_lengths[i] = 0;
-  return i;
+  const std::int32_t first = names->count;
+  for (std::int32_t k = 0; k < strings; ++k) {
+    const std::int32_t i = names->count++;
+    names->starts[i + 1] = names->starts[i];
+    names->lines[i] = number;
+    names->note_offsets[i] = 0;
+    names->note_lengths[i] = 0;
+    names->kinds[i] = k == 0 ? kind : NameKind::kPluralForm;
+  }
+  return first;
+}
+
+// The kind a name's suffix gives, taken off its length; false for a
+// suffix of no kind, with what set.
+bool take_kind(const char* name, std::size_t* length, NameKind* kind, char* what,
+               std::size_t size) {
+  *kind = NameKind::kString;
+  const void* open = std::memchr(name, '[', *length);
+  if (open == nullptr) return true;
+  const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(open) - name);
+  // A name that is no identifier before its [ is told as such, whole.
+  if (!is_identifier(name, at)) return true;
+  const char* suffix = name + at;
+  const std::size_t suffix_length = *length - at;
+  const auto is = [&](const char* text) {
+    return std::strlen(text) == suffix_length && std::memcmp(suffix, text, suffix_length) == 0;
+  };
+  if (is("[plural]")) {
+    *kind = NameKind::kPlural;
+  } else if (is("[plural-rule]")) {
+    *kind = NameKind::kPluralRule;
+  } else {
+    std::snprintf(what, size, "the name's kind %.*s is neither [plural] nor [plural-rule]",
+                  static_cast<int>(suffix_length > 64 ? 64 : suffix_length), suffix);
+    return false;
+  }
+  *length = at;
+  return true;
 }
 
 // What is wrong with a name, into what; false when nothing is.
@@ -259,22 +294,35 @@ bool name_fault(const Names& names, const char* name, std::size_t length, char* 
 // Takes the name and note of line, whose first byte not blank is at p.
 void take_name(const NamesLine& line, const char* p, Names* names, NameFaults* faults,
                long number) {
-  const std::int32_t i = next_name(names, faults, number);
-  if (i < 0) return;
   const char* end = line.bytes + line.length;
   const char* name = p;
   while (p != end && !is_blank(*p)) ++p;
-  const std::size_t length = static_cast<std::size_t>(p - name);
+  std::size_t length = static_cast<std::size_t>(p - name);
+  char what[kMaxNameLength + 200];
+  NameKind kind = NameKind::kString;
+  const bool kind_known = take_kind(name, &length, &kind, what, sizeof what);
+  const std::int32_t i = next_name(names, faults, number, kind);
+  if (i < 0) return;
   while (p != end && is_blank(*p)) ++p;
   const char* note_end = end;
   while (note_end != p && is_blank(note_end[-1])) --note_end;
   names->note_offsets[i] = line.offset + static_cast<std::uint64_t>(p - line.bytes);
   names->note_lengths[i] = static_cast<std::uint16_t>(note_end - p);
-  char what[kMaxNameLength + 200];
+  if (!kind_known) return tell(faults, number, what);
+  if (kind == NameKind::kPluralRule && names->plural_rule >= 0) {
+    std::snprintf(what, sizeof what, "a second [plural-rule]: line %ld names the plural rule",
+                  names->lines[names->plural_rule]);
+    return tell(faults, number, what);
+  }
+  if (kind == NameKind::kPluralRule) names->plural_rule = i;
+  if (kind == NameKind::kPlural && names->first_plural < 0) names->first_plural = i;
   if (name_fault(*names, name, length, what, sizeof what)) return tell(faults, number, what);
   const std::uint32_t start = names->starts[i];
   std::memcpy(names->bytes + start, name, length);
-  names->starts[i + 1] = start + static_cast<std::uint32_t>(length);
+  // A plural's later forms have empty names, behind its own.
+  for (std::int32_t j = i + 1; j <= names->count; ++j) {
+    names->starts[j] = start + static_cast<std::uint32_t>(length);
+  }
   NameSearch search{names, name, length};
   const std::uint64_t hash =
       text::text_hash(names->index, reinterpret_cast<const unsigned char*>(name), length);
@@ -297,7 +345,7 @@ void take_line(const NamesLine& line, Names* names, NameFaults* faults, long num
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.bytes);
   if (text::first_invalid_utf8(bytes, line.length) < line.length) {
     // The line still names a string, so that the names after it name theirs.
-    next_name(names, faults, number);
+    next_name(names, faults, number, NameKind::kString);
     return tell(faults, number, "the line is not valid UTF-8");
   }
   take_name(line, p, names, faults, number);
@@ -351,6 +399,7 @@ void check_prefix(const Names& names, const char* prefix, NameFaults* faults) {
   char joined[kMaxPrefixLength + kMaxNameLength + 1];
   std::memcpy(joined, prefix, prefix_length);
   for (std::int32_t i = 0; i <= names.count; ++i) {
+    if (i < names.count && names.kinds[i] == NameKind::kPluralForm) continue;
     std::size_t length = sizeof kStringCountName - 1;
     const char* name = i < names.count ? name_of(names, i, &length) : kStringCountName;
     std::memcpy(joined + prefix_length, name, length);
@@ -401,12 +450,20 @@ NamesRead read_names(platform::Input* input, NamesReading* reading, Names* names
   *reading = NamesReading{input, 0, 0, 0, false, 0, {}};
   names->count = 0;
   names->too_many = false;
+  names->first_plural = -1;
+  names->plural_rule = -1;
   names->starts[0] = 0;
   text::start_text_index(&names->index, key);
   for (;;) {
     NamesLine line;
     const LineRead read = next_line(reading, &line, why);
-    if (read == LineRead::kEnd) return NamesRead::kRead;
+    if (read == LineRead::kEnd) {
+      if (names->first_plural >= 0 && names->plural_rule < 0) {
+        tell(faults, names->lines[names->first_plural],
+             "a [plural] without a [plural-rule]: name the string that holds the plural rule");
+      }
+      return NamesRead::kRead;
+    }
     if (read == LineRead::kFailed) return NamesRead::kReadFailed;
     if (read == LineRead::kTooLong) return NamesRead::kTooLong;
     take_line(line, names, faults, reading->line);

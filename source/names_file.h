@@ -2,8 +2,11 @@
 // original's strings by, kept beside the original (en.names beside en.txt).
 // Each line that is neither blank nor a comment (# after optional blanks)
 // names the next string of the original, in order: an identifier, then
-// optionally blanks and a note for translators. The file is UTF-8 with CR LF
-// or LF line ends; a line holds at most kMaxNamesLineBytes bytes.
+// optionally blanks and a note for translators. NAME[plural] names the
+// next six strings, the forms of a plural (the original's singular and
+// plural, then four empty ones); NAME[plural-rule] names the string that
+// holds the table's plural rule, which a file with a plural names once. The file is UTF-8 with CR
+// LF or LF line ends; a line holds at most kMaxNamesLineBytes bytes.
 //
 // Every name is kept, in fixed memory, for finding a string by its name;
 // a note is kept by where it lies, to be read again from the file.
@@ -16,6 +19,7 @@
 
 #include "platform/input.h"
 #include "text/text_index.h"
+#include "textbale/plural_rule.h"
 #include "textbale/string_table.h"
 
 namespace source {
@@ -31,10 +35,22 @@ inline constexpr char kStringCountName[] = "string_count";
 inline constexpr std::uint64_t kMaxCopiedNames =
     std::uint64_t{2} * (string_table::kMaxStringCount + 1) * (kMaxNamesLineBytes + 2) + 65536;
 
-// The names of an original's strings, in its order.
+// What a name names.
+enum class NameKind : std::uint8_t {
+  kString,      // one string
+  kPlural,      // the first of a plural's kPluralSlots strings
+  kPluralForm,  // a later form of the plural before it, which has no name of its own
+  kPluralRule,  // the string that holds the plural rule
+};
+
+// The names of an original's strings, in its order, indexed by string: the
+// later forms of a plural have an empty name.
 struct Names {
-  std::int32_t count;                                          // names read
+  std::int32_t count;                                          // strings named
   bool too_many;                                               // names past the most a table holds
+  std::int32_t first_plural;                                   // the first plural's string, or -1
+  std::int32_t plural_rule;                                    // the rule's string, or -1
+  NameKind kinds[string_table::kMaxStringCount];               // what names each string
   std::uint32_t starts[string_table::kMaxStringCount + 1];     // where each name begins in bytes
   long lines[string_table::kMaxStringCount];                   // the line that gives it
   std::uint64_t note_offsets[string_table::kMaxStringCount];   // where its note lies in the file
@@ -78,7 +94,9 @@ enum class NamesRead {
 // Reads every line of the names file that input reads into names, telling
 // faults of every line that is wrong: a line too long or not UTF-8, a name
 // that is no identifier, too long, a keyword of C or C++, string_count, or
-// the name of an earlier line. Names are indexed under key, the run's own.
+// the name of an earlier line, a kind other than [plural] and
+// [plural-rule], a second [plural-rule], a [plural] without one. Names are
+// indexed under key, the run's own.
 NamesRead read_names(platform::Input* input, NamesReading* reading, Names* names,
                      const text::HashKey& key, NameFaults* faults, int* why);
 
@@ -87,6 +105,13 @@ NamesRead read_names(platform::Input* input, NamesReading* reading, Names* names
 // many, or, for too few, at the file's last line.
 void check_name_count(const Names& names, std::int32_t string_count, const char* original,
                       long last_line, NameFaults* faults);
+
+// The plural whose forms string i is among, its first string; -1 where
+// string i is no form of a plural.
+inline std::int32_t plural_of(const Names& names, std::int32_t i) {
+  while (i >= 0 && names.kinds[i] == NameKind::kPluralForm) --i;
+  return i >= 0 && names.kinds[i] == NameKind::kPlural ? i : -1;
+}
 
 // The name of string i, length bytes, not NUL-terminated.
 inline const char* name_of(const Names& names, std::int32_t i, std::size_t* length) {

@@ -124,6 +124,71 @@ TEST_F(NamesFile, TellsEveryFaultAtItsLine) {
   EXPECT_EQ(names_->lines[10], 13);
 }
 
+TEST_F(NamesFile, GivesAPluralSixStringsAndTheRuleOne) {
+  const Read read = read_names(
+      "title\n"
+      "msg_files[plural] Files deleted, by their count\n"
+      "plural_forms[plural-rule]\n"
+      "msg_dirs[plural]\n");
+  EXPECT_TRUE(read.faults.empty()) << read.faults[0];
+  ASSERT_EQ(names_->count, 14);
+  EXPECT_EQ(find("msg_files"), 1);
+  EXPECT_EQ(find("plural_forms"), 7);
+  EXPECT_EQ(find("msg_dirs"), 8);
+  EXPECT_EQ(note(1), "Files deleted, by their count");
+  EXPECT_EQ(names_->plural_rule, 7);
+  EXPECT_EQ(names_->first_plural, 1);
+  const std::vector<std::int32_t> plurals = {-1, 1, 1, 1, 1, 1, 1, -1, 8, 8, 8, 8, 8, 8};
+  for (std::int32_t i = 0; i < names_->count; ++i) {
+    EXPECT_EQ(source::plural_of(*names_, i), plurals[static_cast<std::size_t>(i)]) << i;
+    if (i > 1 && i < 7) {
+      EXPECT_EQ(name(i), "") << i;
+    }
+  }
+  EXPECT_EQ(names_->lines[6], 2);
+}
+
+TEST_F(NamesFile, TellsPluralsThatCannotStand) {
+  struct Case {
+    const char* bytes;
+    std::vector<std::string> faults;
+    std::int32_t count;
+  };
+  const Case cases[] = {
+      {"a[plural]\n",
+       {"1: a [plural] without a [plural-rule]: name the string that holds the "
+        "plural rule"},
+       6},
+      {"r[plural-rule]\na[plural]\ns[plural-rule]\n",
+       {"3: a second [plural-rule]: line 1 names the plural rule"},
+       8},
+      {"a[plurals]\nb[]\nc[plural-rule]x\n[plural]\n",
+       {"1: the name's kind [plurals] is neither [plural] nor [plural-rule]",
+        "2: the name's kind [] is neither [plural] nor [plural-rule]",
+        "3: the name's kind [plural-rule]x is neither [plural] nor [plural-rule]",
+        "4: the name \"[plural]\" is no identifier: a letter or _, then letters, digits and _"},
+       4},
+      {"int[plural]\nrule[plural-rule]\nrule[plural]\n",
+       {"1: the name int is a keyword of C or C++", "3: the name rule is given at line 2 already"},
+       13},
+  };
+  for (const Case& c : cases) {
+    const Read read = read_names(c.bytes);
+    EXPECT_EQ(read.faults, c.faults) << c.bytes;
+    EXPECT_EQ(names_->count, c.count) << c.bytes;
+  }
+  // A plural that would pass the most strings a table holds is refused whole.
+  std::string many;
+  for (int i = 0; i < string_table::kMaxStringCount - 3; ++i)
+    many += "s" + std::to_string(i) + "\n";
+  many += "r[plural-rule]\nlast[plural]\n";
+  const Read read = read_names(many);
+  ASSERT_EQ(read.faults.size(), 1u);
+  EXPECT_EQ(read.faults[0], std::to_string(string_table::kMaxStringCount - 1) +
+                                ": more names than a table holds strings, 16381");
+  EXPECT_EQ(names_->count, string_table::kMaxStringCount - 2);
+}
+
 TEST_F(NamesFile, TellsACountOtherThanTheOriginals) {
   read_names("a\n# b\nc\n");
   std::vector<std::string> faults;

@@ -424,6 +424,93 @@ TEST_F(CatalogTables, GivesViewsInsideItsTablesWhileOneIsRebuiltInPlace) {
   string_table::close_catalog(catalog.get());
 }
 
+// Plurals: each table's forms by its own rule, a table whose rule or forms
+// fall short passed by whole, the original last by its rule or n != 1.
+TEST_F(CatalogTables, GivesEachPluralFromOneLanguageByItsRule) {
+  const std::string kGerman = "nplurals=2; plural=(n != 1);";
+  write("en.tbl", table_of({"Title", "%d file", "%d files", "", "", "", "", kGerman}));
+  write("de.tbl", table_of({"Titel", "%d Datei", "%d Dateien", "", "", "", "", kGerman}));
+  // Austrian German has the singular alone: its plural is partial.
+  write("de_AT.tbl", table_of({"Titl", "%d Dateierl", "", "", "", "", "", kGerman}));
+  write("ru.tbl", table_of({"Заголовок", "%d файл", "%d файла", "%d файлов", "", "", "",
+                            "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && "
+                            "n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);"}));
+  // Selects a form past its nplurals for some counts; divides by zero.
+  write("xx.tbl", table_of({"", "x0", "x1", "", "", "", "", "nplurals=2; plural=n%3;"}));
+  write("yy.tbl", table_of({"", "y0", "y1", "", "", "", "", "nplurals=2; plural=n/(n-5);"}));
+  write("zz.tbl", table_of({"", "z0", "z1", "", "", "", "", "nplurals=2; plural=n>1 ? 1 : 0 "}));
+  struct Case {
+    const char* languages;
+    std::uint64_t n;
+    const char* form;
+    const char* language;
+  };
+  const Case cases[] = {
+      {"de_AT", 1, "%d Datei", "de"},
+      {"de_AT", 5, "%d Dateien", "de"},
+      {"de_AT:ru", 1, "%d Datei", "de"},
+      {"ru:de", 1, "%d файл", "ru"},
+      {"ru", 21, "%d файл", "ru"},
+      {"ru", 22, "%d файла", "ru"},
+      {"ru", 5, "%d файлов", "ru"},
+      {"ru", 11, "%d файлов", "ru"},
+      {"ru", 111, "%d файлов", "ru"},
+      // Not the singular, as a count cut to 32 bits (1) would take.
+      {"ru", (std::uint64_t{1} << 32) + 1, "%d файлов", "ru"},
+      {"", (std::uint64_t{1} << 32) + 1, "%d files", "en"},
+      {"ru", UINT64_MAX, "%d файлов", "ru"},
+      {"xx:de", 1, "%d Datei", "de"},
+      {"yy:de", 2, "%d Dateien", "de"},
+      {"zz", 0, "z0", "zz"},
+      {"zz", 7, "z1", "zz"},
+      {"", 0, "%d files", "en"},
+      {"", 1, "%d file", "en"},
+      {"", UINT64_MAX, "%d files", "en"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.languages) + " n=" + std::to_string(c.n));
+    auto catalog = std::make_unique<string_table::Catalog>();
+    string_table::CatalogError error;
+    ASSERT_TRUE(string_table::open_catalog(dir_.string().c_str(), "{lang}.tbl", c.languages, "en",
+                                           nullptr, 0, catalog.get(), &error));
+    EXPECT_TRUE(string_table::catalog_use_plural_rule(catalog.get(), 7));
+    EXPECT_EQ(string_table::catalog_plural(*catalog, 1, c.n), c.form);
+    EXPECT_STREQ(string_table::catalog_plural_language(*catalog, 1, c.n), c.language);
+    string_table::close_catalog(catalog.get());
+  }
+}
+
+// The original's own rule must select between its two strings; otherwise
+// it takes n != 1. Lookups before the rules are read, and at indices no
+// plural fits, stay inside the tables.
+TEST_F(CatalogTables, TakesNOtherThanOneWhereTheOriginalsRuleIsUnusable) {
+  write("de.tbl",
+        table_of({"", "%d Datei", "%d Dateien", "", "", "", "", "nplurals=2; plural=(n != 1);"}));
+  const std::string rules[] = {"", "nplurals=1; plural=0;", "nplurals=3; plural=n%3;",
+                               "nplurals=2; plural=(n != 1"};
+  for (const std::string& rule : rules) {
+    SCOPED_TRACE(rule);
+    write("en.tbl", table_of({"", "%d file", "%d files", "", "", "", "", rule}));
+    textbale_catalog* catalog =
+        textbale_catalog_open(dir_.string().c_str(), "{lang}.tbl", "fr:de", "en", nullptr, 0);
+    ASSERT_NE(catalog, nullptr);
+    EXPECT_STREQ(textbale_catalog_plural(catalog, 1, 1, nullptr), "%d file");
+    EXPECT_STREQ(textbale_catalog_plural_language(catalog, 1, 2), "en");
+    EXPECT_EQ(textbale_catalog_use_plural_rule(catalog, 7), 0);
+    std::size_t length = 0;
+    EXPECT_STREQ(textbale_catalog_plural(catalog, 1, 0, &length), "%d Dateien");
+    EXPECT_EQ(length, 10u);
+    EXPECT_STREQ(textbale_catalog_plural(catalog, 1, 1, nullptr), "%d Datei");
+    for (unsigned index : {3u, 6u, 7u, 8u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+      EXPECT_NE(textbale_catalog_plural(catalog, index, 5, nullptr), nullptr);
+      EXPECT_NE(textbale_catalog_plural_language(catalog, index, 5), nullptr);
+    }
+    EXPECT_EQ(textbale_catalog_use_plural_rule(catalog, 0xFFFFFFFFu), 0);
+    EXPECT_STREQ(textbale_catalog_plural(catalog, 1, 1, nullptr), "%d file");
+    textbale_catalog_close(catalog);
+  }
+}
+
 // The C interface, in a C program run as a process: the same chain from
 // the environment or from a list, on every system.
 class CatalogProgram : public CatalogTables {};

@@ -8,11 +8,12 @@ namespace {
 
 // The steps of a program, on a stack of values.
 enum Op : std::uint8_t {
-  kPushN,      // push n
-  kPushValue,  // push the step's value
-  kNot,        // x -> !x
-  kBool,       // x -> x != 0
-  kEqual,      // a b -> a == b, and the other binary operators alike
+  kPushN,         // push n
+  kPushValue,     // push the step's argument
+  kPushConstant,  // push the constant that the step's argument indexes
+  kNot,           // x -> !x
+  kBool,          // x -> x != 0
+  kEqual,         // a b -> a == b, and the other binary operators alike
   kNotEqual,
   kLess,
   kGreater,
@@ -70,11 +71,22 @@ bool fail(Compiler* c, std::size_t offset, const char* what) {
 }
 
 bool emit(Compiler* c, std::uint8_t op, std::uint64_t value = 0) {
-  if (c->rule->step_count == kMaxPluralSteps) return fail(c, c->at, "a rule of too many steps");
-  c->rule->program[c->rule->step_count++] = PluralStep{op, 0, value};
+  PluralRule* rule = c->rule;
+  if (rule->step_count == kMaxPluralSteps) return fail(c, c->at, "a rule of too many steps");
+  std::uint16_t argument = static_cast<std::uint16_t>(value);
+  if (op == kPushValue && value > UINT16_MAX) {
+    if (rule->constant_count == kMaxPluralConstants) {
+      return fail(c, c->at, "a rule of too many large numbers");
+    }
+    op = kPushConstant;
+    argument = rule->constant_count;
+    rule->constants[rule->constant_count++] = value;
+  }
+  rule->program[rule->step_count++] = PluralStep{op, argument};
   switch (op) {
     case kPushN:
     case kPushValue:
+    case kPushConstant:
       if (++c->depth > c->max_depth) c->max_depth = c->depth;
       break;
     case kNot:
@@ -89,7 +101,7 @@ bool emit(Compiler* c, std::uint8_t op, std::uint64_t value = 0) {
 }
 
 void patch_here(Compiler* c, std::uint16_t step) {
-  c->rule->program[step].jump = static_cast<std::uint16_t>(c->rule->step_count);
+  c->rule->program[step].argument = c->rule->step_count;
 }
 
 // Emits what the top of the operator stack waited for, and pops it.
@@ -295,8 +307,9 @@ bool take_field(const char* text, std::size_t length, std::size_t* at, const cha
 
 bool parse_plural_expression(const char* text, std::size_t length, unsigned nplurals,
                              PluralRule* rule, PluralRuleError* error) {
-  rule->nplurals = nplurals;
+  rule->nplurals = static_cast<std::uint16_t>(nplurals);
   rule->step_count = 0;
+  rule->constant_count = 0;
   if (nplurals == 0 || nplurals > kMaxPluralForms) {
     *error = PluralRuleError{0, "nplurals out of range"};
     return false;
@@ -373,7 +386,10 @@ bool evaluate_plural_rule(const PluralRule& rule, std::uint64_t n, std::uint64_t
         stack[top++] = n;
         continue;
       case kPushValue:
-        stack[top++] = step.value;
+        stack[top++] = step.argument;
+        continue;
+      case kPushConstant:
+        stack[top++] = rule.constants[step.argument];
         continue;
       case kNot:
         stack[top - 1] = stack[top - 1] == 0;
@@ -386,17 +402,17 @@ bool evaluate_plural_rule(const PluralRule& rule, std::uint64_t n, std::uint64_t
         const bool decided = (stack[top - 1] == 0) == (step.op == kAndJump);
         if (decided) {
           stack[top - 1] = step.op == kOrJump;
-          pc = step.jump;
+          pc = step.argument;
         } else {
           --top;
         }
         continue;
       }
       case kJumpIfZero:
-        if (stack[--top] == 0) pc = step.jump;
+        if (stack[--top] == 0) pc = step.argument;
         continue;
       case kJump:
-        pc = step.jump;
+        pc = step.argument;
         continue;
       default:
         break;
@@ -449,6 +465,32 @@ int plural_form(const PluralRule& rule, std::uint64_t n) {
   std::uint64_t value = 0;
   if (!evaluate_plural_rule(rule, n, &value) || value >= rule.nplurals) return -1;
   return static_cast<int>(value);
+}
+
+std::uint64_t plural_sample(std::size_t i) {
+  if (i <= 1000) return i;
+  i -= 1001;
+  if (i < 16) {
+    std::uint64_t power = 10000;
+    for (; i > 0; --i) power *= 10;
+    return power;
+  }
+  static constexpr std::uint64_t kEdges[] = {
+      std::uint64_t{1} << 31,       (std::uint64_t{1} << 32) - 1, std::uint64_t{1} << 32,
+      (std::uint64_t{1} << 32) + 1, std::uint64_t{1} << 63,       UINT64_MAX,
+  };
+  return kEdges[i - 16];
+}
+
+bool check_plural_rule(const PluralRule& rule, std::uint64_t* failing) {
+  for (std::size_t i = 0; i < kPluralSampleCount; ++i) {
+    const std::uint64_t n = plural_sample(i);
+    if (plural_form(rule, n) < 0) {
+      *failing = n;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace string_table

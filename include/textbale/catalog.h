@@ -60,6 +60,27 @@ unsigned textbale_catalog_count(const textbale_catalog* catalog);
  * a string no table has. */
 const char* textbale_catalog_language(const textbale_catalog* catalog, unsigned index);
 
+/* Plurals. A plural takes six strings in every table from its first index
+ * on; string rule_index of each table holds that table's rule, the value
+ * of a PO Plural-Forms header. textbale_catalog_use_plural_rule reads and
+ * checks each table's rule once; call it before other threads look strings
+ * up. It returns 1, or 0 where the original's rule does not select between
+ * exactly two forms, in which case the original takes gettext's n != 1.
+ * Until it is called only the original gives plurals. */
+int textbale_catalog_use_plural_rule(textbale_catalog* catalog, unsigned rule_index);
+
+/* The form for n of the plural whose first string is index: from the first
+ * table whose rule gives n a form and that has every form of its rule not
+ * empty, so that the forms for 1 and for 5 never come from two languages;
+ * last from the original. Pass the magnitude of a negative count. Never
+ * NULL; its length in *length when length is not NULL. */
+const char* textbale_catalog_plural(const textbale_catalog* catalog, unsigned index,
+                                    unsigned long long n, size_t* length);
+
+/* The language whose table gave that form. */
+const char* textbale_catalog_plural_language(const textbale_catalog* catalog, unsigned index,
+                                             unsigned long long n);
+
 void textbale_catalog_close(textbale_catalog* catalog);
 
 #ifdef __cplusplus
@@ -68,6 +89,7 @@ void textbale_catalog_close(textbale_catalog* catalog);
 #include <cstdint>
 #include <string_view>
 
+#include "plural_rule.h"
 #include "table_file.h"
 #include "table_reader.h"
 
@@ -114,6 +136,8 @@ struct CatalogTable {
   TableFile file;                         // the file it was mapped from, when not embedded
   bool from_file;                         // whether file is open
   char language[kMaxLanguageLength + 1];  // the language it holds
+  bool has_plural_rule;                   // plural_rule was read, checked and is usable
+  PluralRule plural_rule;                 // the table's rule, for its plurals
 };
 
 // A table of the chain that was skipped, and why.
@@ -154,6 +178,21 @@ std::string_view catalog_string(const Catalog& catalog, std::int32_t index);
 
 // The language of the table that gives string index.
 const char* catalog_language(const Catalog& catalog, std::int32_t index);
+
+// Reads and checks the plural rule of each table, string rule_index of
+// it; a table without a usable rule gives no plurals. Returns false where
+// the original's rule selects other than two forms, and the original then
+// takes n != 1. Not to be called while other threads look strings up.
+bool catalog_use_plural_rule(Catalog* catalog, std::int32_t rule_index);
+
+// The form for n of the plural whose first string is index: from the
+// first table whose rule gives n a form and whose every form is not empty
+// and sound; last from the original, by its rule. Empty when even the
+// original lacks it.
+std::string_view catalog_plural(const Catalog& catalog, std::int32_t index, std::uint64_t n);
+
+// The language of the table that gives that form.
+const char* catalog_plural_language(const Catalog& catalog, std::int32_t index, std::uint64_t n);
 
 // The original's string count.
 std::int32_t catalog_count(const Catalog& catalog);

@@ -30,26 +30,33 @@ namespace string_table {
 
 // The longest rule text read, in bytes: real ones hold a few hundred.
 inline constexpr std::size_t kMaxPluralRuleLength = 1024;
-// The most steps of a rule's program.
-inline constexpr std::size_t kMaxPluralSteps = 256;
+// The most steps of a rule's program: the longest rules in use (Breton's,
+// Irish's) take about 130.
+inline constexpr std::size_t kMaxPluralSteps = 160;
+// The most numbers above 65535 that a rule holds.
+inline constexpr std::size_t kMaxPluralConstants = 8;
 // The deepest nesting of parentheses and operators waiting for their right
 // operands, and the most values an evaluation holds at once.
 inline constexpr std::size_t kMaxPluralDepth = 64;
 // The most forms a rule may have.
 inline constexpr unsigned kMaxPluralForms = 255;
+// The strings a plural takes in every table, whatever its language's rule:
+// form k of that table's rule is its slot k.
+inline constexpr unsigned kPluralSlots = 6;
 
 // One step of a rule's program.
 struct PluralStep {
-  std::uint8_t op;      // what the step does (the reader's own codes)
-  std::uint16_t jump;   // where a jump goes
-  std::uint64_t value;  // a number pushed
+  std::uint8_t op;         // what the step does (the reader's own codes)
+  std::uint16_t argument;  // where a jump goes, a number pushed, or a constant's index
 };
 
-// A rule, parsed.
+// A rule, parsed: small enough that a catalog holds one for each table.
 struct PluralRule {
-  unsigned nplurals;                    // the forms it has, 1 to kMaxPluralForms
-  std::size_t step_count;               // steps in program
-  PluralStep program[kMaxPluralSteps];  // the expression, as steps on a stack of values
+  std::uint16_t nplurals;                        // the forms it has, 1 to kMaxPluralForms
+  std::uint16_t step_count;                      // steps in program
+  std::uint16_t constant_count;                  // numbers in constants
+  std::uint64_t constants[kMaxPluralConstants];  // the numbers too large for a step
+  PluralStep program[kMaxPluralSteps];           // the expression, as steps on a stack of values
 };
 
 // Why a rule was refused.
@@ -74,6 +81,18 @@ bool evaluate_plural_rule(const PluralRule& rule, std::uint64_t n, std::uint64_t
 // The form of n: the expression's value, or -1 where it divides by zero or
 // is nplurals or more.
 int plural_form(const PluralRule& rule, std::uint64_t n);
+
+// The counts a rule is checked at: 0 to 1,000, the powers of ten above it,
+// and the edges of 32 and 64 bits (2^31, 2^32 - 1, 2^32, 2^32 + 1, 2^63,
+// 2^64 - 1), where a rule written for a narrower count goes wrong.
+inline constexpr std::size_t kPluralSampleCount = 1001 + 16 + 6;
+
+// Sample i, i below kPluralSampleCount: 0 to 1,000 first, in order.
+std::uint64_t plural_sample(std::size_t i);
+
+// Whether every sample count has a form; where one has none, *failing is
+// the first such count.
+bool check_plural_rule(const PluralRule& rule, std::uint64_t* failing);
 
 }  // namespace string_table
 
