@@ -12,6 +12,13 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <libintl.h>
+#include <locale.h>
+
+extern "C" int _nl_msg_cat_cntr;
+#endif
+
 #include "test_support/process.h"
 #include "test_support/tables.h"
 
@@ -27,7 +34,8 @@ class Catalogs : public test_support::TempDirTest {
   std::vector<CatalogEntry> written_back(const std::string& catalog) const;
 };
 
-// A plural entry gives its first form to the string of its msgid; an entry
+// A plural entry gives the string of its msgid the form of n = 1 by the
+// file's rule, gettext's where the header gives none, with a warning; an entry
 // a source line cannot hold gives its string the fallback, with a warning
 // at its line; a blank line inside a string continues it.
 TEST_F(Catalogs, ImportsWhatMsgfmtAcceptsThatALineCannotHold) {
@@ -51,6 +59,8 @@ TEST_F(Catalogs, ImportsWhatMsgfmtAcceptsThatALineCannotHold) {
   EXPECT_EQ(result.out, source_of("de.tbl", {"%d Datei", "Two lines", "Carriage", "Nul", "Leer",
                                              "Tabu\tlator", "%d Datei"}));
   EXPECT_EQ(result.err,
+            "de.po:1: warning: the header gives no Plural-Forms: the plurals take gettext's rule, "
+            "nplurals=2; plural=(n != 1);\n"
             "de.po:10: warning: the msgstr holds an LF before its end, which ends a source line: "
             "the string takes the fallback\n"
             "de.po:14: warning: the msgstr holds a CR, which ends a source line's string: the "
@@ -109,6 +119,7 @@ std::string unescaped(const std::string& quoted) {
 struct CatalogEntry {
   bool has_context = false;
   std::string id;
+  std::string plural_id;   // msgid_plural, of a plural entry
   std::string first_form;  // msgstr, or msgstr[0]
 };
 
@@ -142,6 +153,8 @@ std::vector<CatalogEntry> entries_of(const std::string& file) {
       target = &ignored;
     } else if (keyword == "msgid") {
       target = &entry.id;
+    } else if (keyword == "msgid_plural") {
+      target = &entry.plural_id;
     } else if (keyword == "msgstr" || keyword == "msgstr[0]") {
       target = &entry.first_form;
     } else if (!keyword.empty()) {
@@ -166,7 +179,15 @@ bool line_holds(const std::string& text) {
 // was made in, and its entries read from a copy in UTF-8, which the model
 // reads (import reads catalog.po as it is).
 std::vector<CatalogEntry> Catalogs::written_back(const std::string& catalog) const {
+  // msgunfmt writes no file at all for a catalog of no messages: none of
+  // an earlier catalog may stand in for it.
+  std::filesystem::remove(path("catalog.po"));
+  std::filesystem::remove(path("utf8.po"));
   EXPECT_EQ(host("msgunfmt", {catalog, "-o", "catalog.po"}).status, 0);
+  if (!std::filesystem::exists(path("catalog.po"))) {
+    write("catalog.po", "");
+    return {};
+  }
   EXPECT_EQ(host("msgconv", {"-t", "UTF-8", "catalog.po", "-o", "utf8.po"}).status, 0);
   return entries_of(read("utf8.po"));
 }
@@ -191,37 +212,104 @@ std::vector<std::string> sample_of_catalogs() {
   return sample;
 }
 
-// Every catalog of a sample of this machine's (under /usr/share), written back as PO by
-// msgunfmt, in UTF-8 or the charset it was made in, imports: each string
-// takes the first form of its msgid's entry, or the fallback where no
-// source line can hold it.
+// The form of a plural entry that glibc's dngettext gives for n = 1 from
+// the catalog itself, in UTF-8; "" where this system has no glibc.
+std::string form_of_one(const std::string& catalog, const CatalogEntry& entry) {
+#if defined(__GLIBC__)
+  // .../LANGUAGE/LC_MESSAGES/DOMAIN.mo
+  const std::filesystem::path path(catalog);
+  const std::string domain = path.stem().string();
+  const std::string language = path.parent_path().parent_path().filename().string();
+  const std::string base = path.parent_path().parent_path().parent_path().string();
+  bindtextdomain(domain.c_str(), base.c_str());
+  bind_textdomain_codeset(domain.c_str(), "UTF-8");
+  setenv("LANGUAGE", language.c_str(), 1);
+  // glibc keeps what it found by locale, not by LANGUAGE: a change of
+  // LANGUAGE is told to it, as its manual says.
+  ++_nl_msg_cat_cntr;
+  const std::string form =
+      dngettext(domain.c_str(), entry.id.c_str(), entry.plural_id.c_str(), 1);
+  unsetenv("LANGUAGE");
+  return form;
+#else
+  (void)catalog;
+  return entry.first_form;
+#endif
+}
+
+// The locale glibc honours LANGUAGE under, for one test.
+class MessagesLocale {
+ public:
+  MessagesLocale() {
+#if defined(__GLIBC__)
+    const char* before = setlocale(LC_ALL, nullptr);
+    saved_ = before != nullptr ? before : "C";
+    setlocale(LC_ALL, "C.UTF-8");
+#endif
+  }
+  ~MessagesLocale() {
+#if defined(__GLIBC__)
+    setlocale(LC_ALL, saved_.c_str());
+#endif
+  }
+
+ private:
+  std::string saved_;
+};
+
+// Every catalog of a sample of this machine's (under /usr/share), written
+// back as PO by msgunfmt, in UTF-8 or the charset it was made in, imports:
+// each string takes its entry's msgstr, of a plural entry the form that
+// glibc's ngettext gives for n = 1 from the same catalog, or the fallback
+// where no source line can hold it. Catalogs whose header gives no rule
+// that can be read, where this tool takes the language's usual rule and
+// gettext its own, have their plural entries left out, as have plurals
+// whose msgid gettext finds only by the expansion of an <inttypes.h> macro.
 TEST_F(Catalogs, ImportsTheCatalogsOfThisMachine) {
   if (test_support::windows_programs()) GTEST_SKIP() << "the catalogs are this system's";
   const std::vector<std::string> catalogs = sample_of_catalogs();
   if (catalogs.empty()) GTEST_SKIP() << "this machine has no catalogs";
+  const MessagesLocale locale;
   long imported = 0;
+  long plurals = 0;
   for (const std::string& catalog : catalogs) {
     SCOPED_TRACE(catalog);
-    std::vector<std::string> strings;
-    std::vector<std::string> expected;
-    std::set<std::string> seen;
-    for (const CatalogEntry& entry : written_back(catalog)) {
-      if (entry.has_context || entry.id.empty() || !line_holds(entry.id) ||
-          !seen.insert(entry.id).second) {
-        continue;
+    const std::vector<CatalogEntry> entries = written_back(catalog);
+    for (const bool with_plurals : {true, false}) {
+      std::vector<std::string> strings;
+      std::vector<std::string> expected;
+      std::set<std::string> seen;
+      long taken_plurals = 0;
+      for (const CatalogEntry& entry : entries) {
+        // A plural whose msgid holds an <inttypes.h> macro (%<PRIuMAX>) is
+        // one gettext looks up by the macro's expansion alone.
+        const bool plural_aside =
+            !entry.plural_id.empty() &&
+            (!with_plurals || entry.id.find("%<") != std::string::npos);
+        if (entry.has_context || entry.id.empty() || !line_holds(entry.id) || plural_aside ||
+            !seen.insert(entry.id).second) {
+          continue;
+        }
+        strings.push_back(entry.id);
+        const bool plural = !entry.plural_id.empty();
+        const std::string form = plural ? form_of_one(catalog, entry) : entry.first_form;
+        const bool held = line_holds(form) && !form.empty();
+        expected.push_back(held ? form : entry.id);
+        if (plural) ++taken_plurals;
       }
-      strings.push_back(entry.id);
-      const bool held = line_holds(entry.first_form) && !entry.first_form.empty();
-      expected.push_back(held ? entry.first_form : entry.id);
+      write("original.txt", source_of("en.tbl", strings));
+      const Result result =
+          po({"import", "--reference", "original.txt", "catalog.po", "--target", "xx.tbl"});
+      ASSERT_EQ(result.status, 0) << result.err;
+      if (with_plurals && result.err.find(": the plurals take ") != std::string::npos) continue;
+      ASSERT_EQ(result.out, source_of("xx.tbl", expected)) << result.err;
+      plurals += taken_plurals;
+      break;
     }
-    write("original.txt", source_of("en.tbl", strings));
-    const Result result =
-        po({"import", "--reference", "original.txt", "catalog.po", "--target", "xx.tbl"});
-    ASSERT_EQ(result.status, 0) << result.err;
-    ASSERT_EQ(result.out, source_of("xx.tbl", expected));
     ++imported;
   }
   RecordProperty("catalogs", static_cast<int>(imported));
+  RecordProperty("plural entries", static_cast<int>(plurals));
 }
 
 // The translations of the same sample, each string that a source line can

@@ -11,6 +11,7 @@
 #include "po/alignment.h"
 #include "po/entry_index.h"
 #include "po/matching.h"
+#include "po/po_plural_rule.h"
 #include "po/reporting.h"
 #include "po/string_names.h"
 #include "po/text_ids.h"
@@ -71,13 +72,23 @@ struct WriteWork : Work {
   TextGroups groups;                                // the original's strings, by their text
   bool group_apart[string_table::kMaxStringCount];  // a text's strings translated otherwise
   PoStringBuffer po_string;                         // a string, written
+  // a plural's singular and plural, then the translation's forms, kept
+  // while the sources read on, and in UTF-8
+  unsigned char plural_bytes[2 + kMaxKeptForms][source::kMaxLineBytes + 1];
+  unsigned char plural_utf8[2 + kMaxKeptForms][4 * kMaxString];
+  bool has_translation_rule;                        // the translation's plural rule is usable
+  string_table::PluralRule translation_rule;        // that rule
+  std::size_t rule_length;                          // its text's bytes
+  char rule_text[string_table::kMaxPluralRuleLength + 1];  // its text, for the header
 };
 
 // import.
 struct ImportWork : Work {
   EntryIndexWork po_index;    // the PO file's entries, by their keys
+  PoPluralRule plural_rule;   // the rule its plural entries are read by
   Occurrences occurrences;    // each text of the original, counted
-  char source_output[65536];  // the source, on its way out
+  unsigned char converted_forms[kMaxKeptForms][4 * kMaxString];  // a plural's forms, converted
+  char source_output[65536];                                       // the source, on its way out
 };
 
 // sync.

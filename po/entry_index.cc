@@ -32,10 +32,12 @@ bool string_to_utf8(EntryIndexWork* work, PoString* string) {
 // false when it does not convert.
 bool entry_to_utf8(EntryIndexWork* work, Entry* entry, int* status) {
   if (!work->po_converted) return true;
-  if (string_to_utf8(work, &entry->context) && string_to_utf8(work, &entry->id) &&
-      string_to_utf8(work, &entry->string)) {
-    return true;
+  bool converted = string_to_utf8(work, &entry->context) && string_to_utf8(work, &entry->id) &&
+                   string_to_utf8(work, &entry->plural_id) && string_to_utf8(work, &entry->string);
+  for (std::size_t k = 1; converted && k < entry->forms && k < kMaxKeptForms; ++k) {
+    converted = string_to_utf8(work, &entry->later_forms[k - 1]);
   }
+  if (converted) return true;
   *status = report(work->po_file, entry->line,
                    "the entry does not convert from the header's charset to UTF-8");
   return false;
@@ -112,8 +114,27 @@ int add_to_index(EntryIndexWork* work, const Entry& entry) {
   return kDone;
 }
 
-// Takes the header: its charset, converted from or checked.
+// Copies a header's field into value, size bytes, cut where longer; ""
+// where the header does not give it.
+bool copy_field(const Entry& header, const char* name, char* value, std::size_t size,
+                std::size_t* length) {
+  const char* text = nullptr;
+  *length = 0;
+  value[0] = 0;
+  if (!header_field(header.string, name, &text, length)) return false;
+  if (*length >= size) *length = size - 1;
+  std::memcpy(value, text, *length);
+  value[*length] = 0;
+  return true;
+}
+
+// Takes the header: its charset, converted from or checked, and the fields
+// that plurals are read by.
 int read_header(EntryIndexWork* work, const Entry& entry) {
+  std::size_t length = 0;
+  work->has_plural_forms = copy_field(entry, "Plural-Forms", work->plural_forms,
+                                      sizeof work->plural_forms, &work->plural_forms_length);
+  copy_field(entry, "Language", work->language, sizeof work->language, &length);
   char charset[64];
   header_charset(entry.string, charset, sizeof charset);
   work->po.check = work->po_again.check = work->po_check = text_check(charset);
@@ -130,19 +151,34 @@ int read_header(EntryIndexWork* work, const Entry& entry) {
   return kDone;
 }
 
-// A translated entry whose msgstr begins or ends with an LF where its
+// A translated form whose msgstr begins or ends with an LF where its
 // msgid does not, or the other way round, which msgfmt refuses.
+const char* form_line_end_fault(const PoString& id, const PoString& form, bool plural) {
+  const bool id_ends_lf = ends_with_lf(id);
+  if (id_ends_lf && !ends_with_lf(form)) {
+    return plural ? "the msgid ends in an LF that a msgstr[] does not have"
+                  : "the msgid ends in an LF that its msgstr does not have";
+  }
+  if (!id_ends_lf && ends_with_lf(form)) {
+    return plural ? "a msgstr[] ends in an LF that its msgid does not have"
+                  : "the msgstr ends in an LF that its msgid does not have";
+  }
+  if (begins_with_lf(id) != begins_with_lf(form)) {
+    return plural ? "one of the msgid and a msgstr[] begins with an LF, the other not"
+                  : "one of the msgid and the msgstr begins with an LF, the other not";
+  }
+  return nullptr;
+}
+
+// The first such fault of a translated entry, form by form.
 const char* line_end_fault(const Entry& entry) {
-  if (entry.fuzzy || !has_bytes(entry.string)) return nullptr;
-  const bool id_ends_lf = ends_with_lf(entry.id);
-  if (id_ends_lf && !ends_with_lf(entry.string)) {
-    return "the msgid ends in an LF that its msgstr does not have";
-  }
-  if (!id_ends_lf && ends_with_lf(entry.string)) {
-    return "the msgstr ends in an LF that its msgid does not have";
-  }
-  if (begins_with_lf(entry.id) != begins_with_lf(entry.string)) {
-    return "one of the msgid and the msgstr begins with an LF, the other not";
+  if (entry.fuzzy) return nullptr;
+  const std::size_t forms = entry.plural ? entry.forms : 1;
+  for (std::size_t k = 0; k < forms && k < kMaxKeptForms; ++k) {
+    const PoString& form = entry_form(entry, k);
+    if (!has_bytes(form)) continue;
+    const char* fault = form_line_end_fault(entry.id, form, entry.plural);
+    if (fault != nullptr) return fault;
   }
   return nullptr;
 }
@@ -191,7 +227,11 @@ int index_entries(platform::Input* input, EntryIndexWork* work) {
                       0, 0);
   work->po_again.keys_only = true;
   work->po_check = TextCheck::kNone;
-  long header_line = 0;
+  work->has_plural_forms = false;
+  work->plural_forms_length = 0;
+  work->language[0] = 0;
+  long& header_line = work->header_line;
+  header_line = 0;
   bool noted = false;
   PoError error{0, ""};
   Entry& entry = work->entry;

@@ -40,6 +40,11 @@ struct EntryIndexWork {
   platform::CodePage po_code_page;                // a charset other than UTF-8
   bool po_converted;                              // whether its entries are converted
   unsigned char converted_entry[4 * kMaxString];  // an entry's string, from that charset
+  long header_line;                               // the header's line, 0 for none
+  bool has_plural_forms;                          // the header gives Plural-Forms
+  std::size_t plural_forms_length;                // its value's bytes, as many as kept
+  char plural_forms[1024 + 1];                    // the value, cut where longer
+  char language[64];                              // the header's Language, "" for none
 };
 
 // A search of the index for a key: the entries whose keys hash alike are

@@ -27,28 +27,45 @@ struct Counts {
   long lf_only;       // strings with no entry that one has but for their trailing LF
 };
 
-// Why a source line cannot hold the msgstr of an entry as its string, or
-// nullptr when it can.
-const char* line_fault(const Entry& entry) {
-  const PoString& s = entry.string;
-  if (s.too_long) return "the msgstr is longer than a source line can hold";
+// Why a source line cannot hold a form of an entry (the msgstr, or
+// msgstr[k]) as its string, into what; false when it can.
+bool line_fault(const PoString& s, const PoString& id, const char* form, char* what,
+                std::size_t size) {
   const bool lf = s.length > 0 && s.bytes[s.length - 1] == '\n';
-  const bool id_lf = entry.id.length > 0 && entry.id.bytes[entry.id.length - 1] == '\n';
-  const source::LineFault fault = source::string_line_fault(s.bytes, s.length);
+  const bool id_lf = id.length > 0 && id.bytes[id.length - 1] == '\n';
+  const source::LineFault fault =
+      s.too_long ? source::LineFault::kTooLong : source::string_line_fault(s.bytes, s.length);
+  const char* why = nullptr;
   switch (fault) {
     case source::LineFault::kCarriageReturn:
-      return "the msgstr holds a CR, which ends a source line's string";
+      why = "holds a CR, which ends a source line's string";
+      break;
     case source::LineFault::kNul:
-      return "the msgstr holds a NUL, which ends a source line's string";
+      why = "holds a NUL, which ends a source line's string";
+      break;
     case source::LineFault::kEarlyLineFeed:
-      return "the msgstr holds an LF before its end, which ends a source line";
+      why = "holds an LF before its end, which ends a source line";
+      break;
     case source::LineFault::kNone:
     case source::LineFault::kTooLong:
       break;
   }
-  if (lf && !id_lf) return "the msgstr ends in an LF that its msgid does not have";
-  return fault == source::LineFault::kTooLong ? "the msgstr is longer than a source line can hold"
-                                              : nullptr;
+  if (why == nullptr && lf && !id_lf) why = "ends in an LF that its msgid does not have";
+  if (why == nullptr && fault == source::LineFault::kTooLong) {
+    why = "is longer than a source line can hold";
+  }
+  if (why == nullptr) return false;
+  std::snprintf(what, size, "%s %s", form, why);
+  return true;
+}
+
+// The name of form k of an entry in messages.
+void form_name(const Entry& entry, std::size_t k, char* name, std::size_t size) {
+  if (entry.plural) {
+    std::snprintf(name, size, "msgstr[%zu]", k);
+  } else {
+    std::snprintf(name, size, "the msgstr");
+  }
 }
 
 // Whether length bytes can stand as a source line's string, ending in an
@@ -113,34 +130,40 @@ namespace {
 
 // Says that the entry's translation cannot stand as a source line's string,
 // so that its string takes the fallback.
-void warn_unheld(const Request& request, const Entry& entry, const char* why) {
+void warn_unheld(const Request& request, const Entry& entry, const char* why, bool plural) {
   char what[300];
-  std::snprintf(what, sizeof what, "%s: the string takes the fallback", why);
+  std::snprintf(what, sizeof what, "%s: %s", why,
+                plural ? "the plural takes the fallback, every form empty"
+                       : "the string takes the fallback");
   diagnostics::report_finding(request.po_file, entry.line, "warning", what);
 }
 
-// The msgstr of the entry found, in the sources' code page, which must
-// hold every character; *held says whether it is still one line's string:
-// a code page may give a character the byte of a CR, an LF or a NUL.
-int msgstr_in_code_page(const Request& request, ImportWork* work, const Entry& entry, Line original,
-                        std::size_t* length, bool* held) {
-  const bool original_lf = original.length > 0 && original.bytes[original.length - 1] == '\n';
+// A form of the entry found, in the sources' code page into converted,
+// which must hold every character; *held says whether it is still one
+// line's string: a code page may give a character the byte of a CR, an LF
+// or a NUL.
+int form_in_code_page(const Request& request, ImportWork* work, const Entry& entry,
+                      std::size_t k, bool original_lf, bool plural, unsigned char* converted,
+                      std::size_t* length, bool* held) {
+  const PoString& form = entry_form(entry, k);
+  char name[32];
+  form_name(entry, k, name, sizeof name);
   *held = false;
-  if (!platform::utf8_to_code_page(&work->code_page, entry.string.bytes, entry.string.length,
-                                   work->converted_other, sizeof work->converted_other, length)) {
+  if (!platform::utf8_to_code_page(&work->code_page, form.bytes, form.length, converted,
+                                   4 * kMaxString, length)) {
     char what[200];
-    std::snprintf(what, sizeof what, "the msgstr does not convert from UTF-8 to %s",
-                  request.charset);
+    std::snprintf(what, sizeof what, "%s does not convert from UTF-8 to %s",
+                  name, request.charset);
     return report(request.po_file, entry.line, what);
   }
-  *held = stands_as_string(work->converted_other, *length, original_lf);
+  *held = stands_as_string(converted, *length, original_lf);
   if (!*held) {
     char what[200];
     std::snprintf(what, sizeof what,
-                  "the msgstr, converted from UTF-8 to %s, holds a CR, an LF or a NUL, which end "
+                  "%s, converted from UTF-8 to %s, holds a CR, an LF or a NUL, which end "
                   "a source line's string",
-                  request.charset);
-    warn_unheld(request, entry, what);
+                  name, request.charset);
+    warn_unheld(request, entry, what, plural);
   }
   return kDone;
 }
@@ -199,26 +222,54 @@ int find_entry_of(const Request& request, ImportWork* work, const unsigned char*
   return status;
 }
 
+// The key of string i of the original, its text in UTF-8 as the PO file
+// holds it, into *key.
+int key_of(const Request& request, ImportWork* work, Line original, std::int32_t i,
+           const unsigned char** key, std::size_t* key_length) {
+  *key = reinterpret_cast<const unsigned char*>(original.bytes);
+  *key_length = original.length;
+  if (request.charset == nullptr) return kDone;
+  if (!platform::code_page_to_utf8(&work->code_page, *key, original.length, work->converted,
+                                   sizeof work->converted, key_length)) {
+    char what[160];
+    std::snprintf(what, sizeof what, "the string does not convert from %s to UTF-8",
+                  request.charset);
+    return report(request.original, 3 + static_cast<long>(i), what);
+  }
+  *key = work->converted;
+  return kDone;
+}
+
+// Which form of the entry found a plain string takes: its msgstr, or of a
+// plural entry the form that the file's rule gives n = 1, as a program
+// that asks for one item shows; -1 where the entry does not give it.
+int plain_form(const Request& request, ImportWork* work, const Entry& entry) {
+  if (!entry.plural) return 0;
+  note_po_plural_rule(request.po_file, work->po_index.header_line, &work->plural_rule);
+  const int form = string_table::plural_form(work->plural_rule.rule, 1);
+  if (form >= 0 && static_cast<std::uint32_t>(form) < entry.forms &&
+      static_cast<std::size_t>(form) < kMaxKeptForms) {
+    return form;
+  }
+  char what[160];
+  std::snprintf(what, sizeof what,
+                "the entry gives no msgstr[%d], the form of n = 1: the string takes the fallback",
+                form);
+  diagnostics::report_finding(request.po_file, entry.line, "warning", what);
+  return -1;
+}
+
 // What string i of the original, not empty, becomes: its entry's msgstr,
 // or the fallback, counted.
 int choose_string(const Request& request, ImportWork* work, Line original, std::uint64_t offset,
                   std::int32_t i, Counts* counts, const unsigned char** chosen,
                   std::size_t* chosen_length, long* po_line) {
-  // The key is the string's text in UTF-8, as the PO file holds it.
-  const unsigned char* key = *chosen;
-  std::size_t key_length = original.length;
-  if (request.charset != nullptr) {
-    if (!platform::code_page_to_utf8(&work->code_page, *chosen, original.length, work->converted,
-                                     sizeof work->converted, &key_length)) {
-      char what[160];
-      std::snprintf(what, sizeof what, "the string does not convert from %s to UTF-8",
-                    request.charset);
-      return report(request.original, 3 + static_cast<long>(i), what);
-    }
-    key = work->converted;
-  }
+  const unsigned char* key = nullptr;
+  std::size_t key_length = 0;
+  int status = key_of(request, work, original, i, &key, &key_length);
+  if (status != kDone) return status;
   bool found = false;
-  int status = find_entry_of(request, work, key, key_length, offset, original, i, &found);
+  status = find_entry_of(request, work, key, key_length, offset, original, i, &found);
   if (status != kDone) return status;
   // A string that keeps its line's LF (a source of LF line ends) matches no
   // entry that a file of CR LF line ends gave: such entries are told apart,
@@ -234,25 +285,32 @@ int choose_string(const Request& request, ImportWork* work, Line original, std::
     if (without_lf) ++counts->lf_only;
   }
   const Entry& entry = work->po_index.entry;
-  const char* fault =
-      found && !entry.fuzzy && entry.string.length > 0 ? line_fault(entry) : nullptr;
-  if (fault != nullptr) warn_unheld(request, entry, fault);
-  bool held = fault == nullptr;
+  const int k = found && !entry.fuzzy ? plain_form(request, work, entry) : 0;
+  const PoString& msgstr = entry_form(entry, k >= 0 ? static_cast<std::size_t>(k) : 0);
+  const bool given = found && !entry.fuzzy && k >= 0 && msgstr.length > 0;
+  char fault[200];
+  char name[32];
+  form_name(entry, k >= 0 ? static_cast<std::size_t>(k) : 0, name, sizeof name);
+  bool held = !given || !line_fault(msgstr, entry.id, name, fault, sizeof fault);
+  if (!held) warn_unheld(request, entry, fault, false);
   if (found && entry.fuzzy) {
     ++counts->fuzzy;
-  } else if (found && entry.string.length > 0 && held && request.charset != nullptr) {
+  } else if (given && held && request.charset != nullptr) {
     std::size_t length = 0;
-    const int converted = msgstr_in_code_page(request, work, entry, original, &length, &held);
+    const bool original_lf = original.length > 0 && original.bytes[original.length - 1] == '\n';
+    const int converted =
+        form_in_code_page(request, work, entry, static_cast<std::size_t>(k), original_lf, false,
+                          work->converted_other, &length, &held);
     if (converted != kDone) return converted;
     if (held) {
       *chosen = work->converted_other;
       *chosen_length = length;
     }
-  } else if (found && entry.string.length > 0 && held) {
-    *chosen = entry.string.bytes;
-    *chosen_length = entry.string.length;
+  } else if (given && held) {
+    *chosen = msgstr.bytes;
+    *chosen_length = msgstr.length;
   }
-  if (found && !entry.fuzzy && entry.string.length > 0 && held) {
+  if (given && held) {
     ++counts->translated;
     *po_line = entry.line;
   } else if (!found || !entry.fuzzy) {
@@ -260,6 +318,144 @@ int choose_string(const Request& request, ImportWork* work, Line original, std::
   }
   if (request.fallback_empty && *chosen == reinterpret_cast<const unsigned char*>(original.bytes)) {
     *chosen_length = 0;
+  }
+  return kDone;
+}
+
+// The strings a plural takes: its entry's forms, or every one empty.
+struct PluralChoice {
+  const unsigned char* bytes[string_table::kPluralSlots];
+  std::size_t lengths[string_table::kPluralSlots];
+};
+
+// Why the entry found cannot give a plural its forms, into what; false
+// where it can.
+bool plural_fault(const Request& request, ImportWork* work, const Entry& entry, char* what,
+                  std::size_t size) {
+  PoPluralRule& rule = work->plural_rule;
+  if (!entry.plural) {
+    std::snprintf(what, size, "the entry has no msgid_plural, and its string is a plural");
+    return true;
+  }
+  note_po_plural_rule(request.po_file, work->po_index.header_line, &rule);
+  if (!rule.forms_usable) {
+    std::snprintf(what, size, "%s", rule.why);
+    return true;
+  }
+  const unsigned nplurals = rule.rule.nplurals;
+  if (entry.forms < nplurals) {
+    std::snprintf(what, size, "the entry gives %lu forms, and its rule has %u",
+                  static_cast<unsigned long>(entry.forms), nplurals);
+    return true;
+  }
+  if (entry.forms > nplurals) {
+    char dropped[160];
+    std::snprintf(dropped, sizeof dropped,
+                  "the entry gives %lu forms, and its rule has %u: the forms past msgstr[%u] are "
+                  "dropped",
+                  static_cast<unsigned long>(entry.forms), nplurals, nplurals - 1);
+    diagnostics::report_finding(request.po_file, entry.line, "warning", dropped);
+  }
+  return false;
+}
+
+// What the plural at string i of the original becomes: the forms of its
+// entry, each in its slot, where the entry is translated and gives every
+// form of the file's rule; otherwise every slot empty, whatever the
+// fallback, so that no slot holds another language's form.
+int choose_plural(const Request& request, ImportWork* work, Line original, std::uint64_t offset,
+                  std::int32_t i, Counts* counts, PluralChoice* choice, long* po_line) {
+  for (std::size_t k = 0; k < string_table::kPluralSlots; ++k) {
+    choice->bytes[k] = nullptr;
+    choice->lengths[k] = 0;
+  }
+  const unsigned char* key = nullptr;
+  std::size_t key_length = 0;
+  int status = key_of(request, work, original, i, &key, &key_length);
+  if (status != kDone) return status;
+  bool found = false;
+  status = find_entry_of(request, work, key, key_length, offset, original, i, &found);
+  if (status != kDone || !found) {
+    if (!found) ++counts->untranslated;
+    return status;
+  }
+  const Entry& entry = work->po_index.entry;
+  if (entry.fuzzy) {
+    ++counts->fuzzy;
+    return kDone;
+  }
+  char what[600];
+  const bool faulty = plural_fault(request, work, entry, what, sizeof what);
+  const std::size_t forms = faulty ? 0 : work->plural_rule.rule.nplurals;
+  bool taken = !faulty;
+  for (std::size_t k = 0; taken && k < forms; ++k) {
+    const PoString& form = entry_form(entry, k);
+    if (form.length == 0) {
+      taken = false;
+      break;
+    }
+    char name[32];
+    form_name(entry, k, name, sizeof name);
+    char fault[200];
+    if (line_fault(form, entry.id, name, fault, sizeof fault)) {
+      taken = false;
+      warn_unheld(request, entry, fault, true);
+      break;
+    }
+    choice->bytes[k] = form.bytes;
+    choice->lengths[k] = form.length;
+    if (request.charset != nullptr) {
+      bool held = false;
+      status = form_in_code_page(request, work, entry, k, ends_with_lf(entry.id), true,
+                                 work->converted_forms[k], &choice->lengths[k], &held);
+      if (status != kDone) return status;
+      taken = held;
+      choice->bytes[k] = work->converted_forms[k];
+    }
+  }
+  if (faulty) {
+    char warning[700];
+    std::snprintf(warning, sizeof warning, "%s: the plural takes the fallback, every form empty",
+                  what);
+    diagnostics::report_finding(request.po_file, entry.line, "warning", warning);
+  }
+  if (!taken) {
+    for (std::size_t k = 0; k < string_table::kPluralSlots; ++k) choice->lengths[k] = 0;
+    ++counts->untranslated;
+    return kDone;
+  }
+  ++counts->translated;
+  *po_line = entry.line;
+  return kDone;
+}
+
+// What an empty string is written from.
+const unsigned char kNoBytes[1] = {0};
+
+// Writes the six strings of the plural whose first string, original, is
+// string i, and their PO lines where lines is not nullptr; the original's
+// later forms are read past.
+int import_plural(const Request& request, ImportWork* work, Line original, std::uint64_t offset,
+                  std::int32_t i, Counts* counts, text::Output* out, std::FILE* lines) {
+  PluralChoice choice;
+  long po_line = 0;
+  int result = kDone;
+  if (original.length > 0) {
+    result = choose_plural(request, work, original, offset, i, counts, &choice, &po_line);
+  } else {
+    for (std::size_t k = 0; k < string_table::kPluralSlots; ++k) choice.lengths[k] = 0;
+  }
+  for (std::size_t k = 1; result == kDone && k < string_table::kPluralSlots; ++k) {
+    Line later;
+    std::uint64_t later_offset = 0;
+    read_string(request.original, &work->original, work->original_head,
+                i + static_cast<std::int32_t>(k), &later, &later_offset, &result);
+  }
+  if (result != kDone) return result;
+  for (std::size_t k = 0; k < string_table::kPluralSlots; ++k) {
+    if (lines != nullptr) source::write_po_line(lines, choice.lengths[k] > 0 ? po_line : 0);
+    source::put_string_line(out, choice.lengths[k] > 0 ? choice.bytes[k] : kNoBytes,
+                            choice.lengths[k]);
   }
   return kDone;
 }
@@ -348,12 +544,33 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   // Texts are counted as the PO file holds them, in UTF-8.
   start_occurrences(&work->occurrences, reread_file(original_file),
                     request.charset != nullptr ? &work->code_page : nullptr, work->hash_key);
+  read_po_plural_rule(work->po_index, &work->plural_rule);
+  const source::LoadedNames* names = names_of(request, *work);
   Counts counts{0, 0, 0, 0};
   for (std::int32_t i = 0; result == kDone && i < head.string_count; ++i) {
     Line original;
     std::uint64_t offset = 0;
     if (!read_string(request.original, &work->original, head, i, &original, &offset, &result)) {
       break;
+    }
+    const source::NameKind kind =
+        names != nullptr ? names->names.kinds[i] : source::NameKind::kString;
+    if (kind == source::NameKind::kPlural) {
+      result = import_plural(request, work, original, reread_offset(original_file, offset), i,
+                             &counts, &out, request.lines != nullptr ? lines_output.stream : nullptr);
+      i += static_cast<std::int32_t>(string_table::kPluralSlots) - 1;
+      continue;
+    }
+    if (kind == source::NameKind::kPluralRule) {
+      // The rule the file's plurals were taken by, whatever the original's.
+      note_po_plural_rule(request.po_file, work->po_index.header_line, &work->plural_rule);
+      if (request.lines != nullptr) {
+        source::write_po_line(lines_output.stream, work->po_index.header_line);
+      }
+      source::put_string_line(&out,
+                              reinterpret_cast<const unsigned char*>(work->plural_rule.text),
+                              work->plural_rule.length);
+      continue;
     }
     const unsigned char* chosen = reinterpret_cast<const unsigned char*>(original.bytes);
     std::size_t chosen_length = original.length;

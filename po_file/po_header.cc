@@ -5,6 +5,29 @@
 
 namespace po {
 
+bool header_field(const PoString& header, const char* name, const char** value,
+                  std::size_t* length) {
+  const char* text = reinterpret_cast<const char*>(header.bytes);
+  const char* end = text + header.length;
+  const std::size_t name_length = std::strlen(name);
+  for (const char* line = text; line < end;) {
+    const char* line_end = static_cast<const char*>(std::memchr(line, '\n', end - line));
+    if (line_end == nullptr) line_end = end;
+    if (static_cast<std::size_t>(line_end - line) > name_length &&
+        std::memcmp(line, name, name_length) == 0 && line[name_length] == ':') {
+      const char* start = line + name_length + 1;
+      while (start != line_end && (*start == ' ' || *start == '\t')) ++start;
+      const char* stop = line_end;
+      while (stop != start && (stop[-1] == ' ' || stop[-1] == '\t')) --stop;
+      *value = start;
+      *length = static_cast<std::size_t>(stop - start);
+      return true;
+    }
+    line = line_end + 1;
+  }
+  return false;
+}
+
 void header_charset(const PoString& header, char* charset, std::size_t size) {
   charset[0] = 0;
   const char* text = reinterpret_cast<const char*>(header.bytes);

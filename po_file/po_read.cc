@@ -130,7 +130,7 @@ struct EntryReading {
   PoError* error;
   Part part;          // where the entry is
   PoString* target;   // what a continued string line adds to
-  PoString ignored;   // msgid_plural and the plural forms past the first
+  bool msgstr;        // target is a msgstr, kept only where the reader keeps them
   bool started;       // a line of the entry has been read
   bool keyword_seen;  // a keyword or string line has been read, obsolete or not
 };
@@ -149,7 +149,7 @@ void read_flags(const char* p, const char* end, Entry* entry) {
 EntryStatus read_string_line(EntryReading* r, const char* p, const char* end, long number) {
   Entry* entry = r->entry;
   if (r->target == nullptr) return po_fail(r->error, number, "a string outside any keyword");
-  const bool keep = r->target != &entry->string || keep_string(*r->reader, *entry);
+  const bool keep = !r->msgstr || keep_string(*r->reader, *entry);
   return read_po_string(r->reader->check, p, end, number, r->target, r->error, keep);
 }
 
@@ -160,6 +160,7 @@ EntryStatus read_msgctxt(EntryReading* r, const char* p, const char* end, long n
   r->entry->has_context = true;
   r->part = Part::kContext;
   r->target = &r->entry->context;
+  r->msgstr = false;
   return read_po_string(r->reader->check, p + 7, end, number, r->target, r->error);
 }
 
@@ -167,8 +168,8 @@ EntryStatus read_msgid_plural(EntryReading* r, const char* p, const char* end, l
   if (r->part != Part::kId) return po_fail(r->error, number, "msgid_plural without msgid");
   r->entry->plural = true;
   r->part = Part::kPlural;
-  r->ignored.length = 0;
-  r->target = &r->ignored;
+  r->target = &r->entry->plural_id;
+  r->msgstr = false;
   return read_po_string(r->reader->check, p + 12, end, number, r->target, r->error);
 }
 
@@ -179,7 +180,22 @@ EntryStatus read_msgid(EntryReading* r, const char* p, const char* end, long num
   if (r->entry->line == 0) r->entry->line = number;
   r->part = Part::kId;
   r->target = &r->entry->id;
+  r->msgstr = false;
   return read_po_string(r->reader->check, p + 5, end, number, r->target, r->error);
+}
+
+// The index of msgstr[N], between p and its ], blanks around it; false
+// where it is no decimal number or does not fit.
+bool read_form_index(const char* p, const char* end, std::uint32_t* index) {
+  p = skip_po_blanks(p, end);
+  const char* digits = p;
+  std::uint64_t value = 0;
+  for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (value > UINT32_MAX) return false;
+  }
+  *index = static_cast<std::uint32_t>(value);
+  return p != digits && skip_po_blanks(p, end) == end;
 }
 
 EntryStatus read_plural_form(EntryReading* r, const char* p, const char* end, long number) {
@@ -187,24 +203,48 @@ EntryStatus read_plural_form(EntryReading* r, const char* p, const char* end, lo
   if (r->part != Part::kPlural && r->part != Part::kString) {
     return po_fail(r->error, number, "msgstr[] without msgid_plural");
   }
+  if (r->part == Part::kString && entry->forms == 0) {
+    return po_fail(r->error, number, "msgstr[] after a plain msgstr");
+  }
   entry->plural = true;
-  const bool first = r->part == Part::kPlural;
   r->part = Part::kString;
   entry->has_string = true;
   const char* q = p + 7;
   while (q != end && *q != ']') ++q;
   if (q == end) return po_fail(r->error, number, "msgstr[ without its ]");
-  r->ignored.length = 0;
-  r->target = first ? &entry->string : &r->ignored;
+  // As msgfmt reads them: msgstr[0], msgstr[1], ... in order, none left
+  // out or repeated.
+  std::uint32_t index = 0;
+  if (!read_form_index(p + 7, q, &index) || index != entry->forms) {
+    char what[sizeof r->error->what];
+    std::snprintf(what, sizeof what,
+                  "msgstr[%.*s] where msgstr[%lu] belongs: a plural's forms count up from 0",
+                  static_cast<int>(q - (p + 7) > 24 ? 24 : q - (p + 7)), p + 7,
+                  static_cast<unsigned long>(entry->forms));
+    return po_fail(r->error, number, what);
+  }
+  ++entry->forms;
+  PoString* form = index == 0                ? &entry->string
+                   : index < kMaxKeptForms ? &entry->later_forms[index - 1]
+                                             : &entry->skipped;
+  form->length = 0;
+  form->too_long = false;
+  form->given = 0;
+  r->target = form;
+  r->msgstr = true;
   return read_po_string(r->reader->check, q + 1, end, number, r->target, r->error,
                         keep_string(*r->reader, *entry));
 }
 
 EntryStatus read_msgstr(EntryReading* r, const char* p, const char* end, long number) {
+  if (r->part == Part::kPlural) {
+    return po_fail(r->error, number, "a plain msgstr after msgid_plural, where msgstr[0] belongs");
+  }
   if (r->part != Part::kId) return po_fail(r->error, number, "msgstr without msgid");
   r->part = Part::kString;
   r->entry->has_string = true;
   r->target = &r->entry->string;
+  r->msgstr = true;
   return read_po_string(r->reader->check, p + 6, end, number, r->target, r->error,
                         keep_string(*r->reader, *r->entry));
 }
@@ -252,17 +292,13 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
   entry->has_context = false;
   entry->plural = false;
   entry->has_string = false;
+  entry->forms = 0;
   clear_string(&entry->context);
   clear_string(&entry->id);
+  clear_string(&entry->plural_id);
   clear_string(&entry->string);
-  static EntryReading r;
-  r.reader = reader;
-  r.entry = entry;
-  r.error = error;
-  r.part = Part::kComments;
-  r.target = nullptr;
-  r.started = false;
-  r.keyword_seen = false;
+  for (PoString& form : entry->later_forms) clear_string(&form);
+  EntryReading r{reader, entry, error, Part::kComments, nullptr, false, false, false};
   for (;;) {
     Line line;
     const LineStatus status = peek_line(reader, &line);

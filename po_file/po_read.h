@@ -4,7 +4,8 @@
 // entries read as entries of their own; previous strings (#|) read past.
 // What msgfmt refuses is refused, with its line: an unknown escape, a
 // comment inside an entry, a context separator in a key, bytes that are no
-// text in the header's charset. A file is read in fixed memory, entry by
+// text in the header's charset, plural forms whose indices do not count
+// up from 0. A file is read in fixed memory, entry by
 // entry, and any entry can be read again from where it starts.
 
 #ifndef TEXTBALE_PO_FILE_PO_READ_H_
@@ -41,6 +42,10 @@ inline bool ends_with_lf(const PoString& string) {
   return string.length > 0 ? string.bytes[string.length - 1] == '\n' : string.ends_lf;
 }
 
+// The forms of a plural entry kept, msgstr[0] to msgstr[5]: as many as a
+// table's plural holds.
+inline constexpr std::size_t kMaxKeptForms = 6;
+
 // One entry of a PO file.
 struct Entry {
   long line;             // the line of its first keyword
@@ -51,10 +56,19 @@ struct Entry {
   bool has_context;      // with a msgctxt
   bool plural;           // with a msgid_plural or msgstr[N]
   bool has_string;       // with a msgstr
+  std::uint32_t forms;   // of a plural: its msgstr[N], N from 0 up
   PoString context;      // msgctxt
   PoString id;           // msgid
+  PoString plural_id;    // msgid_plural
   PoString string;       // msgstr, or msgstr[0]
+  PoString later_forms[kMaxKeptForms - 1];  // msgstr[1] on, as many as are kept
+  PoString skipped;                         // a form past those kept, read and dropped
 };
+
+// Form k of an entry, k below kMaxKeptForms: msgstr[k], or msgstr for 0.
+inline const PoString& entry_form(const Entry& entry, std::size_t k) {
+  return k == 0 ? entry.string : entry.later_forms[k - 1];
+}
 
 // The most bytes of a PO file copied from a pipe, a FIFO or a device.
 inline constexpr std::uint64_t kMaxCopiedPo = std::uint64_t{4} << 30;

@@ -255,6 +255,14 @@ bool same_arguments(const Directives& a, const Directives& b) {
   return true;
 }
 
+bool arguments_within(const Directives& form, const Directives& original) {
+  if (form.too_many || original.too_many || form.count > original.count) return false;
+  for (std::size_t i = 0; i < form.count; ++i) {
+    if (form.kinds[i][0] != 0 && std::strcmp(form.kinds[i], original.kinds[i]) != 0) return false;
+  }
+  return true;
+}
+
 bool same_foreign_directives(const Directives& a, const Directives& b) {
   if (a.foreign_too_many || b.foreign_too_many || a.foreign_count != b.foreign_count) return false;
   for (std::size_t i = 0; i < a.foreign_count; ++i) {

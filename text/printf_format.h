@@ -52,6 +52,11 @@ void find_directives(const char* text, std::size_t length, Directives* directive
 // count as alike; length modifiers count; a * width takes an int.
 bool same_arguments(const Directives& a, const Directives& b);
 
+// Whether the arguments of form are among those of original, as msgfmt
+// holds a plural form that serves a single count: it may leave arguments
+// out, but takes none that original lacks and each of the same kind.
+bool arguments_within(const Directives& form, const Directives& original);
+
 // Whether two strings hold the same directives that printf lacks, in any
 // order.
 bool same_foreign_directives(const Directives& a, const Directives& b);

@@ -45,6 +45,22 @@ TEST(PrintfFormat, ComparesConversionsByTheArgumentsTheyTake) {
   EXPECT_FALSE(directives_of(stars).too_many);
 }
 
+// A plural form that serves one count may leave arguments out, as "one
+// file" leaves out the count of "%d files".
+TEST(PrintfFormat, TakesAFormWhoseArgumentsAreAmongTheOriginals) {
+  const auto within = [](const std::string& form, const std::string& original) {
+    return text::arguments_within(directives_of(form), directives_of(original));
+  };
+  EXPECT_TRUE(within("one file", "%d files"));
+  EXPECT_TRUE(within("%d file", "%d files"));
+  EXPECT_FALSE(within("in %s", "%d files in %s"));
+  EXPECT_TRUE(within("%2$s", "%1$d files in %2$s"));
+  EXPECT_TRUE(within("%1$d", "%1$d files in %2$s"));
+  EXPECT_FALSE(within("%d %s", "%d"));
+  EXPECT_FALSE(within("%ld", "%d"));
+  EXPECT_FALSE(within("%2$d", "%1$d files in %2$s"));
+}
+
 // What is text, what is printf's, and what printf lacks.
 TEST(PrintfFormat, TellsConversionsFromTextAndFromDirectivesPrintfLacks) {
   const struct {
