@@ -227,8 +227,7 @@ std::string form_of_one(const std::string& catalog, const CatalogEntry& entry) {
   // glibc keeps what it found by locale, not by LANGUAGE: a change of
   // LANGUAGE is told to it, as its manual says.
   ++_nl_msg_cat_cntr;
-  const std::string form =
-      dngettext(domain.c_str(), entry.id.c_str(), entry.plural_id.c_str(), 1);
+  const std::string form = dngettext(domain.c_str(), entry.id.c_str(), entry.plural_id.c_str(), 1);
   unsetenv("LANGUAGE");
   return form;
 #else
@@ -283,9 +282,9 @@ TEST_F(Catalogs, ImportsTheCatalogsOfThisMachine) {
       for (const CatalogEntry& entry : entries) {
         // A plural whose msgid holds an <inttypes.h> macro (%<PRIuMAX>) is
         // one gettext looks up by the macro's expansion alone.
-        const bool plural_aside =
-            !entry.plural_id.empty() &&
-            (!with_plurals || entry.id.find("%<") != std::string::npos);
+        const bool plural_aside = !entry.plural_id.empty() &&
+                                  (!with_plurals || entry.id.find("<PRI") != std::string::npos ||
+                                   entry.id.find("<SCN") != std::string::npos);
         if (entry.has_context || entry.id.empty() || !line_holds(entry.id) || plural_aside ||
             !seen.insert(entry.id).second) {
           continue;

@@ -76,19 +76,19 @@ struct WriteWork : Work {
   // while the sources read on, and in UTF-8
   unsigned char plural_bytes[2 + kMaxKeptForms][source::kMaxLineBytes + 1];
   unsigned char plural_utf8[2 + kMaxKeptForms][4 * kMaxString];
-  bool has_translation_rule;                        // the translation's plural rule is usable
-  string_table::PluralRule translation_rule;        // that rule
-  std::size_t rule_length;                          // its text's bytes
+  bool has_translation_rule;                  // the translation's plural rule is usable
+  string_table::PluralRule translation_rule;  // that rule
+  std::size_t rule_length;                    // its text's bytes
   char rule_text[string_table::kMaxPluralRuleLength + 1];  // its text, for the header
 };
 
 // import.
 struct ImportWork : Work {
-  EntryIndexWork po_index;    // the PO file's entries, by their keys
-  PoPluralRule plural_rule;   // the rule its plural entries are read by
-  Occurrences occurrences;    // each text of the original, counted
+  EntryIndexWork po_index;   // the PO file's entries, by their keys
+  PoPluralRule plural_rule;  // the rule its plural entries are read by
+  Occurrences occurrences;   // each text of the original, counted
   unsigned char converted_forms[kMaxKeptForms][4 * kMaxString];  // a plural's forms, converted
-  char source_output[65536];                                       // the source, on its way out
+  char source_output[65536];                                     // the source, on its way out
 };
 
 // sync.

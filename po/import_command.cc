@@ -132,9 +132,9 @@ namespace {
 // so that its string takes the fallback.
 void warn_unheld(const Request& request, const Entry& entry, const char* why, bool plural) {
   char what[300];
-  std::snprintf(what, sizeof what, "%s: %s", why,
-                plural ? "the plural takes the fallback, every form empty"
-                       : "the string takes the fallback");
+  std::snprintf(
+      what, sizeof what, "%s: %s", why,
+      plural ? "the plural takes the fallback, every form empty" : "the string takes the fallback");
   diagnostics::report_finding(request.po_file, entry.line, "warning", what);
 }
 
@@ -142,9 +142,9 @@ void warn_unheld(const Request& request, const Entry& entry, const char* why, bo
 // which must hold every character; *held says whether it is still one
 // line's string: a code page may give a character the byte of a CR, an LF
 // or a NUL.
-int form_in_code_page(const Request& request, ImportWork* work, const Entry& entry,
-                      std::size_t k, bool original_lf, bool plural, unsigned char* converted,
-                      std::size_t* length, bool* held) {
+int form_in_code_page(const Request& request, ImportWork* work, const Entry& entry, std::size_t k,
+                      bool original_lf, bool plural, unsigned char* converted, std::size_t* length,
+                      bool* held) {
   const PoString& form = entry_form(entry, k);
   char name[32];
   form_name(entry, k, name, sizeof name);
@@ -152,8 +152,7 @@ int form_in_code_page(const Request& request, ImportWork* work, const Entry& ent
   if (!platform::utf8_to_code_page(&work->code_page, form.bytes, form.length, converted,
                                    4 * kMaxString, length)) {
     char what[200];
-    std::snprintf(what, sizeof what, "%s does not convert from UTF-8 to %s",
-                  name, request.charset);
+    std::snprintf(what, sizeof what, "%s does not convert from UTF-8 to %s", name, request.charset);
     return report(request.po_file, entry.line, what);
   }
   *held = stands_as_string(converted, *length, original_lf);
@@ -556,8 +555,9 @@ int import_entries(const Request& request, platform::Input* input, const char* f
     const source::NameKind kind =
         names != nullptr ? names->names.kinds[i] : source::NameKind::kString;
     if (kind == source::NameKind::kPlural) {
-      result = import_plural(request, work, original, reread_offset(original_file, offset), i,
-                             &counts, &out, request.lines != nullptr ? lines_output.stream : nullptr);
+      result =
+          import_plural(request, work, original, reread_offset(original_file, offset), i, &counts,
+                        &out, request.lines != nullptr ? lines_output.stream : nullptr);
       i += static_cast<std::int32_t>(string_table::kPluralSlots) - 1;
       continue;
     }
@@ -567,8 +567,7 @@ int import_entries(const Request& request, platform::Input* input, const char* f
       if (request.lines != nullptr) {
         source::write_po_line(lines_output.stream, work->po_index.header_line);
       }
-      source::put_string_line(&out,
-                              reinterpret_cast<const unsigned char*>(work->plural_rule.text),
+      source::put_string_line(&out, reinterpret_cast<const unsigned char*>(work->plural_rule.text),
                               work->plural_rule.length);
       continue;
     }

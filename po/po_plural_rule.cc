@@ -12,16 +12,14 @@ namespace {
 
 // The rule where the header's does not serve: its language's most usual,
 // or gettext's.
-void take_fallback(const EntryIndexWork& index, PoPluralRule* rule, char* which,
-                   std::size_t size) {
+void take_fallback(const EntryIndexWork& index, PoPluralRule* rule, char* which, std::size_t size) {
   const string_table::UsualPluralRule* usual[string_table::kMaxUsualRules];
   const std::size_t count =
       string_table::usual_plural_rules(index.language, std::strlen(index.language), usual);
   rule->text = count > 0 ? usual[0]->text : string_table::kGermanicPluralRule;
   rule->length = std::strlen(rule->text);
   if (count > 0) {
-    std::snprintf(which, size, "the usual rule of its Language %s, %s", index.language,
-                  rule->text);
+    std::snprintf(which, size, "the usual rule of its Language %s, %s", index.language, rule->text);
   } else {
     std::snprintf(which, size, "gettext's rule, %s", rule->text);
   }
@@ -39,11 +37,10 @@ void read_po_plural_rule(const EntryIndexWork& index, PoPluralRule* rule) {
   char which[200];
   string_table::PluralRuleError error{0, nullptr};
   string_table::PluralRule header_rule;
-  const bool parsed =
-      index.has_plural_forms &&
-      index.plural_forms_length < string_table::kMaxPluralRuleLength &&
-      string_table::parse_plural_rule(index.plural_forms, index.plural_forms_length, &header_rule,
-                                      &error);
+  const bool parsed = index.has_plural_forms &&
+                      index.plural_forms_length < string_table::kMaxPluralRuleLength &&
+                      string_table::parse_plural_rule(index.plural_forms, index.plural_forms_length,
+                                                      &header_rule, &error);
   if (!parsed) {
     take_fallback(index, rule, which, sizeof which);
     if (!index.has_plural_forms) {

@@ -224,9 +224,9 @@ EntryStatus read_plural_form(EntryReading* r, const char* p, const char* end, lo
     return po_fail(r->error, number, what);
   }
   ++entry->forms;
-  PoString* form = index == 0                ? &entry->string
+  PoString* form = index == 0              ? &entry->string
                    : index < kMaxKeptForms ? &entry->later_forms[index - 1]
-                                             : &entry->skipped;
+                                           : &entry->skipped;
   form->length = 0;
   form->too_long = false;
   form->given = 0;

@@ -48,19 +48,19 @@ inline constexpr std::size_t kMaxKeptForms = 6;
 
 // One entry of a PO file.
 struct Entry {
-  long line;             // the line of its first keyword
-  std::uint64_t offset;  // file offset where the entry starts, comments included
-  long first_line;       // the line at that offset
-  bool obsolete;         // a #~ entry, which no string takes
-  bool fuzzy;            // flagged fuzzy
-  bool has_context;      // with a msgctxt
-  bool plural;           // with a msgid_plural or msgstr[N]
-  bool has_string;       // with a msgstr
-  std::uint32_t forms;   // of a plural: its msgstr[N], N from 0 up
-  PoString context;      // msgctxt
-  PoString id;           // msgid
-  PoString plural_id;    // msgid_plural
-  PoString string;       // msgstr, or msgstr[0]
+  long line;                                // the line of its first keyword
+  std::uint64_t offset;                     // file offset where the entry starts, comments included
+  long first_line;                          // the line at that offset
+  bool obsolete;                            // a #~ entry, which no string takes
+  bool fuzzy;                               // flagged fuzzy
+  bool has_context;                         // with a msgctxt
+  bool plural;                              // with a msgid_plural or msgstr[N]
+  bool has_string;                          // with a msgstr
+  std::uint32_t forms;                      // of a plural: its msgstr[N], N from 0 up
+  PoString context;                         // msgctxt
+  PoString id;                              // msgid
+  PoString plural_id;                       // msgid_plural
+  PoString string;                          // msgstr, or msgstr[0]
   PoString later_forms[kMaxKeptForms - 1];  // msgstr[1] on, as many as are kept
   PoString skipped;                         // a form past those kept, read and dropped
 };
