@@ -25,9 +25,12 @@ using source::ReadStatus;
 constexpr std::uint64_t kMostTrailingBytes = 16 * 1024 * 1024;
 
 // The first run; for a source read once, it also makes the copy.
-bool count_line_ends(Work* work, Opened* opened, Marks* marks, LineEnds* ends) {
+bool count_line_ends(Work* work, const Options& options, Opened* opened, Marks* marks,
+                     LineEnds* ends) {
   *ends = LineEnds{0, 0, 0};
   if (marks != nullptr) marks->count = 0;
+  work->plural_rule_text.given = false;
+  work->table_language[0] = 0;
   source::start_reading(&work->reader, &opened->input);
   Head head;
   Failure failure{Fault::kNone, 0, 0};
@@ -35,6 +38,7 @@ bool count_line_ends(Work* work, Opened* opened, Marks* marks, LineEnds* ends) {
   // The second run stops where this one does: at the first fault, a line
   // too long among them, so the copy needs nothing behind it.
   bool whole = source::read_head(&work->reader, &head, &failure);
+  if (whole) table_language(head.target_name, work->table_language, sizeof work->table_language);
   if (!whole) readable = failure.fault != Fault::kReadFailed && failure.fault != Fault::kCopyFailed;
   for (std::int32_t i = 0; whole && i < head.string_count; ++i) {
     Line line;
@@ -50,6 +54,7 @@ bool count_line_ends(Work* work, Opened* opened, Marks* marks, LineEnds* ends) {
       marks->marks[i] = string_mark(source::take_string(line));
       marks->count = i + 1;
     }
+    keep_plural_rule(options.names, i, source::take_string(line), &work->plural_rule_text);
   }
   if (!platform::is_copied(opened->input) || !whole) return readable;
   // The copy takes what the second run counts behind the strings too, up
@@ -210,8 +215,8 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
   Opened opened;
   if (!open_source(path, &opened, why)) return false;
   LineEnds ends;
-  if (!count_line_ends(work, &opened, original_file != nullptr ? &work->source_marks : nullptr,
-                       &ends)) {
+  if (!count_line_ends(work, options, &opened,
+                       original_file != nullptr ? &work->source_marks : nullptr, &ends)) {
     *why = errno;
     close_source(&opened);
     return false;
@@ -241,6 +246,15 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
         original = platform::kNoFile;
       }
     }
+  }
+
+  // The plural rule, read ahead of the plurals it serves.
+  const bool is_translation = original_file != nullptr;
+  if (options.names != nullptr) {
+    check_plural_rule(path, *options.names, work->plural_rule_text, is_translation,
+                      options.language != nullptr ? options.language : work->table_language,
+                      &work->plural_rule);
+    start_plural_reading(&work->plural);
   }
 
   HeadFindings held;
@@ -284,32 +298,42 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
     }
     if (!fallback) check_string_line(at_path, at_line, line, string, ends, options, report);
     const bool base_has_it = base_has_string(options, index);
+    // The original's string, read alongside.
+    Line original_line{nullptr, 0};
+    const bool has_original =
+        original != platform::kNoFile && index < original_head.string_count &&
+        source::read_line(&work->original, &original_line) == ReadStatus::kLine;
+    const Line original_string = source::take_string(original_line);
+    // The strings of plurals and the rule are checked as such, not one by
+    // one against the original's.
+    const bool plural =
+        options.names != nullptr &&
+        take_plural_string(path, line_number, *options.names, index, string,
+                           has_original ? &original_string : nullptr, work->plural_rule,
+                           is_translation, &work->plural, report);
+    if (options.names != nullptr && index == options.names->plural_rule) {
+      report_plural_rule(work->plural_rule, report);
+    }
     if (fallback) {
-      Line skipped;
-      if (original != platform::kNoFile && index < original_head.string_count) {
-        source::read_line(&work->original, &skipped);
-      }
       if (options.complete && !base_has_it) report_incomplete(options, index, report);
       ++statistics->identical;
-    } else if (original != platform::kNoFile && index < original_head.string_count) {
-      Line original_line;
-      if (source::read_line(&work->original, &original_line) == ReadStatus::kLine) {
-        const Line original_string = source::take_string(original_line);
-        const DriftRun* run = drift_at(work->drift, index);
-        Translated translated = Translated::kTranslated;
-        if (run == nullptr) {
-          const StringContext context{ends.cr_lf == 0 && ends.lf_alone > 0,
-                                      options.po_lines != nullptr, base_has_it};
-          translated = compare_strings(at_path, at_line, string, original_string, options.reference,
-                                       context, report);
-        } else {
-          // Inside a drift each string is held against the wrong one: the
-          // drift is reported once, where it starts.
-          translated = classify_translation(string, original_string);
-          if (run->first == index) report_drift(path, *run, options.reference, report);
-        }
-        count(translated, statistics);
+    } else if (has_original) {
+      const DriftRun* run = drift_at(work->drift, index);
+      Translated translated = Translated::kTranslated;
+      if (plural) {
+        translated = classify_translation(string, original_string);
+      } else if (run == nullptr) {
+        const StringContext context{ends.cr_lf == 0 && ends.lf_alone > 0,
+                                    options.po_lines != nullptr, base_has_it};
+        translated = compare_strings(at_path, at_line, string, original_string, options.reference,
+                                     context, report);
+      } else {
+        // Inside a drift each string is held against the wrong one: the
+        // drift is reported once, where it starts.
+        translated = classify_translation(string, original_string);
+        if (run->first == index) report_drift(path, *run, options.reference, report);
       }
+      count(translated, statistics);
     }
     ++statistics->strings;
     if (report->errors + report->warnings > found_before) ++statistics->with_findings;

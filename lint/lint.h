@@ -13,6 +13,7 @@
 
 #include "lint/drift.h"
 #include "lint/names_check.h"
+#include "lint/plural_checks.h"
 #include "lint/report.h"
 #include "platform/file.h"
 #include "source/po_lines.h"
@@ -36,6 +37,11 @@ struct Options {
   // With po_lines: a string that took the fallback and that no base table
   // has is an error.
   bool complete;
+  // With --names: the names of the original's strings, which give plurals.
+  const source::Names* names;
+  // The language whose usual plural rules a translation's is held against,
+  // or nullptr for the one its table file's name gives.
+  const char* language;
 };
 
 // The most base tables a lint takes: the forms a language has beyond its
@@ -44,14 +50,18 @@ inline constexpr std::size_t kMaxBaseTables = 3;
 
 // The fixed memory of a lint, whatever the sources' sizes.
 struct Work {
-  text::HashKey hash_key;    // the run's key for the index of names
-  source::Reader reader;     // the source
-  source::Reader original;   // the original, read alongside
-  Marks original_marks;      // each of the original's strings, for drift
-  Marks source_marks;        // each of the source's strings, for drift
-  Drift drift;               // where the source drifts from the original
-  NamesCheck names;          // the names file, with --names
-  source::PoLines po_lines;  // with --po-lines
+  text::HashKey hash_key;           // the run's key for the index of names
+  source::Reader reader;            // the source
+  source::Reader original;          // the original, read alongside
+  Marks original_marks;             // each of the original's strings, for drift
+  Marks source_marks;               // each of the source's strings, for drift
+  Drift drift;                      // where the source drifts from the original
+  NamesCheck names;                 // the names file, with --names
+  source::PoLines po_lines;         // with --po-lines
+  PluralRuleText plural_rule_text;  // the source's plural rule, from the first run
+  char table_language[64];          // the language its table file's name gives
+  CheckedRule plural_rule;          // that rule, checked
+  PluralReading plural;             // the plural being read
 };
 
 // A source or an original, opened once for every run over it.

@@ -51,6 +51,9 @@ void print_usage(std::FILE* out) {
                "  --prefix PREFIX       with --names: the prefix textbale-names puts before\n"
                "                        each name, which must leave a constant a header can\n"
                "                        declare\n"
+               "  --language LANG       with --names: the language whose usual plural rules\n"
+               "                        the translation's is held against; else the name of\n"
+               "                        the table file that line 1 names (fr.tbl: fr)\n"
                "  --statistics          with --reference: per SOURCE, how many strings are\n"
                "                        translated, identical and empty, in place of findings\n"
                "  --utf8                warn of strings that are not valid UTF-8\n"
@@ -66,7 +69,8 @@ void print_usage(std::FILE* out) {
                "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
                "Warnings: lf-line-ends mixed-line-ends byte-order-mark count-form\n"
                "target-trailing-text lines-after-count cut-string table-location table-tail utf8\n"
-               "empty-translation untranslated format-added surrounding-space trailing-lf.\n"
+               "empty-translation untranslated format-added surrounding-space trailing-lf\n"
+               "plural-rule-unusual.\n"
                "Exit status: 0 no errors, 1 errors (or any finding with --strict), 2 bad usage\n"
                "or a file that cannot be read.\n",
                kProgram, kProgram);
@@ -103,7 +107,7 @@ enum Action : int { kJson = 1, kSarif, kGithub, kNoTableFile, kBaseTable, kPrefi
 
 // The options, bound to what they set in request.
 struct OptionTable {
-  options::Option of[16];
+  options::Option of[17];
 };
 OptionTable options_of(Request* request) {
   return OptionTable{{
@@ -119,6 +123,7 @@ OptionTable options_of(Request* request) {
       options::value_option("reference", &request->options.reference),
       options::action_option("ignore", kIgnore, true),
       options::value_option("names", &request->names),
+      options::value_option("language", &request->options.language),
       options::value_option("po-lines", &request->po_lines),
       options::action_option("base-table", kBaseTable, true),
       options::flag_option("complete", &request->options.complete),
@@ -188,6 +193,9 @@ int check_request(const Request& request) {
   if (request.prefix != nullptr && request.names == nullptr) {
     return usage_error("--prefix goes with --names", "");
   }
+  if (request.options.language != nullptr && request.names == nullptr) {
+    return usage_error("--language goes with --names", "");
+  }
   if (request.options.complete && request.po_lines == nullptr) {
     return usage_error("--complete goes with --po-lines", "");
   }
@@ -250,7 +258,8 @@ int main(int argc, char** argv) {
   if (!program::start(kStartup)) return kBadUsage;
   static lint::Report report;
   static Request request;
-  request.options = lint::Options{false, true, nullptr, nullptr, nullptr, 0, false};
+  request.options =
+      lint::Options{false, true, nullptr, nullptr, nullptr, 0, false, nullptr, nullptr};
   request.style = lint::Style::kLines;
   const int ended = read_command_line(argc, argv, &request);
   if (ended >= 0) return ended;
@@ -304,6 +313,7 @@ int main(int argc, char** argv) {
       status = kBadUsage;
     } else {
       lint::check_names_prefix(&work.names, request.prefix != nullptr ? request.prefix : "");
+      options.names = &work.names.loaded.names;
     }
   }
   if (status == 0 && options.reference != nullptr &&

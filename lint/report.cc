@@ -36,6 +36,12 @@ const Rule kRules[] = {
      "A PO file leaves a string untranslated that no more general language's table has."},
     {"format", true,
      "The translation's printf conversions take other arguments than the original's."},
+    {"plural-rule", true,
+     "The plural rule cannot be read, has other than one to six forms, or gives a count no "
+     "form."},
+    {"plural-forms", true,
+     "A plural is filled in part or past its rule's forms, or an original's rule selects other "
+     "than two forms."},
     {"lf-line-ends", false, "The string lines end in LF alone, which each string keeps."},
     {"mixed-line-ends", false, "A line ends in LF alone among lines that end in CR LF."},
     {"byte-order-mark", false, "The file starts with a byte order mark."},
@@ -56,6 +62,8 @@ const Rule kRules[] = {
     {"surrounding-space", false,
      "The white space at the start or end differs from the original's."},
     {"trailing-lf", false, "One of the translation and the original ends in an LF, the other not."},
+    {"plural-rule-unusual", false,
+     "The plural rule selects other forms than every usual rule of the table's language."},
 };
 
 const Rule* rule_named(const char* name) {

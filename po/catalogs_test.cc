@@ -339,6 +339,10 @@ TEST_F(Catalogs, ExportsTheCatalogsOfThisMachineAsMsgcatWritesThem) {
     const Result result =
         po({"export", "--reference", "original.txt", "translation.txt", "-o", "out.po"});
     ASSERT_EQ(result.status, 0) << result.err;
+    // msgcat writes no file for a header alone: an earlier catalog's
+    // cat.po may not stand in for it.
+    if (originals.empty()) continue;
+    std::filesystem::remove(path("cat.po"));
     ASSERT_EQ(host("msgcat", {"out.po", "-o", "cat.po"}).status, 0);
     const Result checked = host("msgfmt", {"-c", "--check-format", "-o", "/dev/null", "out.po"});
     EXPECT_EQ(checked.status, 0) << checked.err;

@@ -1,0 +1,226 @@
+#include "lint/plural_checks.h"
+
+#include <cstring>
+
+#include "lint/findings.h"
+#include "string_table/usual_plural_rules.h"
+
+namespace lint {
+
+namespace {
+
+// A rule's line: the rule string's.
+long rule_line(const source::Names& names) { return 3 + static_cast<long>(names.plural_rule); }
+
+// Warns where the rule selects other forms than every usual rule of the
+// language, naming the first count that tells it from the most usual.
+void check_usual(const char* path, long line, const string_table::PluralRule& rule,
+                 const char* language, CheckedRule* checked) {
+  if (language == nullptr || language[0] == 0) return;
+  const string_table::UsualPluralRule* usual[string_table::kMaxUsualRules];
+  const std::size_t count =
+      string_table::usual_plural_rules(language, std::strlen(language), usual);
+  std::uint64_t first_differing = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    string_table::PluralRule parsed;
+    string_table::PluralRuleError error;
+    std::uint64_t differing = 0;
+    if (!string_table::parse_plural_rule(usual[i]->text, std::strlen(usual[i]->text), &parsed,
+                                         &error)) {
+      continue;
+    }
+    if (string_table::same_plural_forms(rule, parsed, &differing)) return;
+    if (i == 0) first_differing = differing;
+  }
+  if (count == 0) return;
+  string_table::PluralRule most_usual;
+  string_table::PluralRuleError error;
+  string_table::parse_plural_rule(usual[0]->text, std::strlen(usual[0]->text), &most_usual, &error);
+  Finding finding = finding_at(path, line, Severity::kWarning, "plural-rule-unusual");
+  say(&finding,
+      "the rule selects form %d for n = %llu, where the usual rule of %s selects form %d: %s",
+      string_table::plural_form(rule, first_differing),
+      static_cast<unsigned long long>(first_differing), language,
+      string_table::plural_form(most_usual, first_differing), usual[0]->text);
+  checked->findings[checked->finding_count++] = finding;
+}
+
+// The forms of the rule that serve more than one count from 0 to 1,000,
+// which must keep every conversion of the original's plural.
+bool serves_several(const string_table::PluralRule& rule, int form) {
+  int served = 0;
+  for (std::uint64_t n = 0; n <= 1000; ++n) {
+    if (string_table::plural_form(rule, n) == form && ++served > 1) return true;
+  }
+  return false;
+}
+
+// Holds each form of a full plural against the original's plural.
+void check_conversions(const char* path, long line, std::size_t forms,
+                       const string_table::PluralRule& rule, PluralReading* reading,
+                       Report* report) {
+  if (!reading->has_original ||
+      !text::is_printf_format(reading->original_plural, reading->original_length)) {
+    return;
+  }
+  text::find_directives(reading->original_plural, reading->original_length,
+                        &reading->original_directives);
+  for (std::size_t k = 0; k < forms; ++k) {
+    text::find_directives(reading->forms[k], reading->lengths[k], &reading->form_directives);
+    const bool strict = serves_several(rule, static_cast<int>(k));
+    const bool kept =
+        strict ? text::same_arguments(reading->form_directives, reading->original_directives)
+               : text::arguments_within(reading->form_directives, reading->original_directives);
+    if (kept) continue;
+    Finding finding = finding_at(path, line + static_cast<long>(k), Severity::kError, "format");
+    say(&finding, "form %zu's conversions \"%s\" %s \"%s\" of the original's plural%s", k,
+        reading->form_directives.written, strict ? "differ from" : "are not among",
+        reading->original_directives.written,
+        strict ? ", which a form that serves several counts must keep" : "");
+    add_finding(report, finding);
+  }
+}
+
+// Checks the plural read whole: its rule's forms all filled or none, none
+// past them.
+void check_plural(const char* path, long line, const CheckedRule& rule, bool is_translation,
+                  PluralReading* reading, Report* report) {
+  if (!rule.usable) return;
+  const std::size_t forms = rule.rule.nplurals;
+  std::size_t filled = 0;
+  std::size_t first_empty = forms;
+  for (std::size_t k = 0; k < forms; ++k) {
+    if (reading->lengths[k] > 0) {
+      ++filled;
+    } else if (first_empty == forms) {
+      first_empty = k;
+    }
+  }
+  for (std::size_t k = forms; k < string_table::kPluralSlots; ++k) {
+    if (reading->lengths[k] == 0) continue;
+    Finding finding =
+        finding_at(path, line + static_cast<long>(k), Severity::kError, "plural-forms");
+    say(&finding, "slot %zu of the plural is filled, past the %zu forms of %s rule", k, forms,
+        is_translation ? "the table's" : "an original's");
+    add_finding(report, finding);
+    return;
+  }
+  if (filled > 0 && filled < forms) {
+    Finding finding =
+        finding_at(path, line + static_cast<long>(first_empty), Severity::kError, "plural-forms");
+    say(&finding,
+        "form %zu of the plural is empty while others are filled: the catalog takes the whole "
+        "plural from the next language",
+        first_empty);
+    add_finding(report, finding);
+    return;
+  }
+  if (filled == forms && is_translation)
+    check_conversions(path, line, forms, rule.rule, reading, report);
+}
+
+}  // namespace
+
+void keep_plural_rule(const source::Names* names, std::int32_t index, source::Line string,
+                      PluralRuleText* rule) {
+  if (names == nullptr || index != names->plural_rule) return;
+  rule->given = true;
+  rule->length = string.length;
+  if (string.length < sizeof rule->text) std::memcpy(rule->text, string.bytes, string.length);
+}
+
+void check_plural_rule(const char* path, const source::Names& names, const PluralRuleText& text,
+                       bool is_translation, const char* language, CheckedRule* checked) {
+  checked->usable = false;
+  checked->finding_count = 0;
+  if (names.plural_rule < 0 || !text.given) return;
+  const long line = rule_line(names);
+  Finding finding = finding_at(path, line, Severity::kError, "plural-rule");
+  string_table::PluralRuleError error{0, nullptr};
+  std::uint64_t failing = 0;
+  if (text.length == 0) {
+    say(&finding,
+        "the plural rule is empty: give the value of a Plural-Forms header, such as "
+        "nplurals=2; plural=(n != 1);");
+  } else if (text.length > string_table::kMaxPluralRuleLength) {
+    say(&finding, "the plural rule is %zu bytes long, more than the %zu a rule may be", text.length,
+        string_table::kMaxPluralRuleLength);
+  } else if (!string_table::parse_plural_rule(text.text, text.length, &checked->rule, &error)) {
+    say(&finding, "the plural rule cannot be read: %s, at its byte %zu", error.what,
+        error.offset + 1);
+  } else if (checked->rule.nplurals > string_table::kPluralSlots) {
+    say(&finding, "the plural rule has %u forms, more than the %u a plural holds",
+        static_cast<unsigned>(checked->rule.nplurals), string_table::kPluralSlots);
+  } else if (!string_table::check_plural_rule(checked->rule, &failing)) {
+    say(&finding,
+        "the plural rule gives n = %llu no form: it divides by zero or selects a form past "
+        "nplurals",
+        static_cast<unsigned long long>(failing));
+  } else {
+    checked->usable = true;
+  }
+  if (!checked->usable) {
+    checked->findings[checked->finding_count++] = finding;
+    return;
+  }
+  if (!is_translation && checked->rule.nplurals != 2) {
+    Finding forms = finding_at(path, line, Severity::kError, "plural-forms");
+    say(&forms,
+        "an original's rule selects between its singular and its plural, gettext's msgid and "
+        "msgid_plural, but this one has %u forms",
+        static_cast<unsigned>(checked->rule.nplurals));
+    checked->findings[checked->finding_count++] = forms;
+    checked->usable = false;
+    return;
+  }
+  if (is_translation) check_usual(path, line, checked->rule, language, checked);
+}
+
+void report_plural_rule(const CheckedRule& checked, Report* report) {
+  for (std::size_t i = 0; i < checked.finding_count; ++i) add_finding(report, checked.findings[i]);
+}
+
+void table_language(const char* target, char* language, std::size_t size) {
+  const char* base = target;
+  for (const char* p = target; *p != 0; ++p) {
+    if (*p == '/' || *p == '\\') base = p + 1;
+  }
+  std::size_t length = std::strlen(base);
+  const char* dot = std::strrchr(base, '.');
+  if (dot != nullptr) length = static_cast<std::size_t>(dot - base);
+  if (length >= size) length = size - 1;
+  std::memcpy(language, base, length);
+  language[length] = 0;
+}
+
+void start_plural_reading(PluralReading* reading) {
+  reading->first = -1;
+  reading->has_original = false;
+}
+
+bool take_plural_string(const char* path, long line, const source::Names& names, std::int32_t index,
+                        source::Line string, const source::Line* original, const CheckedRule& rule,
+                        bool is_translation, PluralReading* reading, Report* report) {
+  if (index >= names.count) return false;
+  if (index == names.plural_rule) return true;
+  const std::int32_t first = source::plural_of(names, index);
+  if (first < 0) return false;
+  if (index == first) {
+    reading->first = first;
+    reading->has_original = false;
+  }
+  const auto k = static_cast<std::size_t>(index - first);
+  reading->lengths[k] = string.length;
+  std::memcpy(reading->forms[k], string.bytes, string.length);
+  if (k == 1 && original != nullptr) {
+    reading->has_original = true;
+    reading->original_length = original->length;
+    std::memcpy(reading->original_plural, original->bytes, original->length);
+  }
+  if (k + 1 == string_table::kPluralSlots) {
+    check_plural(path, line - static_cast<long>(k), rule, is_translation, reading, report);
+  }
+  return true;
+}
+
+}  // namespace lint
