@@ -344,4 +344,35 @@ TEST_F(Plurals, ExportsByTheLanguagesRuleAndChecksEachFormAsMsgfmtDoes) {
   EXPECT_NE(read("ar.po").find("msgstr[0] \"\"\nmsgstr[1] \"\"\n"), std::string::npos);
 }
 
+// sync carries a plural by its name, all six forms, where its singular
+// and plural are unchanged, and the rule with it; a changed plural leaves
+// all six empty.
+TEST_F(Plurals, SyncsAPluralByItsNameWithTheRule) {
+  write("ru.txt", source_of("ru.tbl", {"Заголовок", "%d файл", "%d файла", "%d файлов", "", "", "",
+                                       kRussian, "%d папка"}));
+  write("new.txt", source_of("en.tbl", {"New", "Title", "%d folder", "%d file", "%d files", "", "",
+                                        "", "", "%d dir", "%d dirs", "", "", "", "", kGermanic}));
+  write("new.names",
+        "fresh\ntitle\nmsg_folders\nmsg_files[plural]\nmsg_dirs[plural]\n"
+        "rule[plural-rule]\n");
+  const Result result = po({"sync", "--old", "en.txt", "--new", "new.txt", "--old-names",
+                            "en.names", "--new-names", "new.names", "ru.txt"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            source_of("ru.tbl", {"New", "Заголовок", "%d папка", "%d файл", "%d файла", "%d файлов",
+                                 "", "", "", "", "", "", "", "", "", kRussian}));
+  EXPECT_EQ(result.err,
+            "new.txt:3: needs translation: its name is new\n"
+            "new.txt:12: needs translation: its name is new\n");
+  // The plural's text changed under its name.
+  write("new.txt", source_of("en.tbl", {"Title", "%d file", "%d files deleted", "", "", "", "",
+                                        kGermanic, "%d folder"}));
+  const Result changed = po({"sync", "--old", "en.txt", "--new", "new.txt", "--old-names",
+                             "en.names", "--new-names", "en.names", "ru.txt"});
+  ASSERT_EQ(changed.status, 0) << changed.err;
+  EXPECT_EQ(changed.out,
+            source_of("ru.tbl", {"Заголовок", "", "", "", "", "", "", kRussian, "%d папка"}));
+  EXPECT_EQ(changed.err, "new.txt:4: needs translation: its text changed under its name\n");
+}
+
 }  // namespace

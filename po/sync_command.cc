@@ -264,6 +264,89 @@ void list_needed(const Request& request, std::int32_t j, Untranslated why) {
                               because);
 }
 
+// Whether old string old of the old original has the text of string.
+int same_old_text(const Request& request, SyncWork* work, const SyncFiles& files, std::int32_t old,
+                  Line string, bool* same) {
+  *same = false;
+  if (old < 0 || old >= work->old_count || work->original_lengths[old] != string.length) {
+    return kDone;
+  }
+  if (platform::read_at(reread_file(files.old_original), work->original_offsets[old],
+                        work->other_bytes,
+                        string.length) != static_cast<std::int64_t>(string.length)) {
+    return cannot_read_again(request.old_original);
+  }
+  *same = std::memcmp(work->other_bytes, string.bytes, string.length) == 0;
+  return kDone;
+}
+
+// Writes the plural whose first string, singular, is string j of the new
+// original: the six forms of the old plural of its name, where its
+// singular and plural are the same, or all six empty, whatever the
+// fallback. The later strings of the new original are read past.
+int sync_plural(const Request& request, SyncWork* work, const SyncFiles& files, std::int32_t j,
+                Line singular, text::Output* out) {
+  int status = kDone;
+  std::memcpy(work->converted, singular.bytes, singular.length);
+  const Line kept{reinterpret_cast<char*>(work->converted), singular.length};
+  Line plural{nullptr, 0};
+  for (std::int32_t k = 1; k < static_cast<std::int32_t>(string_table::kPluralSlots); ++k) {
+    Line string;
+    std::uint64_t offset = 0;
+    if (!read_string(request.original, &work->original, work->original_head, j + k, &string,
+                     &offset, &status)) {
+      return status;
+    }
+    if (k == 1) {
+      std::memcpy(work->converted_other, string.bytes, string.length);
+      plural = Line{reinterpret_cast<char*>(work->converted_other), string.length};
+    }
+  }
+  const Context name = name_context(&work->names, j);
+  const std::int32_t old = source::find_name(work->old_names.names, name.bytes, name.length);
+  Untranslated why = old >= 0 ? Untranslated::kChangedText : Untranslated::kNewName;
+  bool same_singular = false;
+  bool same_plural = false;
+  if (old >= 0 && work->old_names.names.kinds[old] == source::NameKind::kPlural) {
+    status = same_old_text(request, work, files, old, kept, &same_singular);
+    if (status == kDone)
+      status = same_old_text(request, work, files, old + 1, plural, &same_plural);
+    if (status != kDone) return status;
+    why = same_singular && same_plural ? Untranslated::kNone : Untranslated::kChangedText;
+  }
+  const auto slots = static_cast<std::int32_t>(string_table::kPluralSlots);
+  bool filled = false;
+  for (std::int32_t k = 0; why == Untranslated::kNone && k < slots; ++k) {
+    filled = filled ||
+             (old + k < work->translation_head.string_count && work->string_lengths[old + k] > 0);
+  }
+  if (why == Untranslated::kNone && !filled) why = Untranslated::kNotBefore;
+  if (why != Untranslated::kNone) list_needed(request, j, why);
+  for (std::int32_t k = 0; k < slots; ++k) {
+    std::size_t length = 0;
+    if (why == Untranslated::kNone &&
+        !old_translation(*work, files, old + k, work->string_bytes, &length)) {
+      return cannot_read_again(request.translation);
+    }
+    source::put_string_line(out, work->string_bytes, length);
+  }
+  return kDone;
+}
+
+// The rule string of the new original takes the old translation's rule,
+// which its carried plurals follow.
+int sync_rule(const Request& request, SyncWork* work, const SyncFiles& files, std::int32_t j,
+              text::Output* out) {
+  std::size_t length = 0;
+  if (!old_translation(*work, files, work->old_names.names.plural_rule, work->string_bytes,
+                       &length)) {
+    return cannot_read_again(request.translation);
+  }
+  if (length == 0) list_needed(request, j, Untranslated::kNotBefore);
+  source::put_string_line(out, work->string_bytes, length);
+  return kDone;
+}
+
 // The new original, string by string, with the translations it takes.
 int write_new_translation(const Request& request, SyncWork* work, SyncFiles* files) {
   source::Head& new_head = work->original_head;
@@ -290,6 +373,19 @@ int write_new_translation(const Request& request, SyncWork* work, SyncFiles* fil
     std::uint64_t offset = 0;
     if (!read_string(request.original, &work->original, new_head, j, &string, &offset, &status)) {
       break;
+    }
+    // Plurals and the rule are carried by kind, with names on both sides.
+    const source::NameKind kind = request.new_names != nullptr && request.old_names != nullptr
+                                      ? work->names.names.kinds[j]
+                                      : source::NameKind::kString;
+    if (kind == source::NameKind::kPluralRule) {
+      status = sync_rule(request, work, *files, j, &out);
+      continue;
+    }
+    if (kind == source::NameKind::kPlural) {
+      status = sync_plural(request, work, *files, j, string, &out);
+      j += static_cast<std::int32_t>(string_table::kPluralSlots) - 1;
+      continue;
     }
     const unsigned char* chosen = reinterpret_cast<const unsigned char*>(string.bytes);
     std::size_t chosen_length = string.length;
