@@ -538,6 +538,11 @@ function(textbale_add_tables name)
     if(lint_arguments AND arg_STRICT)
       list(APPEND lint_arguments -DSTRICT=ON)
     endif()
+    # The names give the plurals, which the lint checks as plurals.
+    if(lint_arguments AND names_file)
+      list(APPEND lint_arguments "-DLINT_NAMES=${names_file}")
+      list(APPEND lint_depends "${names_file}")
+    endif()
     # The tables of this table's more general languages, built first.
     get_filename_component(language "${table}" NAME_WLE)
     _textbale_general_forms("${language}" general_forms)

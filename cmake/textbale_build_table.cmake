@@ -1,6 +1,6 @@
 # Run at build time by textbale_add_tables(): builds one table file.
 #   cmake -DTEXTBALE=... -DSOURCE=... -DTABLE=... -DDIRECTORY=... -DSTAMP=... -DBUILT=...
-#         [-DLINT=... [-DREFERENCE=...] [-DSTRICT=ON]]
+#         [-DLINT=... [-DREFERENCE=...] [-DLINT_NAMES=...] [-DSTRICT=ON]]
 #         [-DBASE_TABLES=TABLE|TABLE...]
 #         [-DPO_TOOL=... -DPO=... -DORIGINAL=... -DTABLE_NAME=... [-DNAMES=...]
 #          [-DFALLBACK=empty|original] [-DCOMPLETE=ON]]
@@ -230,6 +230,9 @@ if(DEFINED LINT)
   set(against "")
   if(DEFINED REFERENCE)
     set(against --reference "${REFERENCE}")
+  endif()
+  if(DEFINED LINT_NAMES)
+    list(APPEND against --names "${LINT_NAMES}")
   endif()
   if(DEFINED PO)
     list(APPEND against --po-lines "${SOURCE}.lines")
