@@ -143,4 +143,35 @@ foreach(program catalog_cpp catalog_c)
     message(FATAL_ERROR "the README's ${program} printed (${status}): '${output}' ${err}")
   endif()
 endforeach()
+# The README's plural programs, on an English original and a Russian
+# table of three forms, under LANGUAGE=ru.
+file(MAKE_DIRECTORY "${WORK_DIR}/plurals")
+file(WRITE "${WORK_DIR}/plurals-en.txt"
+  "plurals/en.tbl\r\n7\r\n%llu file\r\n%llu files\r\n\r\n\r\n\r\n\r\n"
+  "nplurals=2; plural=(n != 1);\r\n")
+file(WRITE "${WORK_DIR}/plurals-ru.txt"
+  "plurals/ru.tbl\r\n7\r\n%llu файл\r\n%llu файла\r\n%llu файлов\r\n\r\n\r\n\r\n"
+  "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || "
+  "n%100>=20) ? 1 : 2);\r\n")
+foreach(language en ru)
+  file(WRITE "${WORK_DIR}/plurals/${language}.tbl" "")
+  execute_process(COMMAND "${prefix}/bin/textbale" "plurals-${language}.txt"
+                  WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "installed textbale could not build plurals/${language}.tbl")
+  endif()
+endforeach()
+cut_out("// catalog plurals in C++" cpp "${WORK_DIR}/plurals.cc")
+cut_out("/* catalog plurals in C" c "${WORK_DIR}/plurals.c")
+run("${CXX}" -std=c++17 ${extra} "${WORK_DIR}/plurals.cc" ${flags} -o "${WORK_DIR}/plurals_cpp")
+run("${CC}" -std=c99 ${c_extra} "${WORK_DIR}/plurals.c" ${flags} -o "${WORK_DIR}/plurals_c")
+set(ENV{LANGUAGE} "ru")
+foreach(program plurals_cpp plurals_c)
+  execute_process(COMMAND "${WORK_DIR}/${program}" WORKING_DIRECTORY "${WORK_DIR}"
+                  OUTPUT_VARIABLE output RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR
+     NOT output STREQUAL "1 файл (ru)\n3 файла (ru)\n5 файлов (ru)\n21 файл (ru)\n")
+    message(FATAL_ERROR "the README's ${program} printed (${status}): '${output}' ${err}")
+  endif()
+endforeach()
 message(STATUS "installed package works")

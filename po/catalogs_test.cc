@@ -121,6 +121,7 @@ struct CatalogEntry {
   std::string id;
   std::string plural_id;   // msgid_plural, of a plural entry
   std::string first_form;  // msgstr, or msgstr[0]
+  bool macros = false;     // a string of it holds an <inttypes.h> macro (%<PRIuMAX>)
 };
 
 // The entries of a PO file that msgunfmt wrote: blocks of keywords and
@@ -161,7 +162,10 @@ std::vector<CatalogEntry> entries_of(const std::string& file) {
       target = &ignored;
     }
     any = true;
-    *target += unescaped(line.substr(quote));
+    const std::string text = unescaped(line.substr(quote));
+    entry.macros = entry.macros || text.find("<PRI") != std::string::npos ||
+                   text.find("<SCN") != std::string::npos;
+    *target += text;
   }
   if (any) entries.push_back(entry);
   return entries;
@@ -263,7 +267,7 @@ class MessagesLocale {
 // where no source line can hold it. Catalogs whose header gives no rule
 // that can be read, where this tool takes the language's usual rule and
 // gettext its own, have their plural entries left out, as have plurals
-// whose msgid gettext finds only by the expansion of an <inttypes.h> macro.
+// that gettext gives only by the expansion of an <inttypes.h> macro.
 TEST_F(Catalogs, ImportsTheCatalogsOfThisMachine) {
   if (test_support::windows_programs()) GTEST_SKIP() << "the catalogs are this system's";
   const std::vector<std::string> catalogs = sample_of_catalogs();
