@@ -52,6 +52,10 @@ TEST_F(LintPlurals, FindsEachFaultOfARuleOrAPlural) {
       {{"%d файл", "%d файла", "%d файлов", "", "", "", "nplurals=3; plural=n%10==1 ? 0 : (1"},
        "ru.txt:9: error: the plural rule cannot be read: a ( without its ), at its byte 36 "
        "[plural-rule]\n"},
+      {{"%d файл", "%d файла", "", "", "", "",
+        "nplurals=2; plural=" + std::string(5000, '(') + "n" + std::string(5000, ')')},
+       "ru.txt:9: error: the plural rule is 10020 bytes long, more than the 1024 a rule may be "
+       "[plural-rule]\n"},
       {{"a", "b", "c", "d", "e", "f", "nplurals=7; plural=n%7;"},
        "ru.txt:9: error: the plural rule has 7 forms, more than the 6 a plural holds "
        "[plural-rule]\n"},
@@ -80,7 +84,7 @@ TEST_F(LintPlurals, FindsEachFaultOfARuleOrAPlural) {
            std::string(kRussian) + " [plural-rule-unusual]\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.strings.back());
+    SCOPED_TRACE(c.strings.back().substr(0, 80));
     const Result result = lint_translation(c.strings);
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.status, c.out.find(": error: ") != std::string::npos ? 1 : 0);

@@ -190,6 +190,12 @@ TEST_F(Plurals, TakesTheLanguagesRuleWhereTheHeaderGivesNone) {
        {"Titel", "%d Datei", "%d Dateien", "", "", "", "", kGermanic, "%d folder"},
        "xx.po:1: warning: the header gives no Plural-Forms: the plurals take gettext's rule, "
        "nplurals=2; plural=(n != 1);\n"},
+      {"\"Plural-Forms: nplurals=2; plural=" + std::string(5000, '(') + "n != 1" +
+           std::string(5000, ')') + ";\\n\"\n",
+       plural_entry({"%d Datei", "%d Dateien"}),
+       {"Titel", "%d Datei", "%d Dateien", "", "", "", "", kGermanic, "%d folder"},
+       "xx.po:1: warning: the header's Plural-Forms is longer than the 1024 bytes a rule may be: "
+       "the plurals take gettext's rule, nplurals=2; plural=(n != 1);\n"},
       {"\"Plural-Forms: nplurals=7; plural=n%7;\\n\"\n",
        plural_entry({"a", "b", "c", "d", "e", "f", "g"}),
        {"Titel", "", "", "", "", "", "", kGermanic, "%d folder"},
@@ -202,7 +208,7 @@ TEST_F(Plurals, TakesTheLanguagesRuleWhereTheHeaderGivesNone) {
        "a form past nplurals: the plural takes the fallback, every form empty\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.fields);
+    SCOPED_TRACE(c.fields.substr(0, 80));
     write("xx.po", po_file(c.fields, kTitle + c.entry));
     const Result result = import("xx.po");
     ASSERT_EQ(result.status, 0) << result.err;

@@ -46,12 +46,16 @@ void read_po_plural_rule(const EntryIndexWork& index, PoPluralRule* rule) {
     if (!index.has_plural_forms) {
       std::snprintf(rule->why, sizeof rule->why,
                     "the header gives no Plural-Forms: the plurals take %s", which);
+    } else if (error.what == nullptr) {
+      std::snprintf(rule->why, sizeof rule->why,
+                    "the header's Plural-Forms is longer than the %zu bytes a rule may be: the "
+                    "plurals take %s",
+                    string_table::kMaxPluralRuleLength, which);
     } else {
       std::snprintf(rule->why, sizeof rule->why,
                     "the header's Plural-Forms cannot be read (%s, at its byte %zu): the plurals "
                     "take %s",
-                    error.what != nullptr ? error.what : "a rule too long", error.offset + 1,
-                    which);
+                    error.what, error.offset + 1, which);
     }
     return;
   }

@@ -486,8 +486,11 @@ TEST_F(CatalogTables, GivesEachPluralFromOneLanguageByItsRule) {
 TEST_F(CatalogTables, TakesNOtherThanOneWhereTheOriginalsRuleIsUnusable) {
   write("de.tbl",
         table_of({"", "%d Datei", "%d Dateien", "", "", "", "", "nplurals=2; plural=(n != 1);"}));
+  // Nested 5,000 deep, as a source line holds it: refused, not a crash.
+  const std::string deep =
+      "nplurals=2; plural=" + std::string(5000, '(') + "n != 1" + std::string(5000, ')') + ";";
   const std::string rules[] = {"", "nplurals=1; plural=0;", "nplurals=3; plural=n%3;",
-                               "nplurals=2; plural=(n != 1"};
+                               "nplurals=2; plural=(n != 1", deep};
   for (const std::string& rule : rules) {
     SCOPED_TRACE(rule);
     write("en.tbl", table_of({"", "%d file", "%d files", "", "", "", "", rule}));

@@ -307,7 +307,8 @@ TEST(PluralRule, RefusesWhatIsNoRuleAndCountsWithNoForm) {
       "nplurals=2; plural=-n;",
       "nplurals=2; plural=N;",
       "nplurals=2; plural=18446744073709551616 > n;",
-      std::string("nplurals=2; plural=") + std::string(5000, '(') + "n" + std::string(5000, ')') + ";",
+      std::string("nplurals=2; plural=") + std::string(5000, '(') + "n" + std::string(5000, ')') +
+          ";",
   };
   for (const std::string& header : refused) {
     SCOPED_TRACE(header.substr(0, 60));
