@@ -198,8 +198,10 @@ std::vector<CatalogEntry> Catalogs::written_back(const std::string& catalog) con
 
 // A sample of this machine's catalogs (under /usr/share), forty of them
 // spread over the sorted list, or with TEXTBALE_ALL_CATALOGS set every
-// catalog there is.
+// catalog there is, or with TEXTBALE_CATALOG the one it names.
 std::vector<std::string> sample_of_catalogs() {
+  // One catalog alone, to look into what a run over all of them found.
+  if (const char* one = std::getenv("TEXTBALE_CATALOG")) return {one};
   std::vector<std::string> catalogs;
   std::error_code error;
   for (auto it = std::filesystem::recursive_directory_iterator(
@@ -284,11 +286,9 @@ TEST_F(Catalogs, ImportsTheCatalogsOfThisMachine) {
       std::set<std::string> seen;
       long taken_plurals = 0;
       for (const CatalogEntry& entry : entries) {
-        // A plural whose msgid holds an <inttypes.h> macro (%<PRIuMAX>) is
-        // one gettext looks up by the macro's expansion alone.
-        const bool plural_aside = !entry.plural_id.empty() &&
-                                  (!with_plurals || entry.id.find("<PRI") != std::string::npos ||
-                                   entry.id.find("<SCN") != std::string::npos);
+        // A plural that holds an <inttypes.h> macro (%<PRIuMAX>) is one
+        // gettext gives by the macro's expansion alone.
+        const bool plural_aside = !entry.plural_id.empty() && (!with_plurals || entry.macros);
         if (entry.has_context || entry.id.empty() || !line_holds(entry.id) || plural_aside ||
             !seen.insert(entry.id).second) {
           continue;
