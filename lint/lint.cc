@@ -303,7 +303,8 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
     const bool has_original =
         original != platform::kNoFile && index < original_head.string_count &&
         source::read_line(&work->original, &original_line) == ReadStatus::kLine;
-    const Line original_string = source::take_string(original_line);
+    const Line original_string =
+        has_original ? source::take_string(original_line) : Line{original_line.bytes, 0};
     // The strings of plurals and the rule are checked as such, not one by
     // one against the original's.
     const bool plural =

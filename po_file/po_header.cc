@@ -11,7 +11,8 @@ bool header_field(const PoString& header, const char* name, const char** value,
   const char* end = text + header.length;
   const std::size_t name_length = std::strlen(name);
   for (const char* line = text; line < end;) {
-    const char* line_end = static_cast<const char*>(std::memchr(line, '\n', end - line));
+    const char* line_end =
+        static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
     if (line_end == nullptr) line_end = end;
     if (static_cast<std::size_t>(line_end - line) > name_length &&
         std::memcmp(line, name, name_length) == 0 && line[name_length] == ':') {

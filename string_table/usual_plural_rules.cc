@@ -257,18 +257,21 @@ const LanguageRules* find_language(const char* name, std::size_t length) {
 // that count alone among the small ones, other for the form of most
 // counts, few or many between.
 const char* category_by_counts(const PluralRule& rule, int form) {
-  int most_form = 0;
-  int counts[kPluralSlots + 1] = {};
+  // Forms past a table's slots are counted together, in the last.
+  constexpr int kLast = static_cast<int>(kPluralSlots);
+  const auto slot = [](int f) { return f < kLast ? f : kLast; };
+  int counts[kLast + 1] = {};
   for (std::uint64_t n = 0; n <= 1000; ++n) {
     const int f = plural_form(rule, n);
-    if (f >= 0 && f <= static_cast<int>(kPluralSlots)) ++counts[f];
+    if (f >= 0) ++counts[slot(f)];
   }
-  for (int f = 1; f <= static_cast<int>(kPluralSlots); ++f) {
+  int most_form = 0;
+  for (int f = 1; f <= kLast; ++f) {
     if (counts[f] > counts[most_form]) most_form = f;
   }
   if (plural_form(rule, 1) == form) return "one";
   if (form == most_form) return "other";
-  if (counts[form < static_cast<int>(kPluralSlots) ? form : kPluralSlots] == 1) {
+  if (counts[slot(form)] == 1) {
     if (plural_form(rule, 0) == form) return "zero";
     if (plural_form(rule, 2) == form) return "two";
   }
