@@ -43,6 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               source::unusable_identifier(name, length, false) == nullptr);
       require(source::find_name(names, name, length) == i);
     }
+    // A plural's later forms have no name, and lie within six strings of
+    // its first; the rule is named once.
+    const std::int32_t plural = source::plural_of(names, i);
+    if (names.kinds[i] == source::NameKind::kPluralForm) {
+      require(length == 0 && plural >= 0 && i - plural < 6);
+    }
+    require(names.kinds[i] != source::NameKind::kPluralRule || names.plural_rule == i);
     char note[source::kMaxNamesLineBytes];
     std::size_t note_length = 0;
     require(source::read_note(names, i, file, 0, note, sizeof note, &note_length));

@@ -60,6 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.check = check;
     require(po::read_entry(&again, &reread, &error) == po::EntryStatus::kEntry);
     require(same(entry.id, reread.id) && same(entry.string, reread.string));
+    require(entry.forms == reread.forms && (entry.forms == 0 || entry.plural));
+    for (std::size_t k = 1; k < po::kMaxKeptForms && k < entry.forms; ++k) {
+      require(same(po::entry_form(entry, k), po::entry_form(reread, k)));
+    }
     require(entry.fuzzy == reread.fuzzy && entry.has_context == reread.has_context);
     require(entry.line == reread.line);
     // Written back, read back, in the UTF-8 that the writer writes.
