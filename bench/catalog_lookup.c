@@ -2,7 +2,11 @@
  * program pays them:
  *   catalog_lookup catalog FOLDER ORIGINAL ROUNDS    the tables {lang}.tbl of FOLDER
  *   catalog_lookup gettext LOCALEDIR ORIGINAL ROUNDS  the domain "bench"
- * for the languages of the environment. Prints the nanoseconds of the open
+ * for the languages of the environment; with catalog-plural and
+ * gettext-plural, the plurals of an original whose strings are plurals of
+ * six strings each and a last string that holds the rule, looked up for a
+ * count that changes with each lookup (textbale_catalog_plural against
+ * dngettext()). Prints the nanoseconds of the open
  * and first lookup (textbale_catalog_open and string 0; bindtextdomain and
  * the first dgettext()), then of one lookup, the mean over ROUNDS passes
  * over every string, and a checksum of the lengths that keeps the lookups
@@ -83,8 +87,48 @@ int main(int argc, char** argv) {
       for (i = 0; i < count; ++i) sum += (long long)strlen(dgettext("bench", strings[i]));
     }
     t2 = now();
+  } else if (argc == 5 && strcmp(argv[1], "catalog-plural") == 0) {
+    char error[512];
+    textbale_catalog* catalog;
+    size_t length = 0;
+    unsigned plurals = (count - 1) / 6;
+    rounds = (unsigned)atoi(argv[4]);
+    t0 = now();
+    catalog = textbale_catalog_open(argv[2], "{lang}.tbl", NULL, "en", error, sizeof error);
+    if (catalog == NULL) {
+      fprintf(stderr, "%s\n", error);
+      return 1;
+    }
+    if (!textbale_catalog_use_plural_rule(catalog, count - 1)) return 1;
+    sum += (long long)strlen(textbale_catalog_plural(catalog, 0, 1, NULL));
+    t1 = now();
+    for (round = 0; round < rounds; ++round) {
+      for (i = 0; i < plurals; ++i) {
+        textbale_catalog_plural(catalog, 6 * i, (i + round) % 1000, &length);
+        sum += (long long)length;
+      }
+    }
+    t2 = now();
+    count = plurals;
+    textbale_catalog_close(catalog);
+  } else if (argc == 5 && strcmp(argv[1], "gettext-plural") == 0) {
+    unsigned plurals = (count - 1) / 6;
+    rounds = (unsigned)atoi(argv[4]);
+    setlocale(LC_ALL, "");
+    t0 = now();
+    bindtextdomain("bench", argv[2]);
+    sum += (long long)strlen(dngettext("bench", strings[0], strings[1], 1));
+    t1 = now();
+    for (round = 0; round < rounds; ++round) {
+      for (i = 0; i < plurals; ++i) {
+        sum += (long long)strlen(
+            dngettext("bench", strings[6 * i], strings[6 * i + 1], (i + round) % 1000));
+      }
+    }
+    t2 = now();
+    count = plurals;
   } else {
-    fprintf(stderr, "usage: catalog_lookup catalog|gettext FOLDER ORIGINAL ROUNDS\n");
+    fprintf(stderr, "usage: catalog_lookup catalog|gettext[-plural] FOLDER ORIGINAL ROUNDS\n");
     return 2;
   }
   printf("%lld %.1f %lld\n", t1 - t0, (double)(t2 - t1) / ((double)rounds * count), sum);

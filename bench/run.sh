@@ -286,7 +286,7 @@ if command -v msgfmt >/dev/null && command -v cc >/dev/null; then
     msgfmt -o catalog/locale/de/LC_MESSAGES/bench.mo catalog/de.po
   fi
   build_dir=$(dirname "$tool")
-  cc -O2 -I"$build_dir/include" "$here/catalog_lookup.c" "$build_dir/libtextbale.a" -lstdc++ \
+  cc -O2 -I"$here/../include" "$here/catalog_lookup.c" "$build_dir/libtextbale.a" -lstdc++ \
     -o catalog/catalog_lookup
   catalog_times=() gettext_times=() catalog_lookups=() gettext_lookups=()
   for ((i = 0; i < runs * 3; i++)); do
@@ -304,5 +304,28 @@ if command -v msgfmt >/dev/null && command -v cc >/dev/null; then
   awk -v c="$(printf '%s\n' "${catalog_lookups[@]}" | median)" \
     -v g="$(printf '%s\n' "${gettext_lookups[@]}" | median)" 'BEGIN {
     printf "%-22s %12s %11.4f %11.4f %7.3f\n", "one lookup", "", c / 1e3, g / 1e3, c / g
+  }'
+  # Plurals: 2,730 of them in six strings each, and the rule, German's
+  # two forms chained to the English original, each looked up for a count
+  # that changes from one lookup to the next.
+  if [ ! -f catalog/plurals/en.tbl ]; then
+    mkdir -p catalog/plurals/locale/de/LC_MESSAGES
+    awk 'BEGIN { printf "en.tbl\r\n16381\r\n"; for (i = 0; i < 2730; i++) printf "%%d file of group %d\r\n%%d files of group %d\r\n\r\n\r\n\r\n\r\n", i, i; printf "nplurals=2; plural=(n != 1);\r\n" }' >catalog/plurals/en.txt
+    awk 'BEGIN { printf "de.tbl\r\n16381\r\n"; for (i = 0; i < 2730; i++) printf "%%d Datei der Gruppe %d\r\n%%d Dateien der Gruppe %d\r\n\r\n\r\n\r\n\r\n", i, i; printf "nplurals=2; plural=(n != 1);\r\n" }' >catalog/plurals/de.txt
+    awk 'BEGIN { printf "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\nPlural-Forms: nplurals=2; plural=(n != 1);\\n\"\n"
+      for (i = 0; i < 2730; i++) printf "\nmsgid \"%%d file of group %d\"\nmsgid_plural \"%%d files of group %d\"\nmsgstr[0] \"%%d Datei der Gruppe %d\"\nmsgstr[1] \"%%d Dateien der Gruppe %d\"\n", i, i, i, i }' >catalog/plurals/de.po
+    (cd catalog/plurals && : >en.tbl && : >de.tbl && "$tool" en.txt && "$tool" de.txt)
+    msgfmt -o catalog/plurals/locale/de/LC_MESSAGES/bench.mo catalog/plurals/de.po
+  fi
+  catalog_lookups=() gettext_lookups=()
+  for ((i = 0; i < runs * 3; i++)); do
+    read -r _ lookup _ < <(LC_ALL=C.UTF-8 LANGUAGE=de catalog/catalog_lookup catalog-plural catalog/plurals catalog/plurals/en.txt 100)
+    catalog_lookups+=("$lookup")
+    read -r _ lookup _ < <(LC_ALL=C.UTF-8 LANGUAGE=de catalog/catalog_lookup gettext-plural catalog/plurals/locale catalog/plurals/en.txt 100)
+    gettext_lookups+=("$lookup")
+  done
+  awk -v c="$(printf '%s\n' "${catalog_lookups[@]}" | median)" \
+    -v g="$(printf '%s\n' "${gettext_lookups[@]}" | median)" 'BEGIN {
+    printf "%-22s %12s %11.4f %11.4f %7.3f\n", "one plural lookup", "", c / 1e3, g / 1e3, c / g
   }'
 fi
