@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -21,6 +23,7 @@ extern "C" int _nl_msg_cat_cntr;
 
 #include "test_support/process.h"
 #include "test_support/tables.h"
+#include "textbale/catalog.h"
 
 namespace {
 
@@ -119,9 +122,10 @@ std::string unescaped(const std::string& quoted) {
 struct CatalogEntry {
   bool has_context = false;
   std::string id;
-  std::string plural_id;   // msgid_plural, of a plural entry
-  std::string first_form;  // msgstr, or msgstr[0]
-  bool macros = false;     // a string of it holds an <inttypes.h> macro (%<PRIuMAX>)
+  std::string plural_id;           // msgid_plural, of a plural entry
+  std::string first_form;          // msgstr, or msgstr[0]
+  std::vector<std::string> forms;  // msgstr[0], msgstr[1], ... of a plural entry
+  bool macros = false;             // a string of it holds an <inttypes.h> macro (%<PRIuMAX>)
 };
 
 // The entries of a PO file that msgunfmt wrote: blocks of keywords and
@@ -139,6 +143,7 @@ std::vector<CatalogEntry> entries_of(const std::string& file) {
     const std::string line = file.substr(start, end - start);
     start = end + 1;
     if (line.empty()) {
+      if (!entry.forms.empty()) entry.first_form = entry.forms[0];
       if (any) entries.push_back(entry);
       entry = CatalogEntry{};
       target = &ignored;
@@ -156,8 +161,11 @@ std::vector<CatalogEntry> entries_of(const std::string& file) {
       target = &entry.id;
     } else if (keyword == "msgid_plural") {
       target = &entry.plural_id;
-    } else if (keyword == "msgstr" || keyword == "msgstr[0]") {
+    } else if (keyword == "msgstr") {
       target = &entry.first_form;
+    } else if (keyword.rfind("msgstr[", 0) == 0) {
+      entry.forms.emplace_back();
+      target = &entry.forms.back();
     } else if (!keyword.empty()) {
       target = &ignored;
     }
@@ -167,6 +175,7 @@ std::vector<CatalogEntry> entries_of(const std::string& file) {
                    text.find("<SCN") != std::string::npos;
     *target += text;
   }
+  if (!entry.forms.empty()) entry.first_form = entry.forms[0];
   if (any) entries.push_back(entry);
   return entries;
 }
@@ -355,6 +364,136 @@ TEST_F(Catalogs, ExportsTheCatalogsOfThisMachineAsMsgcatWritesThem) {
     const test_support::Parting parting = test_support::where_they_part(ours, theirs);
     ASSERT_EQ(parting.ours, parting.theirs);
   }
+}
+
+#if defined(__GLIBC__)
+// A string as one line of a PO file in UTF-8.
+std::string po_quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '\\':
+        quoted += "\\\\";
+        break;
+      case '"':
+        quoted += "\\\"";
+        break;
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
+      default:
+        quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+#endif
+
+// The plural entries of a sample of this machine's catalogs, each given a
+// name as its msgctxt and imported into the six strings of that name, give
+// through the catalog, for counts from 0 to past 2^32, the form that
+// glibc's ngettext gives from the catalog itself. Aside: catalogs whose
+// header gives no rule this tool can read (it takes the language's, gettext
+// its own), plurals that a source line cannot hold, plurals of
+// <inttypes.h> macros, and plurals with an empty form or other than their
+// rule's number of forms, which the catalog takes whole from the next
+// table where gettext gives what the catalog holds.
+TEST_F(Catalogs, GivesThePluralsOfThisMachinesCatalogsAsNgettextDoes) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "the catalogs are this system's";
+#if !defined(__GLIBC__)
+  GTEST_SKIP() << "glibc's ngettext is the reference";
+#else
+  const std::vector<std::string> catalogs = sample_of_catalogs();
+  if (catalogs.empty()) GTEST_SKIP() << "this machine has no catalogs";
+  const MessagesLocale locale;
+  const std::uint64_t counts[] = {0,  1,  2,  3,  4,   5,   6,   7,    11,      12,
+                                  14, 21, 22, 25, 101, 102, 111, 1000, 1000000, 4294967297u};
+  long compared = 0;
+  for (const std::string& catalog : catalogs) {
+    SCOPED_TRACE(catalog);
+    const std::vector<CatalogEntry> entries = written_back(catalog);
+    std::string header;
+    std::vector<const CatalogEntry*> plurals;
+    std::set<std::string> seen;
+    for (const CatalogEntry& entry : entries) {
+      if (!entry.has_context && entry.id.empty()) header = entry.first_form;
+      bool held = !entry.forms.empty() && line_holds(entry.id) && line_holds(entry.plural_id) &&
+                  !entry.macros && !entry.has_context && !entry.id.empty();
+      for (const std::string& form : entry.forms) held = held && !form.empty() && line_holds(form);
+      if (held && seen.insert(entry.id).second) plurals.push_back(&entry);
+    }
+    if (plurals.empty() || plurals.size() > 2000) continue;
+    // The original: each plural's singular and plural, and a rule; the PO
+    // file: each entry named, its line kept to tell its warnings.
+    std::vector<std::string> strings;
+    std::string names;
+    std::string named = "msgid \"\"\nmsgstr " + po_quoted(header) + "\n";
+    long line = 2;
+    std::vector<long> lines;
+    for (std::size_t k = 0; k < plurals.size(); ++k) {
+      const std::string name = "p" + std::to_string(k);
+      strings.insert(strings.end(), {plurals[k]->id, plurals[k]->plural_id, "", "", "", ""});
+      names += name + "[plural]\n";
+      named += "\nmsgctxt \"" + name + "\"\nmsgid " + po_quoted(plurals[k]->id) +
+               "\nmsgid_plural " + po_quoted(plurals[k]->plural_id) + "\n";
+      lines.push_back(line + 2);
+      line += 4;
+      for (std::size_t f = 0; f < plurals[k]->forms.size(); ++f) {
+        named += "msgstr[" + std::to_string(f) + "] " + po_quoted(plurals[k]->forms[f]) + "\n";
+        ++line;
+      }
+    }
+    strings.push_back("nplurals=2; plural=(n != 1);");
+    names += "rule[plural-rule]\n";
+    write("en.txt", source_of("en.tbl", strings));
+    write("en.names", names);
+    write("named.po", named);
+    const Result imported = po({"import", "--reference", "en.txt", "--names", "en.names",
+                                "named.po", "--target", "xx.tbl", "-o", "xx.txt"});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    if (imported.err.find(": the plurals take ") != std::string::npos) continue;
+    write("en.tbl", "");
+    write("xx.tbl", "");
+    ASSERT_EQ(test_support::run_program(test_support::textbale_program(), {"en.txt"}, dir_).status,
+              0);
+    ASSERT_EQ(test_support::run_program(test_support::textbale_program(), {"xx.txt"}, dir_).status,
+              0);
+    auto opened = std::make_unique<string_table::Catalog>();
+    string_table::CatalogError error;
+    ASSERT_TRUE(string_table::open_catalog(dir_.string().c_str(), "{lang}.tbl", "xx", "en", nullptr,
+                                           0, opened.get(), &error))
+        << error.what;
+    string_table::catalog_use_plural_rule(opened.get(),
+                                          static_cast<std::int32_t>(strings.size() - 1));
+    const std::filesystem::path path(catalog);
+    const std::string domain = path.stem().string();
+    bindtextdomain(domain.c_str(), path.parent_path().parent_path().parent_path().c_str());
+    bind_textdomain_codeset(domain.c_str(), "UTF-8");
+    setenv("LANGUAGE", path.parent_path().parent_path().filename().c_str(), 1);
+    ++_nl_msg_cat_cntr;
+    for (std::size_t k = 0; k < plurals.size(); ++k) {
+      // An entry of other than its rule's count of forms, which the import
+      // told at its line.
+      const std::string at = "named.po:" + std::to_string(lines[k]) + ": warning: ";
+      if (imported.err.find(at) != std::string::npos) continue;
+      for (const std::uint64_t n : counts) {
+        const std::string theirs =
+            dngettext(domain.c_str(), plurals[k]->id.c_str(), plurals[k]->plural_id.c_str(),
+                      static_cast<unsigned long>(n));
+        const std::string_view ours =
+            string_table::catalog_plural(*opened, static_cast<std::int32_t>(6 * k), n);
+        ASSERT_EQ(ours, theirs) << plurals[k]->id << " n=" << n;
+        ++compared;
+      }
+    }
+    unsetenv("LANGUAGE");
+    string_table::close_catalog(opened.get());
+  }
+  RecordProperty("lookups compared", static_cast<int>(compared));
+#endif
 }
 
 }  // namespace
