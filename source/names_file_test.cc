@@ -179,8 +179,9 @@ TEST_F(NamesFile, TellsPluralsThatCannotStand) {
   }
   // A plural that would pass the most strings a table holds is refused whole.
   std::string many;
-  for (int i = 0; i < string_table::kMaxStringCount - 3; ++i)
-    many += "s" + std::to_string(i) + "\n";
+  for (int i = 0; i < string_table::kMaxStringCount - 3; ++i) {
+    many.append("s").append(std::to_string(i)).append("\n");
+  }
   many += "r[plural-rule]\nlast[plural]\n";
   const Read read = read_names(many);
   ASSERT_EQ(read.faults.size(), 1u);
