@@ -14,7 +14,8 @@
 # largest source (sync: onto an edited copy of it) against textbale
 # building it; the commands that index texts by their hash on texts built
 # to collide in it, against random texts. Last, the catalog against glibc's
-# gettext(): opening and one lookup.
+# gettext(): opening and one lookup, and one plural lookup against
+# ngettext().
 #
 #   bench/run.sh                  builds textbale if needed, then measures
 #   RUNS=11 bench/run.sh          more runs per input (default 7)
