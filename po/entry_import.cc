@@ -1,0 +1,162 @@
+#include "po/entry_import.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "source/source_writer.h"
+
+namespace po {
+
+using source::Line;
+
+namespace {
+
+// Whether length bytes can stand as a source line's string, ending in an
+// LF only where ends_in_lf allows it.
+bool stands_as_string(const unsigned char* bytes, std::size_t length, bool ends_in_lf) {
+  const bool lf = length > 0 && bytes[length - 1] == '\n';
+  return source::string_line_fault(bytes, length) == source::LineFault::kNone &&
+         (ends_in_lf || !lf);
+}
+
+}  // namespace
+
+bool line_fault(const PoString& s, const PoString& id, const char* form, char* what,
+                std::size_t size) {
+  const bool lf = s.length > 0 && s.bytes[s.length - 1] == '\n';
+  const bool id_lf = id.length > 0 && id.bytes[id.length - 1] == '\n';
+  const source::LineFault fault =
+      s.too_long ? source::LineFault::kTooLong : source::string_line_fault(s.bytes, s.length);
+  const char* why = nullptr;
+  switch (fault) {
+    case source::LineFault::kCarriageReturn:
+      why = "holds a CR, which ends a source line's string";
+      break;
+    case source::LineFault::kNul:
+      why = "holds a NUL, which ends a source line's string";
+      break;
+    case source::LineFault::kEarlyLineFeed:
+      why = "holds an LF before its end, which ends a source line";
+      break;
+    case source::LineFault::kNone:
+    case source::LineFault::kTooLong:
+      break;
+  }
+  if (why == nullptr && lf && !id_lf) why = "ends in an LF that its msgid does not have";
+  if (why == nullptr && fault == source::LineFault::kTooLong) {
+    why = "is longer than a source line can hold";
+  }
+  if (why == nullptr) return false;
+  std::snprintf(what, size, "%s %s", form, why);
+  return true;
+}
+
+void form_name(const Entry& entry, std::size_t k, char* name, std::size_t size) {
+  if (entry.plural) {
+    std::snprintf(name, size, "msgstr[%zu]", k);
+  } else {
+    std::snprintf(name, size, "the msgstr");
+  }
+}
+
+void warn_unheld(const Request& request, const Entry& entry, const char* why, bool plural) {
+  char what[300];
+  std::snprintf(
+      what, sizeof what, "%s: %s", why,
+      plural ? "the plural takes the fallback, every form empty" : "the string takes the fallback");
+  diagnostics::report_finding(request.po_file, entry.line, "warning", what);
+}
+
+int form_in_code_page(const Request& request, ImportWork* work, const Entry& entry, std::size_t k,
+                      bool original_lf, bool plural, unsigned char* converted, std::size_t* length,
+                      bool* held) {
+  const PoString& form = entry_form(entry, k);
+  char name[32];
+  form_name(entry, k, name, sizeof name);
+  *held = false;
+  if (!platform::utf8_to_code_page(&work->code_page, form.bytes, form.length, converted,
+                                   4 * kMaxString, length)) {
+    char what[200];
+    std::snprintf(what, sizeof what, "%s does not convert from UTF-8 to %s", name, request.charset);
+    return report(request.po_file, entry.line, what);
+  }
+  *held = stands_as_string(converted, *length, original_lf);
+  if (!*held) {
+    char what[200];
+    std::snprintf(what, sizeof what,
+                  "%s, converted from UTF-8 to %s, holds a CR, an LF or a NUL, which end "
+                  "a source line's string",
+                  name, request.charset);
+    warn_unheld(request, entry, what, plural);
+  }
+  return kDone;
+}
+
+int find_live_entry(const Request& request, ImportWork* work, const Key& key, bool* found) {
+  KeySearch search{&work->po_index, &work->po_index.po, &work->po_index.entry, key, false};
+  const text::Found slot =
+      text::find_text(work->po_index.index.index, hash_of(work->po_index.index, search.key),
+                      entry_has_key, &search);
+  if (search.failed) {
+    diagnostics::report_failed_action(kProgram, request.po_file, "read again", errno);
+    return kFault;
+  }
+  // An obsolete entry is kept for its key alone.
+  const std::uint32_t entry = slot.found ? work->po_index.index.entry_of[slot.slot] : 0;
+  *found = slot.found && !work->po_index.index.obsolete[entry];
+  if (*found) work->po_index.index.matched[entry] = true;
+  return kDone;
+}
+
+int find_entry_of(const Request& request, ImportWork* work, const unsigned char* key,
+                  std::size_t key_length, std::uint64_t offset, Line original, std::int32_t i,
+                  bool* found) {
+  // With names, a string's key is its name and its text; without, its
+  // text and which occurrence of it the string is.
+  const Context name = name_context(names_of(request, *work), i);
+  char context[32] = "";
+  Key wanted{name.given, reinterpret_cast<const unsigned char*>(name.bytes), name.length, key,
+             key_length};
+  if (!name.given) {
+    const std::uint32_t occurrence =
+        count_occurrence(&work->occurrences, key, key_length, offset, original.length);
+    if (occurrence == 0) {
+      return report(request.original, 3 + static_cast<long>(i),
+                    work->occurrences.texts.failed ? "the string cannot be read again"
+                                                   : "more distinct strings than 32768");
+    }
+    if (occurrence != 1) occurrence_context(occurrence, context, sizeof context);
+    wanted = Key{occurrence != 1, reinterpret_cast<const unsigned char*>(context),
+                 std::strlen(context), key, key_length};
+  }
+  bool live = false;
+  const int status = find_live_entry(request, work, wanted, &live);
+  // A repeated text takes its text's entry, as gettext gives every
+  // occurrence of a text one translation, unless the PO file keeps an
+  // entry for this occurrence.
+  if (status == kDone && !live && !name.given && wanted.has_context) {
+    *found = false;
+    return find_live_entry(request, work, Key{false, nullptr, 0, key, key_length}, found);
+  }
+  *found = live;
+  return status;
+}
+
+int key_of(const Request& request, ImportWork* work, Line original, std::int32_t i,
+           const unsigned char** key, std::size_t* key_length) {
+  *key = reinterpret_cast<const unsigned char*>(original.bytes);
+  *key_length = original.length;
+  if (request.charset == nullptr) return kDone;
+  if (!platform::code_page_to_utf8(&work->code_page, *key, original.length, work->converted,
+                                   sizeof work->converted, key_length)) {
+    char what[160];
+    std::snprintf(what, sizeof what, "the string does not convert from %s to UTF-8",
+                  request.charset);
+    return report(request.original, 3 + static_cast<long>(i), what);
+  }
+  *key = work->converted;
+  return kDone;
+}
+
+}  // namespace po
