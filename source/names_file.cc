@@ -310,6 +310,8 @@ void take_name(const NamesLine& line, const char* p, Names* names, NameFaults* f
   names->note_lengths[i] = static_cast<std::uint16_t>(note_end - p);
   if (!kind_known) return tell(faults, number, what);
   if (kind == NameKind::kPluralRule && names->plural_rule >= 0) {
+    // The file has one rule: a second is told, and names a plain string.
+    names->kinds[i] = NameKind::kString;
     std::snprintf(what, sizeof what, "a second [plural-rule]: line %ld names the plural rule",
                   names->lines[names->plural_rule]);
     return tell(faults, number, what);

@@ -177,6 +177,10 @@ TEST_F(NamesFile, TellsPluralsThatCannotStand) {
     EXPECT_EQ(read.faults, c.faults) << c.bytes;
     EXPECT_EQ(names_->count, c.count) << c.bytes;
   }
+  // A second rule names a plain string: the file has one rule.
+  read_names("r[plural-rule]\na[plural]\ns[plural-rule]\n");
+  EXPECT_EQ(names_->plural_rule, 0);
+  EXPECT_EQ(names_->kinds[7], source::NameKind::kString);
   // A plural that would pass the most strings a table holds is refused whole.
   std::string many;
   for (int i = 0; i < string_table::kMaxStringCount - 3; ++i) {
