@@ -2,9 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <type_traits>
 
 #include "platform/file_map.h"
 #include "platform/languages.h"
@@ -237,36 +235,6 @@ const CatalogTable* table_giving(const Catalog& catalog, std::int32_t index,
   return nullptr;
 }
 
-// The form of n that table gives of the plural at index, or -1 where its
-// rule gives n no form or one of its forms is missing or empty.
-int plural_form_of(const CatalogTable& table, std::int32_t index, std::uint64_t n) {
-  if (!table.has_plural_rule || index < 0 ||
-      index > INT32_MAX - static_cast<std::int32_t>(kPluralSlots)) {
-    return -1;
-  }
-  const int form = plural_form(table.plural_rule, n);
-  if (form < 0) return -1;
-  for (std::int32_t k = 0; k < table.plural_rule.nplurals; ++k) {
-    std::string_view string;
-    if (!find_checked_string(table.table, index + k, &string) || string.empty()) return -1;
-  }
-  return form;
-}
-
-// The table of the chain that gives the plural at index for n, and the
-// form it gives; the original, by its rule or n != 1, where none does.
-const CatalogTable* plural_giving(const Catalog& catalog, std::int32_t index, std::uint64_t n,
-                                  int* form) {
-  for (std::size_t i = 0; i + 1 < catalog.count; ++i) {
-    *form = plural_form_of(catalog.tables[i], index, n);
-    if (*form >= 0) return &catalog.tables[i];
-  }
-  const CatalogTable& original = catalog.tables[catalog.count - 1];
-  *form = original.has_plural_rule ? plural_form(original.plural_rule, n) : -1;
-  if (*form < 0) *form = n != 1 ? 1 : 0;
-  return &original;
-}
-
 }  // namespace
 
 std::size_t language_forms(const char* language, std::size_t length,
@@ -369,121 +337,4 @@ void close_catalog(Catalog* catalog) {
   catalog->refused_count = 0;
 }
 
-bool catalog_use_plural_rule(Catalog* catalog, std::int32_t rule_index) {
-  bool original_usable = false;
-  for (std::size_t i = 0; i < catalog->count; ++i) {
-    CatalogTable& table = catalog->tables[i];
-    const bool original = i + 1 == catalog->count;
-    std::string_view text;
-    PluralRuleError error;
-    std::uint64_t failing = 0;
-    table.has_plural_rule =
-        find_checked_string(table.table, rule_index, &text) &&
-        parse_plural_rule(text.data(), text.size(), &table.plural_rule, &error) &&
-        table.plural_rule.nplurals <= kPluralSlots &&
-        check_plural_rule(table.plural_rule, &failing);
-    // The original holds a singular and a plural, as gettext's msgid and
-    // msgid_plural.
-    if (original) {
-      original_usable = table.has_plural_rule && table.plural_rule.nplurals == 2;
-      table.has_plural_rule = original_usable;
-    }
-  }
-  return original_usable;
-}
-
-std::string_view catalog_plural(const Catalog& catalog, std::int32_t index, std::uint64_t n) {
-  int form = 0;
-  const CatalogTable* table = plural_giving(catalog, index, n, &form);
-  std::string_view string;
-  if (index < 0 || index > INT32_MAX - form ||
-      !find_checked_string(table->table, index + form, &string)) {
-    return std::string_view();
-  }
-  return string;
-}
-
-const char* catalog_plural_language(const Catalog& catalog, std::int32_t index, std::uint64_t n) {
-  int form = 0;
-  return plural_giving(catalog, index, n, &form)->language;
-}
-
 }  // namespace string_table
-
-// The C interface: a catalog of its own in memory the caller releases.
-struct textbale_catalog {
-  string_table::Catalog catalog;
-};
-static_assert(std::is_trivial_v<textbale_catalog>, "memory from malloc holds a catalog");
-
-extern "C" {
-
-textbale_catalog* textbale_catalog_open(const char* folder, const char* pattern,
-                                        const char* languages, const char* original, char* error,
-                                        size_t error_size) {
-  // Plain memory from malloc, which a C program has already called: the
-  // catalog is a struct of plain members, set whole by open_catalog.
-  textbale_catalog* opened = static_cast<textbale_catalog*>(std::malloc(sizeof(textbale_catalog)));
-  string_table::CatalogError why;
-  if (opened == nullptr) {
-    std::snprintf(why.what, sizeof why.what, "no memory for a catalog");
-  } else if (folder == nullptr || pattern == nullptr || original == nullptr) {
-    std::snprintf(why.what, sizeof why.what, "no folder, pattern or original given");
-  } else if (string_table::open_catalog(folder, pattern, languages, original, nullptr, 0,
-                                        &opened->catalog, &why)) {
-    return opened;
-  }
-  std::free(opened);
-  if (error != nullptr && error_size > 0) std::snprintf(error, error_size, "%s", why.what);
-  return nullptr;
-}
-
-const char* textbale_catalog_string(const textbale_catalog* catalog, unsigned index,
-                                    size_t* length) {
-  std::string_view string;
-  if (index <= 0x7FFFFFFFu) {
-    string = string_table::catalog_string(catalog->catalog, static_cast<std::int32_t>(index));
-  }
-  if (length != nullptr) *length = string.size();
-  // Every string of a table is followed by its NUL inside the table.
-  return string.data() != nullptr ? string.data() : "";
-}
-
-unsigned textbale_catalog_count(const textbale_catalog* catalog) {
-  return static_cast<unsigned>(string_table::catalog_count(catalog->catalog));
-}
-
-const char* textbale_catalog_language(const textbale_catalog* catalog, unsigned index) {
-  const std::int32_t at = index <= 0x7FFFFFFFu ? static_cast<std::int32_t>(index) : -1;
-  return string_table::catalog_language(catalog->catalog, at);
-}
-
-int textbale_catalog_use_plural_rule(textbale_catalog* catalog, unsigned rule_index) {
-  const std::int32_t at = rule_index <= 0x7FFFFFFFu ? static_cast<std::int32_t>(rule_index) : -1;
-  return string_table::catalog_use_plural_rule(&catalog->catalog, at) ? 1 : 0;
-}
-
-const char* textbale_catalog_plural(const textbale_catalog* catalog, unsigned index,
-                                    unsigned long long n, size_t* length) {
-  std::string_view string;
-  if (index <= 0x7FFFFFFFu) {
-    string = string_table::catalog_plural(catalog->catalog, static_cast<std::int32_t>(index),
-                                          static_cast<std::uint64_t>(n));
-  }
-  if (length != nullptr) *length = string.size();
-  return string.data() != nullptr ? string.data() : "";
-}
-
-const char* textbale_catalog_plural_language(const textbale_catalog* catalog, unsigned index,
-                                             unsigned long long n) {
-  const std::int32_t at = index <= 0x7FFFFFFFu ? static_cast<std::int32_t>(index) : -1;
-  return string_table::catalog_plural_language(catalog->catalog, at, static_cast<std::uint64_t>(n));
-}
-
-void textbale_catalog_close(textbale_catalog* catalog) {
-  if (catalog == nullptr) return;
-  string_table::close_catalog(&catalog->catalog);
-  std::free(catalog);
-}
-
-}  // extern "C"

@@ -1,0 +1,84 @@
+// The catalog's plurals: each table's rule read once, and a plural's form
+// taken whole from the first table of the chain whose rule gives the count
+// a form and that has every form of its rule.
+
+#include <cstdint>
+
+#include "textbale/catalog.h"
+
+namespace string_table {
+
+namespace {
+
+// The form of n that table gives of the plural at index, or -1 where its
+// rule gives n no form or one of its forms is missing or empty.
+int plural_form_of(const CatalogTable& table, std::int32_t index, std::uint64_t n) {
+  if (!table.has_plural_rule || index < 0 ||
+      index > INT32_MAX - static_cast<std::int32_t>(kPluralSlots)) {
+    return -1;
+  }
+  const int form = plural_form(table.plural_rule, n);
+  if (form < 0) return -1;
+  for (std::int32_t k = 0; k < table.plural_rule.nplurals; ++k) {
+    std::string_view string;
+    if (!find_checked_string(table.table, index + k, &string) || string.empty()) return -1;
+  }
+  return form;
+}
+
+// The table of the chain that gives the plural at index for n, and the
+// form it gives; the original, by its rule or n != 1, where none does.
+const CatalogTable* plural_giving(const Catalog& catalog, std::int32_t index, std::uint64_t n,
+                                  int* form) {
+  for (std::size_t i = 0; i + 1 < catalog.count; ++i) {
+    *form = plural_form_of(catalog.tables[i], index, n);
+    if (*form >= 0) return &catalog.tables[i];
+  }
+  const CatalogTable& original = catalog.tables[catalog.count - 1];
+  *form = original.has_plural_rule ? plural_form(original.plural_rule, n) : -1;
+  if (*form < 0) *form = n != 1 ? 1 : 0;
+  return &original;
+}
+
+}  // namespace
+
+bool catalog_use_plural_rule(Catalog* catalog, std::int32_t rule_index) {
+  bool original_usable = false;
+  for (std::size_t i = 0; i < catalog->count; ++i) {
+    CatalogTable& table = catalog->tables[i];
+    const bool original = i + 1 == catalog->count;
+    std::string_view text;
+    PluralRuleError error;
+    std::uint64_t failing = 0;
+    table.has_plural_rule =
+        find_checked_string(table.table, rule_index, &text) &&
+        parse_plural_rule(text.data(), text.size(), &table.plural_rule, &error) &&
+        table.plural_rule.nplurals <= kPluralSlots &&
+        check_plural_rule(table.plural_rule, &failing);
+    // The original holds a singular and a plural, as gettext's msgid and
+    // msgid_plural.
+    if (original) {
+      original_usable = table.has_plural_rule && table.plural_rule.nplurals == 2;
+      table.has_plural_rule = original_usable;
+    }
+  }
+  return original_usable;
+}
+
+std::string_view catalog_plural(const Catalog& catalog, std::int32_t index, std::uint64_t n) {
+  int form = 0;
+  const CatalogTable* table = plural_giving(catalog, index, n, &form);
+  std::string_view string;
+  if (index < 0 || index > INT32_MAX - form ||
+      !find_checked_string(table->table, index + form, &string)) {
+    return std::string_view();
+  }
+  return string;
+}
+
+const char* catalog_plural_language(const Catalog& catalog, std::int32_t index, std::uint64_t n) {
+  int form = 0;
+  return plural_giving(catalog, index, n, &form)->language;
+}
+
+}  // namespace string_table
