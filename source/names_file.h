@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "platform/input.h"
+#include "source/identifiers.h"
 #include "text/text_index.h"
 #include "textbale/plural_rule.h"
 #include "textbale/string_table.h"
@@ -26,8 +27,6 @@ namespace source {
 
 // The most bytes of a line, its line end not counted.
 inline constexpr std::size_t kMaxNamesLineBytes = 1024;
-// The most bytes of a name.
-inline constexpr std::size_t kMaxNameLength = 255;
 // The name a header gives the count of strings, which no string may take.
 inline constexpr char kStringCountName[] = "string_count";
 // The most bytes of a names file copied from a pipe: a line for each
@@ -127,43 +126,6 @@ std::int32_t find_name(const Names& names, const char* name, std::size_t length)
 // false when it cannot be read.
 bool read_note(const Names& names, std::int32_t i, platform::File file, std::uint64_t start,
                char* note, std::size_t size, std::size_t* length);
-
-// Whether text is an identifier of C and C++: a letter or _, then letters,
-// digits and _.
-bool is_identifier(const char* text, std::size_t length);
-
-// Whether text is a keyword of C23 or C++23.
-bool is_keyword(const char* text, std::size_t length);
-
-// Whether an identifier is reserved to the compiler and its library in C
-// and C++: it begins with __, or with _ and a capital. GCC's and Clang's
-// own keywords and macros (__attribute__, _Pragma, __LINE__, __cplusplus,
-// _Float32, ...) are all of this form.
-bool is_reserved_identifier(const char* text, std::size_t length);
-
-// Whether an identifier that is not reserved is still a macro that GCC or
-// Clang predefines in some C or C++ mode on some system (unix, linux,
-// i386, WIN32, _stdcall, ...): a header that declares it does not compile
-// there.
-bool is_predefined_macro(const char* text, std::size_t length);
-
-// Why an identifier cannot be a constant of a header that C and C++
-// compilers take in every mode, as the end of a sentence ("a keyword of C
-// or C++"), or nullptr when it can. digit_reserved_allowed passes names that
-// begin with __ and a digit, which no compiler gives a meaning, as the
-// arrays of tables named by digits are.
-const char* unusable_identifier(const char* text, std::size_t length, bool digit_reserved_allowed);
-
-// The longest prefix of the names' constants.
-inline constexpr std::size_t kMaxPrefixLength = kMaxNameLength;
-
-// Whether prefix can stand before every name: empty, or an identifier of
-// at most kMaxPrefixLength bytes that is not reserved.
-bool is_prefix(const char* prefix);
-
-// The include guard of the header of names with prefix,
-// "TEXTBALE_NAMES_" prefix "H_", into guard, size bytes.
-void include_guard(const char* prefix, char* guard, std::size_t size);
 
 // Tells faults of each name, and of the count's constant, that prefix
 // turns into an identifier no header can declare (a keyword, a reserved

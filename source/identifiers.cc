@@ -1,0 +1,186 @@
+#include "source/identifiers.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace source {
+
+namespace {
+
+// The macros that GCC and Clang predefine in some C or C++ mode, on some
+// system, and that are not reserved identifiers: the compilers' own
+// lists for Linux, Windows (MinGW) and the other systems of GCC's manual.
+constexpr const char* kPredefinedMacros[] = {
+    "WIN32", "WIN64", "WINNT", "_cdecl", "_fastcall", "_stdcall", "_thiscall",
+    "hppa",  "i386",  "linux", "m68k",   "mc68000",   "mips",     "ns32000",
+    "pdp11", "sparc", "sun",   "unix",   "vax",
+};
+
+// The keywords of C23 and C++23, which no constant of a header may be.
+constexpr const char* kKeywords[] = {
+    "_Alignas",
+    "_Alignof",
+    "_Atomic",
+    "_BitInt",
+    "_Bool",
+    "_Complex",
+    "_Decimal128",
+    "_Decimal32",
+    "_Decimal64",
+    "_Generic",
+    "_Imaginary",
+    "_Noreturn",
+    "_Static_assert",
+    "_Thread_local",
+    "alignas",
+    "alignof",
+    "and",
+    "and_eq",
+    "asm",
+    "auto",
+    "bitand",
+    "bitor",
+    "bool",
+    "break",
+    "case",
+    "catch",
+    "char",
+    "char16_t",
+    "char32_t",
+    "char8_t",
+    "class",
+    "co_await",
+    "co_return",
+    "co_yield",
+    "compl",
+    "concept",
+    "const",
+    "const_cast",
+    "consteval",
+    "constexpr",
+    "constinit",
+    "continue",
+    "decltype",
+    "default",
+    "delete",
+    "do",
+    "double",
+    "dynamic_cast",
+    "else",
+    "enum",
+    "explicit",
+    "export",
+    "extern",
+    "false",
+    "float",
+    "for",
+    "friend",
+    "goto",
+    "if",
+    "inline",
+    "int",
+    "long",
+    "mutable",
+    "namespace",
+    "new",
+    "noexcept",
+    "not",
+    "not_eq",
+    "nullptr",
+    "operator",
+    "or",
+    "or_eq",
+    "private",
+    "protected",
+    "public",
+    "register",
+    "reinterpret_cast",
+    "requires",
+    "restrict",
+    "return",
+    "short",
+    "signed",
+    "sizeof",
+    "static",
+    "static_assert",
+    "static_cast",
+    "struct",
+    "switch",
+    "template",
+    "this",
+    "thread_local",
+    "throw",
+    "true",
+    "try",
+    "typedef",
+    "typeid",
+    "typename",
+    "typeof",
+    "typeof_unqual",
+    "union",
+    "unsigned",
+    "using",
+    "virtual",
+    "void",
+    "volatile",
+    "wchar_t",
+    "while",
+    "xor",
+    "xor_eq",
+};
+
+bool is_identifier_start(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool is_identifier_part(char c) { return is_identifier_start(c) || (c >= '0' && c <= '9'); }
+
+}  // namespace
+
+bool is_identifier(const char* text, std::size_t length) {
+  if (length == 0 || !is_identifier_start(text[0])) return false;
+  for (std::size_t i = 1; i < length; ++i) {
+    if (!is_identifier_part(text[i])) return false;
+  }
+  return true;
+}
+
+bool is_reserved_identifier(const char* text, std::size_t length) {
+  return length >= 2 && text[0] == '_' && (text[1] == '_' || (text[1] >= 'A' && text[1] <= 'Z'));
+}
+
+bool is_predefined_macro(const char* text, std::size_t length) {
+  for (const char* macro : kPredefinedMacros) {
+    if (std::strlen(macro) == length && std::memcmp(macro, text, length) == 0) return true;
+  }
+  return false;
+}
+
+const char* unusable_identifier(const char* text, std::size_t length, bool digit_reserved_allowed) {
+  if (is_keyword(text, length)) return "a keyword of C or C++";
+  const bool digit_after = length > 2 && text[2] >= '0' && text[2] <= '9';
+  if (is_reserved_identifier(text, length) && !(digit_reserved_allowed && digit_after)) {
+    return "reserved to the compiler (it begins with __ or with _ and a capital)";
+  }
+  if (is_predefined_macro(text, length)) return "a macro that GCC or Clang predefines";
+  return nullptr;
+}
+
+bool is_prefix(const char* prefix) {
+  const std::size_t length = std::strlen(prefix);
+  return length == 0 || (length <= kMaxPrefixLength && is_identifier(prefix, length) &&
+                         !is_reserved_identifier(prefix, length));
+}
+
+void include_guard(const char* prefix, char* guard, std::size_t size) {
+  std::snprintf(guard, size, "TEXTBALE_NAMES_%sH_", prefix);
+}
+
+bool is_keyword(const char* text, std::size_t length) {
+  for (const char* keyword : kKeywords) {
+    if (std::strlen(keyword) == length && std::memcmp(keyword, text, length) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace source
