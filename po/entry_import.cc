@@ -20,6 +20,24 @@ bool stands_as_string(const unsigned char* bytes, std::size_t length, bool ends_
          (ends_in_lf || !lf);
 }
 
+// The key of string i of the original, its text in UTF-8 as the PO file
+// holds it, into *key.
+int key_of(const Request& request, ImportWork* work, Line original, std::int32_t i,
+           const unsigned char** key, std::size_t* key_length) {
+  *key = reinterpret_cast<const unsigned char*>(original.bytes);
+  *key_length = original.length;
+  if (request.charset == nullptr) return kDone;
+  if (!platform::code_page_to_utf8(&work->code_page, *key, original.length, work->converted,
+                                   sizeof work->converted, key_length)) {
+    char what[160];
+    std::snprintf(what, sizeof what, "the string does not convert from %s to UTF-8",
+                  request.charset);
+    return report(request.original, 3 + static_cast<long>(i), what);
+  }
+  *key = work->converted;
+  return kDone;
+}
+
 }  // namespace
 
 bool line_fault(const PoString& s, const PoString& id, const char* form, char* what,
@@ -109,18 +127,22 @@ int find_live_entry(const Request& request, ImportWork* work, const Key& key, bo
   return kDone;
 }
 
-int find_entry_of(const Request& request, ImportWork* work, const unsigned char* key,
-                  std::size_t key_length, std::uint64_t offset, Line original, std::int32_t i,
+int find_entry_of(const Request& request, ImportWork* work, Line original, std::uint64_t offset,
+                  std::int32_t i, const unsigned char** key_bytes, std::size_t* key_length,
                   bool* found) {
+  *found = false;
+  const int keyed = key_of(request, work, original, i, key_bytes, key_length);
+  if (keyed != kDone) return keyed;
+  const unsigned char* key = *key_bytes;
   // With names, a string's key is its name and its text; without, its
   // text and which occurrence of it the string is.
   const Context name = name_context(names_of(request, *work), i);
   char context[32] = "";
   Key wanted{name.given, reinterpret_cast<const unsigned char*>(name.bytes), name.length, key,
-             key_length};
+             *key_length};
   if (!name.given) {
     const std::uint32_t occurrence =
-        count_occurrence(&work->occurrences, key, key_length, offset, original.length);
+        count_occurrence(&work->occurrences, key, *key_length, offset, original.length);
     if (occurrence == 0) {
       return report(request.original, 3 + static_cast<long>(i),
                     work->occurrences.texts.failed ? "the string cannot be read again"
@@ -128,7 +150,7 @@ int find_entry_of(const Request& request, ImportWork* work, const unsigned char*
     }
     if (occurrence != 1) occurrence_context(occurrence, context, sizeof context);
     wanted = Key{occurrence != 1, reinterpret_cast<const unsigned char*>(context),
-                 std::strlen(context), key, key_length};
+                 std::strlen(context), key, *key_length};
   }
   bool live = false;
   const int status = find_live_entry(request, work, wanted, &live);
@@ -137,26 +159,10 @@ int find_entry_of(const Request& request, ImportWork* work, const unsigned char*
   // entry for this occurrence.
   if (status == kDone && !live && !name.given && wanted.has_context) {
     *found = false;
-    return find_live_entry(request, work, Key{false, nullptr, 0, key, key_length}, found);
+    return find_live_entry(request, work, Key{false, nullptr, 0, key, *key_length}, found);
   }
   *found = live;
   return status;
-}
-
-int key_of(const Request& request, ImportWork* work, Line original, std::int32_t i,
-           const unsigned char** key, std::size_t* key_length) {
-  *key = reinterpret_cast<const unsigned char*>(original.bytes);
-  *key_length = original.length;
-  if (request.charset == nullptr) return kDone;
-  if (!platform::code_page_to_utf8(&work->code_page, *key, original.length, work->converted,
-                                   sizeof work->converted, key_length)) {
-    char what[160];
-    std::snprintf(what, sizeof what, "the string does not convert from %s to UTF-8",
-                  request.charset);
-    return report(request.original, 3 + static_cast<long>(i), what);
-  }
-  *key = work->converted;
-  return kDone;
 }
 
 }  // namespace po

@@ -46,16 +46,12 @@ int form_in_code_page(const Request& request, ImportWork* work, const Entry& ent
 // there is a live one, which is then marked as taken.
 int find_live_entry(const Request& request, ImportWork* work, const Key& key, bool* found);
 
-// Finds the entry of string i of the original, its text key in UTF-8,
-// into work->po_index.entry; *found says whether there is a live one.
-int find_entry_of(const Request& request, ImportWork* work, const unsigned char* key,
-                  std::size_t key_length, std::uint64_t offset, source::Line original,
-                  std::int32_t i, bool* found);
-
-// The key of string i of the original, its text in UTF-8 as the PO file
-// holds it, into *key.
-int key_of(const Request& request, ImportWork* work, source::Line original, std::int32_t i,
-           const unsigned char** key, std::size_t* key_length);
+// Finds the entry of string i of the original, which lies at offset, into
+// work->po_index.entry; *found says whether there is a live one. *key is
+// the string's text in UTF-8, as the PO file holds it.
+int find_entry_of(const Request& request, ImportWork* work, source::Line original,
+                  std::uint64_t offset, std::int32_t i, const unsigned char** key,
+                  std::size_t* key_length, bool* found);
 
 }  // namespace po
 

@@ -80,10 +80,8 @@ int choose_string(const Request& request, ImportWork* work, Line original, std::
                   std::size_t* chosen_length, long* po_line) {
   const unsigned char* key = nullptr;
   std::size_t key_length = 0;
-  int status = key_of(request, work, original, i, &key, &key_length);
-  if (status != kDone) return status;
   bool found = false;
-  status = find_entry_of(request, work, key, key_length, offset, original, i, &found);
+  int status = find_entry_of(request, work, original, offset, i, &key, &key_length, &found);
   if (status != kDone) return status;
   // A string that keeps its line's LF (a source of LF line ends) matches no
   // entry that a file of CR LF line ends gave: such entries are told apart,

@@ -61,10 +61,8 @@ int choose_plural(const Request& request, ImportWork* work, Line original, std::
   }
   const unsigned char* key = nullptr;
   std::size_t key_length = 0;
-  int status = key_of(request, work, original, i, &key, &key_length);
-  if (status != kDone) return status;
   bool found = false;
-  status = find_entry_of(request, work, key, key_length, offset, original, i, &found);
+  int status = find_entry_of(request, work, original, offset, i, &key, &key_length, &found);
   if (status != kDone || !found) {
     if (!found) ++counts->untranslated;
     return status;
