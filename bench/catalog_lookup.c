@@ -47,6 +47,15 @@ static char** read_original(const char* path, unsigned* count) {
   return strings;
 }
 
+/* The catalog of the tables {lang}.tbl of folder, or NULL, said why. */
+static textbale_catalog* open_catalog(const char* folder) {
+  char error[512];
+  textbale_catalog* catalog =
+      textbale_catalog_open(folder, "{lang}.tbl", NULL, "en", error, sizeof error);
+  if (catalog == NULL) fprintf(stderr, "%s\n", error);
+  return catalog;
+}
+
 int main(int argc, char** argv) {
   long long t0, t1, t2, sum = 0;
   unsigned i, round, rounds, count = 0;
@@ -55,16 +64,12 @@ int main(int argc, char** argv) {
   char** strings = argc == 5 ? read_original(argv[3], &count) : NULL;
   if (argc == 5 && (strings == NULL || count == 0)) return 1;
   if (argc == 5 && strcmp(argv[1], "catalog") == 0) {
-    char error[512];
     textbale_catalog* catalog;
     size_t length = 0;
     rounds = (unsigned)atoi(argv[4]);
     t0 = now();
-    catalog = textbale_catalog_open(argv[2], "{lang}.tbl", NULL, "en", error, sizeof error);
-    if (catalog == NULL) {
-      fprintf(stderr, "%s\n", error);
-      return 1;
-    }
+    catalog = open_catalog(argv[2]);
+    if (catalog == NULL) return 1;
     sum += (long long)strlen(textbale_catalog_string(catalog, 0, NULL));
     t1 = now();
     count = textbale_catalog_count(catalog);
@@ -88,17 +93,13 @@ int main(int argc, char** argv) {
     }
     t2 = now();
   } else if (argc == 5 && strcmp(argv[1], "catalog-plural") == 0) {
-    char error[512];
     textbale_catalog* catalog;
     size_t length = 0;
     unsigned plurals = (count - 1) / 6;
     rounds = (unsigned)atoi(argv[4]);
     t0 = now();
-    catalog = textbale_catalog_open(argv[2], "{lang}.tbl", NULL, "en", error, sizeof error);
-    if (catalog == NULL) {
-      fprintf(stderr, "%s\n", error);
-      return 1;
-    }
+    catalog = open_catalog(argv[2]);
+    if (catalog == NULL) return 1;
     if (!textbale_catalog_use_plural_rule(catalog, count - 1)) return 1;
     sum += (long long)strlen(textbale_catalog_plural(catalog, 0, 1, NULL));
     t1 = now();
