@@ -8,16 +8,7 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/test_helpers.cmake")
 
-find_program(msgfmt msgfmt)
-if(NOT msgfmt)
-  message(STATUS "skipped: gettext's msgfmt is missing")
-  return()
-endif()
-
-set(project "${WORK_DIR}/src")
-set(build "${WORK_DIR}/build")
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(COPY "${CMAKE_CURRENT_LIST_DIR}/gettext_differential/" DESTINATION "${project}")
+start_gettext_project(gettext_differential)
 
 set(strings Open Save Quit Help About OK "File %s not found" Cancel)
 set(original "en.tbl\r\n8\r\n")
@@ -57,10 +48,7 @@ write_po(fr "Open=Ouvrir" "Save=Enregistrer" "Cancel=Annuler" "File %s not found
 write_po(zh_CN "Open=打开" "Help=帮助" "About=关于")
 write_po(zh_TW "Open=開啟")
 
-run(${CMAKE_COMMAND} -S "${project}" -B "${build}" -G "${GENERATOR}"
-  "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_C_FLAGS=${C_FLAGS}"
-  "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
-run(${CMAKE_COMMAND} --build "${build}")
+build_gettext_project()
 expect_in("${output}" "de_AT.po: 6 untranslated, 1 fuzzy: left to the next language")
 
 # glibc honours LANGUAGE only under a locale it can load: C.UTF-8 is on

@@ -9,16 +9,7 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/test_helpers.cmake")
 
-find_program(msgfmt msgfmt)
-if(NOT msgfmt)
-  message(STATUS "skipped: gettext's msgfmt is missing")
-  return()
-endif()
-
-set(project "${WORK_DIR}/src")
-set(build "${WORK_DIR}/build")
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(COPY "${CMAKE_CURRENT_LIST_DIR}/gettext_plurals/" DESTINATION "${project}")
+start_gettext_project(gettext_plurals)
 file(GLOB po_files RELATIVE "${project}" "${project}/*.po")
 foreach(po IN LISTS po_files)
   string(REGEX REPLACE "\\.po$" "" language "${po}")
@@ -27,10 +18,7 @@ foreach(po IN LISTS po_files)
     "${project}/${po}")
 endforeach()
 
-run(${CMAKE_COMMAND} -S "${project}" -B "${build}" -G "${GENERATOR}"
-  "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_C_FLAGS=${C_FLAGS}"
-  "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
-run(${CMAKE_COMMAND} --build "${build}")
+build_gettext_project()
 
 # Austrian German's plurals are fuzzy or empty: German's stand in, whole.
 set(chains de de_AT de_AT:de de_AT:ru ru ru:de pl sl ar ar:de ja ja:ru fr fr:de xx:pl "")

@@ -1,6 +1,7 @@
 # What the CMake scripts of the tests share: running commands that must
 # succeed or fail, editing a file past the file system's clock, and
-# looking for text in what a command printed.
+# looking for text in what a command printed, and the projects built
+# against gettext's own tools.
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -50,3 +51,27 @@ function(expect_not_in text pattern)
     message(FATAL_ERROR "did not expect '${pattern}' in:\n${text}")
   endif()
 endfunction()
+
+# The tests held against gettext's own tools: a project copied from folder
+# (beside this file) into WORK_DIR/src, to be built in WORK_DIR/build
+# against the installed textbale at PREFIX. A macro, so that a test without
+# msgfmt returns at once, skipped.
+macro(start_gettext_project folder)
+  find_program(msgfmt msgfmt)
+  if(NOT msgfmt)
+    message(STATUS "skipped: gettext's msgfmt is missing")
+    return()
+  endif()
+  set(project "${WORK_DIR}/src")
+  set(build "${WORK_DIR}/build")
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  file(COPY "${CMAKE_CURRENT_LIST_DIR}/${folder}/" DESTINATION "${project}")
+endmacro()
+
+# Configures and builds that project with the compilers and flags given.
+macro(build_gettext_project)
+  run(${CMAKE_COMMAND} -S "${project}" -B "${build}" -G "${GENERATOR}"
+    "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_C_FLAGS=${C_FLAGS}"
+    "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+  run(${CMAKE_COMMAND} --build "${build}")
+endmacro()
