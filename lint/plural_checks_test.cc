@@ -14,10 +14,8 @@ namespace {
 using test_support::Result;
 using test_support::source_of;
 
-const char kGermanic[] = "nplurals=2; plural=(n != 1);";
-const char kRussian[] =
-    "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || "
-    "n%100>=20) ? 1 : 2);";
+constexpr const char* kGermanic = test_support::kGermanicRule;
+constexpr const char* kRussian = test_support::kRussianRule;
 
 class LintPlurals : public test_support::TempDirTest {
  protected:

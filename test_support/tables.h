@@ -17,6 +17,13 @@ std::string table_of(const std::vector<std::string>& strings);
 // failure when the bytes are no valid table.
 std::vector<std::string> strings_of(const std::string& table);
 
+// Plural rules as PO headers give them, written out here rather than taken
+// from the tool's own table: German's two forms and Russian's three.
+inline constexpr char kGermanicRule[] = "nplurals=2; plural=(n != 1);";
+inline constexpr char kRussianRule[] =
+    "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || "
+    "n%100>=20) ? 1 : 2);";
+
 // A string source file of strings for the table named table, each line
 // ended by CR LF unless its string ends in LF.
 std::string source_of(const std::string& table, const std::vector<std::string>& strings);
