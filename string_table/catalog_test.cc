@@ -427,14 +427,13 @@ TEST_F(CatalogTables, GivesViewsInsideItsTablesWhileOneIsRebuiltInPlace) {
 // Plurals: each table's forms by its own rule, a table whose rule or forms
 // fall short passed by whole, the original last by its rule or n != 1.
 TEST_F(CatalogTables, GivesEachPluralFromOneLanguageByItsRule) {
-  const std::string kGerman = "nplurals=2; plural=(n != 1);";
+  const std::string kGerman = test_support::kGermanicRule;
   write("en.tbl", table_of({"Title", "%d file", "%d files", "", "", "", "", kGerman}));
   write("de.tbl", table_of({"Titel", "%d Datei", "%d Dateien", "", "", "", "", kGerman}));
   // Austrian German has the singular alone: its plural is partial.
   write("de_AT.tbl", table_of({"Titl", "%d Dateierl", "", "", "", "", "", kGerman}));
   write("ru.tbl", table_of({"Заголовок", "%d файл", "%d файла", "%d файлов", "", "", "",
-                            "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && "
-                            "n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);"}));
+                            test_support::kRussianRule}));
   // Selects a form past its nplurals for some counts; divides by zero.
   write("xx.tbl", table_of({"", "x0", "x1", "", "", "", "", "nplurals=2; plural=n%3;"}));
   write("yy.tbl", table_of({"", "y0", "y1", "", "", "", "", "nplurals=2; plural=n/(n-5);"}));
@@ -485,7 +484,7 @@ TEST_F(CatalogTables, GivesEachPluralFromOneLanguageByItsRule) {
 // plural fits, stay inside the tables.
 TEST_F(CatalogTables, TakesNOtherThanOneWhereTheOriginalsRuleIsUnusable) {
   write("de.tbl",
-        table_of({"", "%d Datei", "%d Dateien", "", "", "", "", "nplurals=2; plural=(n != 1);"}));
+        table_of({"", "%d Datei", "%d Dateien", "", "", "", "", test_support::kGermanicRule}));
   // Nested 5,000 deep, as a source line holds it: refused, not a crash.
   const std::string deep =
       "nplurals=2; plural=" + std::string(5000, '(') + "n != 1" + std::string(5000, ')') + ";";
