@@ -267,8 +267,6 @@ int check_request(const po::Request& request) {
   return -1;
 }
 
-}  // namespace
-
 // Whether no file the command writes is one it reads, or another it
 // writes. sync replaces its translation with -o, reading it whole first.
 bool files_apart(const po::Request& request, bool is_sync) {
@@ -287,6 +285,8 @@ bool files_apart(const po::Request& request, bool is_sync) {
   return output::outputs_apart(kProgram, inputs, sizeof inputs / sizeof inputs[0], outputs,
                                output_count);
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
