@@ -180,6 +180,19 @@ try_sources("@DIR@/a.txt:1: the table name holds a ';', which a CMake build cann
   a.txt "a@SEMICOLON@b.tbl")
 try_sources("@DIR@/a.txt:1: the table name holds a '$', which a CMake build cannot carry"
   a.txt "$<CONFIG>.tbl")
+# A project that has the table builder but not a program one of its
+# keywords needs is told which program is missing.
+set(dir "${cases_dir}/programs")
+file(MAKE_DIRECTORY "${dir}/src")
+file(WRITE "${dir}/src/en.txt" "en.tbl\r\n1\r\nx\r\n")
+file(WRITE "${dir}/src/de.po" "")
+file(WRITE "${dir}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(programs LANGUAGES NONE)\n"
+  "add_executable(textbale::textbale IMPORTED)\n"
+  "include(\"${SOURCE_DIR}/cmake/textbaleTables.cmake\")\n"
+  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po)\n")
+run_failing(${CMAKE_COMMAND} -S "${dir}/src" -B "${dir}/build" ${configure_arguments})
+expect_in("${output}" "textbale::textbale-lint is not known")
 # Names the generators cannot spell.
 foreach(character "$" "#" "=" "%" "<" ">" "|" ":" "\\")
   try_sources("@DIR@/a.txt:1: the table name holds a '${character}', which a CMake build cannot \

@@ -1,6 +1,8 @@
 # textbale_add_tables(<name> SOURCES <source>... [TRANSLATIONS <po>...]
-#                     [OUTPUT_DIRECTORY <dir>] [REFERENCE <original> [STRICT]]
-#                     [EMBED] [ALL] [OUTSIDE_BUILD_TREE] [OUTPUT_VARIABLE <var>])
+#                     [NAMES <names>] [FALLBACK ORIGINAL|EMPTY]
+#                     [OUTPUT_DIRECTORY <dir>] [REFERENCE <original>] [STRICT]
+#                     [COMPLETE] [LF_STRINGS] [EMBED] [ALL] [OUTSIDE_BUILD_TREE]
+#                     [OUTPUT_VARIABLE <var>])
 #
 # Builds a string table file from each string source file, in the build:
 #   - the table is the file that the source's line 1 names, taken from
@@ -9,6 +11,9 @@
 #     step: an edit of the strings rebuilds the table and never configures
 #     again; an edit of the name fails the build once, saying to build again,
 #     and the next build configures anew and builds the table of the new name;
+#   - a source whose lines end in LF alone fails its step, saying to save it
+#     with CR LF line ends; LF_STRINGS builds it as textbale does, each
+#     string keeping its LF;
 #   - each table holds exactly the table: a table file left from before is
 #     written over by textbale, whose same-file check comes first, and made
 #     anew when it was longer; a bad source fails the build with textbale's
@@ -18,11 +23,21 @@
 #     by textbale-lint --reference in its table's build step: an error fails
 #     the build with the lint's lines, warnings are printed, and STRICT makes
 #     them fail it too;
+#   - NAMES gives the original's names file (REFERENCE, or the first
+#     source), checked against it by textbale-names, which writes
+#     <name>_names.h with the prefix <name>_ into the build tree; the target
+#     <name>_names gives its include folder. The template and the PO tables
+#     carry the names, and the lint checks plurals as plurals;
 #   - each PO file of TRANSLATIONS gives a table too, built from the source
 #     that textbale-po import writes in the build tree, against the original
 #     (REFERENCE, or the first source); its name is the original table's
 #     with the PO file's base name (de.po, en.tbl: de.tbl). A PO edit
-#     rebuilds its table alone, an original edit all of them. The target
+#     rebuilds its table alone, an original edit all of them. An
+#     untranslated or fuzzy entry leaves its string empty (FALLBACK EMPTY,
+#     the default), for the next language of the catalog's chain, or gives
+#     it the original's words (FALLBACK ORIGINAL); COMPLETE fails the build
+#     on a string that neither the PO file nor a table of a more general
+#     language of the same call translates. The target
 #     <name>_template writes the original's template, <original>.pot, into
 #     the source tree, only when it is built by name;
 #   - <name> is a custom target over the tables, built by default with ALL;
@@ -276,13 +291,26 @@ function(textbale_add_tables name)
     message(FATAL_ERROR "textbale_add_tables(${name}): FALLBACK is ORIGINAL or EMPTY, "
       "not ${arg_FALLBACK}")
   endif()
-  if(NOT TARGET textbale::textbale OR (arg_EMBED AND NOT TARGET textbale::textbale-dump)
-     OR ((arg_REFERENCE OR arg_TRANSLATIONS) AND NOT TARGET textbale::textbale-lint)
-     OR (arg_TRANSLATIONS AND NOT TARGET textbale::textbale-po)
-     OR (arg_NAMES AND NOT TARGET textbale::textbale-names))
-    message(FATAL_ERROR "textbale_add_tables(${name}): textbale::textbale is not known; "
-      "find_package(textbale) first")
+  # Each program the call needs, named in the message where it is missing.
+  set(needed_programs textbale)
+  if(arg_EMBED)
+    list(APPEND needed_programs textbale-dump)
   endif()
+  if(arg_REFERENCE OR arg_TRANSLATIONS)
+    list(APPEND needed_programs textbale-lint)
+  endif()
+  if(arg_TRANSLATIONS)
+    list(APPEND needed_programs textbale-po)
+  endif()
+  if(arg_NAMES)
+    list(APPEND needed_programs textbale-names)
+  endif()
+  foreach(program IN LISTS needed_programs)
+    if(NOT TARGET textbale::${program})
+      message(FATAL_ERROR "textbale_add_tables(${name}): textbale::${program} is not known; "
+        "find_package(textbale) first")
+    endif()
+  endforeach()
   set(directory "${CMAKE_CURRENT_BINARY_DIR}")
   if(arg_OUTPUT_DIRECTORY)
     get_filename_component(directory "${arg_OUTPUT_DIRECTORY}" ABSOLUTE
