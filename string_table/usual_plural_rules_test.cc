@@ -52,6 +52,64 @@ TEST(UsualPluralRules, AreSoundAndNameEachFormsCategory) {
   }
 }
 
+// Each form's category held against CLDR's category of a few counts,
+// written out here from CLDR's rules for whole numbers, the rules as
+// gettext's documentation gives them rather than as the table spells them.
+TEST(UsualPluralRules, NameTheCategoriesCldrGivesEachCount) {
+  struct Count {
+    std::uint64_t n;
+    const char* category;
+  };
+  struct Case {
+    const char* rule;
+    std::vector<Count> counts;
+  };
+  const Case cases[] = {
+      {"nplurals=2; plural=n != 1;", {{1, "one"}, {0, "other"}, {2, "other"}, {11, "other"}}},
+      {"nplurals=2; plural=n>1;", {{0, "one"}, {1, "one"}, {2, "other"}, {100, "other"}}},
+      {"nplurals=1; plural=0;", {{1, "other"}, {7, "other"}}},
+      {"nplurals=3; plural=n%10==1 && n%100!=11 ? 0 : "
+       "n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2;",
+       {{1, "one"},
+        {21, "one"},
+        {2, "few"},
+        {24, "few"},
+        {0, "many"},
+        {5, "many"},
+        {11, "many"},
+        {12, "many"}}},
+      {"nplurals=3; plural=n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2;",
+       {{1, "one"}, {2, "few"}, {22, "few"}, {5, "many"}, {12, "many"}, {21, "many"}}},
+      {"nplurals=3; plural=(n==1) ? 0 : (n>=2 && n<=4) ? 1 : 2;",
+       {{1, "one"}, {3, "few"}, {0, "other"}, {5, "other"}}},
+      {"nplurals=4; plural=n%100==1 ? 0 : n%100==2 ? 1 : n%100==3 || n%100==4 ? 2 : 3;",
+       {{101, "one"}, {2, "two"}, {103, "few"}, {4, "few"}, {5, "other"}, {0, "other"}}},
+      {"nplurals=5; plural=n==1 ? 0 : n==2 ? 1 : n>=3 && n<=6 ? 2 : n>=7 && n<=10 ? 3 : 4;",
+       {{1, "one"}, {2, "two"}, {6, "few"}, {7, "many"}, {10, "many"}, {11, "other"}}},
+      {"nplurals=6; plural=n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n==3 ? 3 : n==6 ? 4 : 5;",
+       {{0, "zero"}, {1, "one"}, {2, "two"}, {3, "few"}, {6, "many"}, {4, "other"}}},
+      {"nplurals=6; plural=n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 : "
+       "n%100>=11 ? 4 : 5;",
+       {{0, "zero"},
+        {1, "one"},
+        {2, "two"},
+        {103, "few"},
+        {11, "many"},
+        {99, "many"},
+        {100, "other"},
+        {102, "other"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const PluralRule rule = parsed(c.rule);
+    for (const Count& count : c.counts) {
+      const int form = string_table::plural_form(rule, count.n);
+      ASSERT_GE(form, 0) << count.n;
+      EXPECT_STREQ(string_table::plural_category(rule, form), count.category) << count.n;
+    }
+  }
+}
+
 TEST(UsualPluralRules, FindALanguageByItsOwnNameOrItsBase) {
   struct Case {
     const char* language;
