@@ -129,7 +129,7 @@ TEST_F(Names, RefusesNamesSomeCompilerReservesAndTakesTheRest) {
     // The lint says it in the same words.
     EXPECT_EQ(linted.out, result.err);
   }
-  if (test_support::windows_programs()) return;
+  if (test_support::windows_programs()) GTEST_SKIP() << "compiled by this system's compilers";
   // Every accepted name in one header each, in every mode.
   const std::vector<std::pair<std::string, std::vector<std::string>>> compilers = {
       {"gcc", {"-x", "c", "-std=c99"}},         {"gcc", {"-x", "c", "-std=gnu11"}},

@@ -74,7 +74,7 @@ TEST_F(Plurals, WritesATemplateThatMsginitFillsWithTheLanguagesRule) {
             std::string::npos)
       << pot;
   EXPECT_EQ(pot.find("nplurals=2"), std::string::npos);
-  if (test_support::windows_programs()) return;
+  if (test_support::windows_programs()) GTEST_SKIP() << "held against this system's gettext tools";
   ASSERT_EQ(host("msgcat", {"en.pot", "-o", "cat.pot"}).status, 0);
   EXPECT_EQ(read("cat.pot"), pot);
   const Result init =
@@ -286,7 +286,7 @@ TEST_F(Plurals, ExportsEveryFormThatMsgmergeAndMsgfmtKeep) {
                           "msgstr[2] \"%d файлов\"\n"),
             std::string::npos)
       << exported;
-  if (test_support::windows_programs()) return;
+  if (test_support::windows_programs()) GTEST_SKIP() << "held against this system's gettext tools";
   EXPECT_EQ(host("msgfmt", {"-c", "-o", "ru.mo", "ru.po"}).status, 0);
   ASSERT_EQ(host("msgcat", {"ru.po", "-o", "cat.po"}).status, 0);
   EXPECT_EQ(read("cat.po"), exported);
