@@ -379,4 +379,18 @@ TEST_F(Plurals, SyncsAPluralByItsNameWithTheRule) {
   EXPECT_EQ(changed.err, "new.txt:4: needs translation: its text changed under its name\n");
 }
 
+// Without names a plural is six strings to sync, and keeps every form:
+// Russian's third stands where the original's string is empty.
+TEST_F(Plurals, SyncsEveryFormOfAPluralWithoutNames) {
+  write("ru.txt", source_of("ru.tbl", {"Заголовок", "%d файл", "%d файла", "%d файлов", "", "", "",
+                                       kRussian, "%d папка"}));
+  write("new.txt", source_of("en.tbl", {"New", "Title", "%d file", "%d files", "", "", "", "",
+                                        kGermanic, "%d folder"}));
+  const Result result = po({"sync", "--old", "en.txt", "--new", "new.txt", "ru.txt"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, source_of("ru.tbl", {"New", "Заголовок", "%d файл", "%d файла", "%d файлов",
+                                             "", "", "", kRussian, "%d папка"}));
+  EXPECT_EQ(result.err, "new.txt:3: needs translation: its text is new\n");
+}
+
 }  // namespace

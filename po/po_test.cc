@@ -196,6 +196,63 @@ TEST_F(Po, SyncsATranslationToANewOriginalAsMsgmergeWould) {
   EXPECT_EQ(po({"sync", "--new", "new.txt", "de.txt"}).status, 2);
 }
 
+// An empty original string is a string like any other to sync: where the
+// originals align on it, it keeps its translation, empty or not, and its
+// copies are told apart by where they stand, as a repeated text's are. A
+// plural's forms past the original's two are such strings.
+TEST_F(Po, SyncsEmptyOriginalStringsAsAnyOther) {
+  struct Case {
+    std::vector<std::string> old_original;
+    std::vector<std::string> translation;
+    std::vector<std::string> new_original;
+    std::vector<std::string> synced;
+    std::string listed;
+  };
+  const Case cases[] = {
+      {{"A", "", "C"}, {"AA", "BB", "CC"}, {"A", "", "C"}, {"AA", "BB", "CC"}, ""},
+      // Left empty, as a plural's unused slots are: nothing to translate.
+      {{"A", "", "C"}, {"AA", "", "CC"}, {"A", "", "C"}, {"AA", "", "CC"}, ""},
+      // Each copy keeps its own across an insertion.
+      {{"", "X", ""},
+       {"e1", "XX", "e2"},
+       {"N", "", "X", ""},
+       {"N", "e1", "XX", "e2"},
+       "new.txt:3: needs translation: its text is new\n"},
+      // A copy beyond the aligned ones takes the text's translation only
+      // where every copy has the same.
+      {{"", "X", ""},
+       {"e1", "XX", "e2"},
+       {"", "X", "", "X", ""},
+       {"e1", "XX", "e2", "XX", ""},
+       "new.txt:7: needs translation: its text is new here, and its other copies are translated "
+       "otherwise\n"},
+      {{"A", "", ""}, {"AA", "", ""}, {"A", "", "", "", "A"}, {"AA", "", "", "", "AA"}, ""},
+      // The first empty string of the new original.
+      {{"A"}, {"AA"}, {"A", ""}, {"AA", ""}, "new.txt:4: needs translation: its text is new\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.new_original));
+    write("old.txt", source_of("en.tbl", c.old_original));
+    write("de.txt", source_of("de.tbl", c.translation));
+    write("new.txt", source_of("en.tbl", c.new_original));
+    const Result result = po({"sync", "--old", "old.txt", "--new", "new.txt", "de.txt"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, source_of("de.tbl", c.synced));
+    EXPECT_EQ(result.err, c.listed);
+  }
+  // By name, likewise.
+  write("old.txt", source_of("en.tbl", {"A", "", "C"}));
+  write("de.txt", source_of("de.tbl", {"AA", "BB", "CC"}));
+  write("new.txt", source_of("en.tbl", {"", "C", "A"}));
+  write("old.names", "a\nb\nc\n");
+  write("new.names", "b\nc\na\n");
+  const Result result = po({"sync", "--old", "old.txt", "--new", "new.txt", "--old-names",
+                            "old.names", "--new-names", "new.names", "de.txt"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, source_of("de.tbl", {"BB", "CC", "AA"}));
+  EXPECT_EQ(result.err, "");
+}
+
 // Every file a command writes is one its user can read: a new one gets
 // 0666 masked by the umask, and one that -o replaces keeps its mode.
 TEST_F(Po, WritesFilesWithTheModeTheUmaskGivesOrTheModeTheyHad) {

@@ -115,6 +115,14 @@ bool old_translation(const SyncWork& work, const SyncFiles& files, std::int32_t 
                            *length) == static_cast<std::int64_t>(*length);
 }
 
+// Whether string old of the old original has a translation to carry. An
+// empty original string is translated by an empty one too, as a plural's
+// slots past its language's forms are: nothing stands there to translate.
+bool has_translation(const SyncWork& work, std::int32_t old) {
+  return old >= 0 && old < work.translation_head.string_count &&
+         (work.string_lengths[old] > 0 || work.original_lengths[old] == 0);
+}
+
 // For each text of the old original, the string whose translation it
 // takes, and whether another copy of it is translated otherwise.
 int find_text_translations(const Request& request, SyncWork* work, const SyncFiles& files) {
@@ -123,11 +131,11 @@ int find_text_translations(const Request& request, SyncWork* work, const SyncFil
     work->text_ambiguous[id] = false;
   }
   for (std::int32_t i = 0; i < work->old_count; ++i) {
+    if (!has_translation(*work, i)) continue;
     std::size_t length = 0;
     if (!old_translation(*work, files, i, work->other_bytes, &length)) {
       return cannot_read_again(request.translation);
     }
-    if (length == 0 || work->original_lengths[i] == 0) continue;
     const std::int32_t id = work->old_ids[i];
     const std::int32_t first = work->text_translated[id];
     if (first < 0) {
@@ -206,10 +214,7 @@ std::int32_t old_string_by_text(const SyncWork& work, std::int32_t j, Untranslat
   const std::int32_t aligned = work.alignment.old_of_new[j];
   const std::int32_t id = work.new_ids[j];
   *why = Untranslated::kNone;
-  if (aligned >= 0 && aligned < work.translation_head.string_count &&
-      work.string_lengths[aligned] > 0) {
-    return aligned;
-  }
+  if (has_translation(work, aligned)) return aligned;
   if (work.text_translated[id] >= 0 && !work.text_ambiguous[id]) return work.text_translated[id];
   *why = work.text_ambiguous[id]    ? Untranslated::kOtherwise
          : id < work.old_text_count ? Untranslated::kNotBefore
@@ -237,7 +242,7 @@ int translation_of(const Request& request, SyncWork* work, const SyncFiles& file
   if (!old_translation(*work, files, old, work->string_bytes, length)) {
     return cannot_read_again(request.translation);
   }
-  *why = *length > 0 ? Untranslated::kNone : Untranslated::kNotBefore;
+  *why = has_translation(*work, old) ? Untranslated::kNone : Untranslated::kNotBefore;
   return kDone;
 }
 
@@ -387,21 +392,21 @@ int write_new_translation(const Request& request, SyncWork* work, SyncFiles* fil
       j += static_cast<std::int32_t>(string_table::kPluralSlots) - 1;
       continue;
     }
+    // An empty string is matched as any other: it may hold a translation
+    // all the same, such as a plural's third form.
     const unsigned char* chosen = reinterpret_cast<const unsigned char*>(string.bytes);
     std::size_t chosen_length = string.length;
-    if (string.length > 0) {
-      std::size_t length = 0;
-      Untranslated why = Untranslated::kNone;
-      status = translation_of(request, work, *files, string, j, &length, &why);
-      if (status != kDone) break;
-      if (why == Untranslated::kNone) {
-        chosen = work->string_bytes;
-        chosen_length = length;
-      } else {
-        // New, changed, or not translated before: the fallback, and a note.
-        list_needed(request, j, why);
-        if (request.fallback_empty) chosen_length = 0;
-      }
+    std::size_t length = 0;
+    Untranslated why = Untranslated::kNone;
+    status = translation_of(request, work, *files, string, j, &length, &why);
+    if (status != kDone) break;
+    if (why == Untranslated::kNone) {
+      chosen = work->string_bytes;
+      chosen_length = length;
+    } else {
+      // New, changed, or not translated before: the fallback, and a note.
+      list_needed(request, j, why);
+      if (request.fallback_empty) chosen_length = 0;
     }
     source::put_string_line(&out, chosen, chosen_length);
   }
