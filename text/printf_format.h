@@ -10,7 +10,8 @@
 // that ends inside a directive ("%3d %") is marked unfinished, as msgfmt
 // refuses it. The <inttypes.h> macros, written as msgfmt reads them in a
 // c-format string ("%<PRId64>", with flags, width, precision and n$), are
-// conversions of their own kinds.
+// conversions of their own kinds. The %n conversions, through which
+// printf writes, are also read as printf itself reads them.
 
 #ifndef TEXTBALE_TEXT_PRINTF_FORMAT_H_
 #define TEXTBALE_TEXT_PRINTF_FORMAT_H_
@@ -78,6 +79,26 @@ std::size_t printf_directive_length(const char* text, std::size_t length);
 // conversion and no directive that printf lacks. Shared by every tool
 // that says so, such as a PO file's c-format flag.
 bool is_printf_format(const char* text, std::size_t length);
+
+// A %n conversion, which makes printf store the count of bytes written so
+// far through a pointer argument: a %n that a translation brings in writes
+// to memory through whatever the program passes in that place.
+struct PrintfWrite {
+  std::size_t offset;    // where its % lies
+  std::size_t length;    // its bytes, from the % to the n
+  std::size_t argument;  // the argument it writes through, counted from 1
+};
+
+// Whether translation holds a %n that original lacks: one whose argument
+// the original writes through with no %n of the same size (%hhn, %hn, %n,
+// %ln, ...). Both are read as glibc's printf reads them, not as the lint's
+// other checks do: every % but %% starts a directive, so "% n" and "%-n"
+// are %n with a flag, whatever word follows, and flags, a position, a
+// width, a precision and a length may stand between the % and the n.
+// *added is the first such %n. Whether the strings are time formats,
+// where strftime's %n is a line break, is the caller's to decide.
+bool find_added_write(const char* original, std::size_t original_length, const char* translation,
+                      std::size_t translation_length, PrintfWrite* added);
 
 }  // namespace text
 

@@ -1,7 +1,13 @@
+// The printf_format tests call snprintf with formats that hold %n, which a
+// fortified snprintf would stop on.
+#undef _FORTIFY_SOURCE
+
 #include "text/printf_format.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -106,6 +112,116 @@ TEST(PrintfFormat, TellsConversionsFromTextAndFromDirectivesPrintfLacks) {
   EXPECT_TRUE(text::looks_like_time_format(directives_of("%OH:%OM")));
   EXPECT_FALSE(text::looks_like_time_format(directives_of("%d %B(%A)")));
   EXPECT_FALSE(text::looks_like_time_format(directives_of("%F%P: %s: %E")));
+}
+
+// Every %n, as printf reads it: each case gives the argument that printf
+// writes through (0 for none) and the conversion that does, held against
+// this system's own printf where it is glibc's.
+TEST(PrintfFormat, FindsEachPercentNAsPrintfReadsIt) {
+  const struct {
+    const char* text;
+    std::size_t argument;
+    const char* conversion;
+  } cases[] = {
+      {"Fertig%n", 1, "%n"},
+      {"100%n fertig", 1, "%n"},
+      {"zu 100 % nicht", 1, "% n"},  // a space flag, whatever word follows
+      {"%-nfoo", 1, "%-n"},
+      {"%#0+n", 1, "%#0+n"},
+      {"%'n", 1, "%'n"},
+      {"%In", 1, "%In"},      // glibc's flag I
+      {"%I64n", 1, "%I64n"},  // and a width of 64
+      {"%.3n", 1, "%.3n"},
+      {"%hhn", 1, "%hhn"},
+      {"%hn", 1, "%hn"},
+      {"%ln", 1, "%ln"},
+      {"%lln", 1, "%lln"},
+      {"%Ln", 1, "%Ln"},
+      {"%qn", 1, "%qn"},
+      {"%jn", 1, "%jn"},
+      {"%zn", 1, "%zn"},
+      {"%Zn", 1, "%Zn"},
+      {"%tn", 1, "%tn"},
+      {"%2$n", 2, "%2$n"},
+      {"%hd%n", 2, "%n"},
+      {"%m%n", 1, "%n"},    // %m takes no argument
+      {"%y: %n", 1, "%n"},  // nor does a conversion printf lacks
+      {"%5$d%n", 1, "%n"},  // a numbered argument moves no other on
+      {"%1$n%n", 1, "%1$n"},
+      {"%%%n", 1, "%n"},
+      {"%%n", 0, ""},
+      {"%5-n", 0, ""},  // a flag behind the width: no conversion, and n is text
+      {"%0$n", 0, ""},  // no argument 0: a flag 0, and $ no conversion
+      {"%wn", 0, ""},
+      {"100% done", 0, ""},
+      {"%d %*d %n", 4, "%n"},
+      {"%*3$d%n", 2, "%n"},
+      {"%w32n", 1, "%w32n"},  // C23's lengths, as newer glibc reads them
+      {"%wf16n", 1, "%wf16n"},
+      {"%", 0, ""},
+      {"%3", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::size_t length = std::strlen(c.text);
+    text::PrintfWrite added{0, 0, 0};
+    const bool found = text::find_added_write("", 0, c.text, length, &added);
+    EXPECT_EQ(found, c.argument != 0);
+    if (found) {
+      EXPECT_EQ(added.argument, c.argument);
+      EXPECT_EQ(std::string(c.text + added.offset, added.length), c.conversion);
+    }
+#if defined(__GLIBC__)
+    // A width or precision of * takes an int from a pointer, the C23
+    // lengths are newer than some glibc, and a string that ends inside a
+    // directive is an error of printf's: those are left out.
+    const char last = c.text[length - 1];
+    if (std::strchr(c.text, '*') != nullptr || std::strstr(c.text, "%w") != nullptr ||
+        last == '%' || (last >= '0' && last <= '9')) {
+      continue;
+    }
+    long long slots[6];
+    const long long untouched = 0x5555555555555555;
+    for (long long& slot : slots) slot = untouched;
+    char out[64];
+    std::snprintf(out, sizeof out, c.text, &slots[0], &slots[1], &slots[2], &slots[3], &slots[4],
+                  &slots[5]);
+    for (std::size_t k = 0; k < 6; ++k) {
+      EXPECT_EQ(slots[k] != untouched, k + 1 == c.argument) << "argument " << k + 1;
+    }
+#endif
+  }
+}
+
+// A translation adds a %n where the original writes through none of that
+// size at that argument: a pointer the program never passed for it.
+TEST(PrintfFormat, TellsAPercentNThatATranslationAdds) {
+  const struct {
+    const char* original;
+    const char* translation;
+    bool added;
+  } cases[] = {
+      {"Done", "Fertig%n", true},
+      {"Done", "Fertig", false},
+      {"100% done", "100%n fertig", true},
+      {"100% done", "100 % fertig", false},     // % f reads a double, but writes nothing
+      {"% not done", "% nicht fertig", false},  // the original's own % n
+      {"%s%n", "%s%n", false},
+      {"%s%n", "%n%s", true},   // through the string's pointer
+      {"%d%hn", "%d%n", true},  // an int stored where a short is
+      {"%d%hn", "%d%hn", false},
+      {"%1$s %2$n", "%2$n %1$s", false},
+      {"%n", "%n%n", true},
+      {"%1$n", "%1$n %1$n", false},
+      {"%lln", "%Ln", false},  // both long long
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.original) + " -> " + c.translation);
+    text::PrintfWrite added{0, 0, 0};
+    EXPECT_EQ(text::find_added_write(c.original, std::strlen(c.original), c.translation,
+                                     std::strlen(c.translation), &added),
+              c.added);
+  }
 }
 
 }  // namespace
