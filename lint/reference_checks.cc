@@ -51,6 +51,23 @@ void compare_formats(const char* path, long line_number, Line string, Line origi
   text::Directives theirs;
   text::find_directives(string.bytes, string.length, &ours);
   text::find_directives(original.bytes, original.length, &theirs);
+  // A %n that the translation brings in makes printf write to memory
+  // through whatever the program passes in its place, whether the
+  // original is a format or not; that fault is the one told. In a time
+  // format, strftime's %n is a line break.
+  text::PrintfWrite added;
+  if (!text::looks_like_time_format(theirs) &&
+      text::find_added_write(original.bytes, original.length, string.bytes, string.length,
+                             &added)) {
+    Finding finding = finding_at(path, line_number, Severity::kError, "format-write");
+    say(&finding,
+        "the conversion \"%.*s\" makes printf write through its argument %zu, where %s's string "
+        "has no such %%n",
+        static_cast<int>(added.length < 64 ? added.length : 64), string.bytes + added.offset,
+        added.argument, original_path);
+    add_finding(report, finding);
+    return;
+  }
   if (!theirs.printf_any) {
     // An original with no % at all is no format; conversions that the
     // translation adds read arguments that are not there if the program

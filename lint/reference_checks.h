@@ -1,5 +1,6 @@
 // The lint's checks of a translation against its original, string by
-// string: printf conversions, time formats and percent signs in text,
+// string: printf conversions, a %n brought in, time formats and percent
+// signs in text,
 // strings left empty or the same, and what translators' tools also check,
 // white space at either end and a trailing LF.
 

@@ -199,4 +199,42 @@ TEST_F(Reference, WarnsOfWhiteSpaceAndLineEndsThatDifferFromTheOriginal) {
             "en.txt's does not [trailing-lf]\n");
 }
 
+// A %n that the translation brings in makes printf write through a
+// pointer the program never passed: an error whatever the original is, read
+// as printf reads it, with a time format's %n, a line break, aside.
+TEST_F(Reference, RefusesAPercentNThatTheTranslationAdds) {
+  write("out.tbl", "");
+  const std::pair<std::string, std::string> pairs[] = {
+      {"Done", "Fertig%n"},
+      {"100% done", "100%n fertig"},
+      {"100% done", "zu 100 % nicht fertig"},  // printf's % n, with the space flag
+      {"%d of %d", "%d von %d%hn"},
+      {"%s: %n", "%s : %n"},
+      {"%H:%M", "%H.%M Uhr%n"},
+      {"%a %b %e %Y", "%a%n%e. %b %Y"},
+      {"100% done", "100 % fertig"},
+  };
+  std::vector<std::string> originals;
+  std::vector<std::string> translations;
+  for (const auto& [original, translation] : pairs) {
+    originals.push_back(original);
+    translations.push_back(translation);
+  }
+  write_strings("en.txt", originals);
+  write_strings("de.txt", translations);
+  const Result result = lint({"--reference", "en.txt", "de.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "de.txt:3: error: the conversion \"%n\" makes printf write through its argument 1, "
+            "where en.txt's string has no such %n [format-write]\n"
+            "de.txt:4: error: the conversion \"%n\" makes printf write through its argument 1, "
+            "where en.txt's string has no such %n [format-write]\n"
+            "de.txt:5: error: the conversion \"% n\" makes printf write through its argument 1, "
+            "where en.txt's string has no such %n [format-write]\n"
+            "de.txt:6: error: the conversion \"%hn\" makes printf write through its argument 3, "
+            "where en.txt's string has no such %n [format-write]\n");
+  // An error, which no --ignore takes away.
+  EXPECT_EQ(lint({"--ignore", "format-write", "--reference", "en.txt", "de.txt"}).status, 2);
+}
+
 }  // namespace

@@ -36,6 +36,9 @@ const Rule kRules[] = {
      "A PO file leaves a string untranslated that no more general language's table has."},
     {"format", true,
      "The translation's printf conversions take other arguments than the original's."},
+    {"format-write", true,
+     "The translation holds a %n conversion that the original lacks, through which printf "
+     "writes to memory."},
     {"plural-rule", true,
      "The plural rule cannot be read, has other than one to six forms, or gives a count no "
      "form."},
