@@ -30,9 +30,10 @@ bool in_utf8(const Request& request, WriteWork* work, const char* path, long lin
 bool check_carried(const char* path, long line, source::Line string, int* status);
 
 // Whether a translation must be looked at before a program uses it, and
-// why: so it is exported fuzzy, as msgfmt --check would refuse it. A
-// plural form that serves a single count (strict false) may leave the
-// original's printf arguments out, as msgfmt allows it.
+// why: so it is exported fuzzy, as msgfmt --check would refuse it, or as
+// a %n it adds would make printf write to memory. A plural form that
+// serves a single count (strict false) may leave the original's printf
+// arguments out, as msgfmt allows it.
 const char* doubt(source::Line original, source::Line translation, bool strict = true);
 
 // Reads length bytes of a source again from offset into bytes.

@@ -718,6 +718,35 @@ TEST_F(Po, ExportsWhatMsgfmtChecksAsItChecksIt) {
   EXPECT_EQ(imported.out, source_of("de.tbl", {many + "!", "\n", "line\n"}));
 }
 
+// A translation that adds a %n goes out fuzzy whatever its original is,
+// and so comes back as the fallback; a time format's %n is a line break.
+TEST_F(Po, ExportsFuzzyATranslationThatAddsAPercentN) {
+  write("en.txt", source_of("en.tbl", {"Done", "100% done", "%d of %d", "%H:%M", "%s: %n"}));
+  write("de.txt", source_of("de.tbl", {"Fertig%n", "100%n fertig", "%d von %d%hn", "%H.%M Uhr%n",
+                                       "%s : %n"}));
+  const Result exported = po({"export", "--reference", "en.txt", "de.txt", "-o", "de.po"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  const std::string why =
+      "warning: exported as fuzzy: it holds a %n conversion that the original lacks, through "
+      "which printf writes to memory\n";
+  EXPECT_EQ(exported.err, "de.txt:3: " + why + "de.txt:4: " + why + "de.txt:5: " + why);
+  const std::string po_text = read("de.po");
+  EXPECT_NE(po_text.find("#, fuzzy\nmsgid \"Done\"\nmsgstr \"Fertig%n\"\n"), std::string::npos)
+      << po_text;
+  EXPECT_NE(po_text.find("#, fuzzy\nmsgid \"100% done\"\n"), std::string::npos) << po_text;
+  EXPECT_NE(po_text.find("#, fuzzy, c-format\nmsgid \"%d of %d\"\n"), std::string::npos) << po_text;
+  EXPECT_NE(po_text.find("#: en.txt:6\nmsgid \"%H:%M\"\n"), std::string::npos) << po_text;
+  EXPECT_NE(po_text.find("#: en.txt:7\n#, c-format\nmsgid \"%s: %n\"\n"), std::string::npos)
+      << po_text;
+  if (!test_support::windows_programs()) {
+    const Result checked = host("msgfmt", {"--check", "-o", "de.mo", "de.po"});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+  }
+  const Result imported = po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
+  EXPECT_EQ(imported.out,
+            source_of("de.tbl", {"Done", "100% done", "%d of %d", "%H.%M Uhr%n", "%s : %n"}));
+}
+
 // Tables of older programs in legacy code pages: converted to the PO
 // file's UTF-8 and back, by the system's converter.
 TEST_F(Po, ConvertsLegacyCodePagesBothWays) {
