@@ -14,6 +14,7 @@
 #include "po/matching.h"
 #include "po_file/po_read.h"
 #include "text/string_hash.h"
+#include "textbale/plural_rule.h"
 
 namespace po {
 
@@ -43,8 +44,10 @@ struct EntryIndexWork {
   long header_line;                               // the header's line, 0 for none
   bool has_plural_forms;                          // the header gives Plural-Forms
   std::size_t plural_forms_length;                // its value's bytes, as many as kept
-  char plural_forms[1024 + 1];                    // the value, cut where longer
-  char language[64];                              // the header's Language, "" for none
+  // The value, cut a byte past the longest rule, so that a longer one
+  // still shows as too long.
+  char plural_forms[string_table::kMaxPluralRuleLength + 2];
+  char language[64];  // the header's Language, "" for none
 };
 
 // A search of the index for a key: the entries whose keys hash alike are

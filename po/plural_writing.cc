@@ -183,7 +183,7 @@ int take_translation_rule(const Request& request, WriteWork* work, const WriteFi
       }
       if (i != at) continue;
       // A rule too long to read is kept by its length alone.
-      rule = line.length <= string_table::kMaxPluralRuleLength
+      rule = string_table::plural_rule_fits(line.length)
                  ? kept(line, reinterpret_cast<unsigned char*>(work->rule_text))
                  : Line{nullptr, line.length};
     }
@@ -196,7 +196,7 @@ int take_translation_rule(const Request& request, WriteWork* work, const WriteFi
   string_table::PluralRuleError error{0, nullptr};
   std::uint64_t failing = 0;
   const auto usable = [&](const char* text, std::size_t length) {
-    return length <= string_table::kMaxPluralRuleLength &&
+    return string_table::plural_rule_fits(length) &&
            string_table::parse_plural_rule(text, length, &work->translation_rule, &error) &&
            work->translation_rule.nplurals <= string_table::kPluralSlots &&
            string_table::check_plural_rule(work->translation_rule, &failing);

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "test_support/process.h"
 #include "test_support/tables.h"
+#include "textbale/catalog.h"
 
 namespace {
 
@@ -391,6 +394,84 @@ TEST_F(Plurals, SyncsEveryFormOfAPluralWithoutNames) {
   EXPECT_EQ(result.out, source_of("ru.tbl", {"New", "Заголовок", "%d файл", "%d файла", "%d файлов",
                                              "", "", "", kRussian, "%d папка"}));
   EXPECT_EQ(result.err, "new.txt:3: needs translation: its text is new\n");
+}
+
+// A rule of up to 1,024 bytes is read, and one byte more is refused, alike
+// by import, export, the lint and the catalog: the rule as the table's rule
+// string holds it, padded with blanks between its tokens.
+TEST_F(Plurals, TakesARuleOfUpTo1024BytesInEveryTool) {
+  for (const std::size_t length : {std::size_t{1023}, std::size_t{1024}, std::size_t{1025}}) {
+    SCOPED_TRACE(length);
+    const std::string rule =
+        "nplurals=2; plural=(n" + std::string(length - std::strlen(kGermanic), ' ') + " != 1);";
+    ASSERT_EQ(rule.size(), length);
+    const bool fits = length <= 1024;
+    // import, from the header's Plural-Forms.
+    write("xx.po", po_file("\"Plural-Forms: " + rule + "\\n\"\n",
+                           kTitle + plural_entry({"%d Datei", "%d Dateien"})));
+    const Result imported = import("xx.po");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err,
+              fits
+                  ? ""
+                  : "xx.po:1: warning: the header's Plural-Forms is longer than the 1024 bytes a "
+                    "rule may be: the plurals take gettext's rule, nplurals=2; plural=(n != 1);\n");
+    const std::vector<std::string> strings = {
+        "Titel", "%d Datei", "%d Dateien", "", "", "", "", fits ? rule : kGermanic, "%d folder"};
+    EXPECT_EQ(imported.out, source_of("xx.tbl", strings));
+    // The lint, on the table's source with the rule string.
+    write("xx.txt", source_of("xx.tbl", {"Titel", "%d Datei", "%d Dateien", "", "", "", "", rule,
+                                         "%d Ordner"}));
+    const Result linted =
+        lint({"--no-table-file", "--names", "en.names", "--reference", "en.txt", "xx.txt"});
+    EXPECT_EQ(linted.status, fits ? 0 : 1) << linted.out;
+    EXPECT_EQ(linted.out.find("[plural-rule]") == std::string::npos, fits) << linted.out;
+    // export, into the header, which import reads back.
+    const Result exported =
+        po({"export", "--names", "en.names", "--reference", "en.txt", "xx.txt", "-o", "out.po"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.err.empty(), fits) << exported.err;
+    const Result back = import("out.po");
+    ASSERT_EQ(back.status, 0) << back.err;
+    if (fits) {
+      EXPECT_EQ(back.err, "");
+      EXPECT_EQ(back.out, source_of("xx.tbl", {"Titel", "%d Datei", "%d Dateien", "", "", "", "",
+                                               rule, "%d Ordner"}));
+    } else {
+      EXPECT_EQ(read("out.po").find(rule), std::string::npos);
+    }
+    // The catalog, from the table: a rule it cannot read leaves the plural
+    // to the next table of the chain.
+    write("en.tbl", test_support::table_of(
+                        {"Title", "%d file", "%d files", "", "", "", "", kGermanic, "%d folder"}));
+    write("xx.tbl", test_support::table_of(
+                        {"Titel", "%d Datei", "%d Dateien", "", "", "", "", rule, "%d Ordner"}));
+    auto catalog = std::make_unique<string_table::Catalog>();
+    string_table::CatalogError error;
+    ASSERT_TRUE(string_table::open_catalog(dir_.string().c_str(), "{lang}.tbl", "xx", "en", nullptr,
+                                           0, catalog.get(), &error));
+    EXPECT_TRUE(string_table::catalog_use_plural_rule(catalog.get(), 7));
+    EXPECT_EQ(string_table::catalog_plural(*catalog, 1, 5), fits ? "%d Dateien" : "%d files");
+    string_table::close_catalog(catalog.get());
+  }
+}
+
+// A form that adds a %n goes out fuzzy, even one that serves a single
+// count and may leave the count out: printf reads "% n" as %n, with the
+// space flag, whatever word follows.
+TEST_F(Plurals, ExportsFuzzyAFormThatAddsAPercentN) {
+  write("xx.txt", source_of("xx.tbl", {"Titel", "eine Datei zu 100 % nicht gelesen", "%d Dateien",
+                                       "", "", "", "", kGermanic, "%d Ordner"}));
+  const Result result =
+      po({"export", "--names", "en.names", "--reference", "en.txt", "xx.txt", "-o", "xx.po"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err,
+            "xx.txt:4: warning: exported as fuzzy: it holds a %n conversion that the original "
+            "lacks, through which printf writes to memory\n");
+  EXPECT_NE(read("xx.po").find("#, fuzzy, c-format\nmsgctxt \"msg_files\""), std::string::npos)
+      << read("xx.po");
+  if (test_support::windows_programs()) GTEST_SKIP() << "held against this system's gettext tools";
+  EXPECT_EQ(host("msgfmt", {"-c", "-o", "xx.mo", "xx.po"}).status, 0);
 }
 
 }  // namespace

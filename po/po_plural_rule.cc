@@ -38,7 +38,7 @@ void read_po_plural_rule(const EntryIndexWork& index, PoPluralRule* rule) {
   string_table::PluralRuleError error{0, nullptr};
   string_table::PluralRule header_rule;
   const bool parsed = index.has_plural_forms &&
-                      index.plural_forms_length < string_table::kMaxPluralRuleLength &&
+                      string_table::plural_rule_fits(index.plural_forms_length) &&
                       string_table::parse_plural_rule(index.plural_forms, index.plural_forms_length,
                                                       &header_rule, &error);
   if (!parsed) {

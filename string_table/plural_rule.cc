@@ -298,7 +298,7 @@ bool parse_plural_expression(const char* text, std::size_t length, unsigned nplu
     *error = PluralRuleError{0, "nplurals out of range"};
     return false;
   }
-  if (length > kMaxPluralRuleLength) {
+  if (!plural_rule_fits(length)) {
     *error = PluralRuleError{kMaxPluralRuleLength, "a rule too long"};
     return false;
   }
@@ -312,7 +312,7 @@ bool parse_plural_rule(const char* text, std::size_t length, PluralRule* rule,
                        PluralRuleError* error) {
   rule->step_count = 0;
   rule->nplurals = 0;
-  if (length > kMaxPluralRuleLength) {
+  if (!plural_rule_fits(length)) {
     *error = PluralRuleError{kMaxPluralRuleLength, "a rule too long"};
     return false;
   }

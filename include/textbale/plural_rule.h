@@ -30,6 +30,12 @@ namespace string_table {
 
 // The longest rule text read, in bytes: real ones hold a few hundred.
 inline constexpr std::size_t kMaxPluralRuleLength = 1024;
+// Whether a rule's text of length bytes is short enough to be read: the
+// one test of that bound, so that every tool that holds a rule takes one
+// of exactly kMaxPluralRuleLength bytes alike.
+inline constexpr bool plural_rule_fits(std::size_t length) {
+  return length <= kMaxPluralRuleLength;
+}
 // The most steps of a rule's program: the longest rules in use (Breton's,
 // Irish's) take about 130.
 inline constexpr std::size_t kMaxPluralSteps = 160;
