@@ -1,7 +1,9 @@
 #include "source/identifiers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace source {
 
@@ -129,6 +131,28 @@ constexpr const char* kKeywords[] = {
     "xor_eq",
 };
 
+// A name that a header of the C library declares, and the header.
+struct LibraryName {
+  const char* name;
+  const char* header;
+};
+
+// Sorted by their bytes, for a binary search; source/make_library_names.py
+// writes them from what the compilers say of the headers.
+constexpr LibraryName kLibraryNames[] = {
+#include "source/library_names.inc"
+};
+
+constexpr bool names_ascend(const LibraryName* names, std::size_t count) {
+  for (std::size_t i = 1; i < count; ++i) {
+    if (std::string_view(names[i - 1].name) >= std::string_view(names[i].name)) return false;
+  }
+  return true;
+}
+
+static_assert(names_ascend(kLibraryNames, sizeof kLibraryNames / sizeof kLibraryNames[0]),
+              "source/library_names.inc must be sorted by bytes, each name once");
+
 bool is_identifier_start(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
@@ -154,6 +178,16 @@ bool is_predefined_macro(const char* text, std::size_t length) {
     if (std::strlen(macro) == length && std::memcmp(macro, text, length) == 0) return true;
   }
   return false;
+}
+
+const char* library_header(const char* text, std::size_t length) {
+  const std::string_view name(text, length);
+  const LibraryName* end = kLibraryNames + sizeof kLibraryNames / sizeof kLibraryNames[0];
+  const LibraryName* found = std::lower_bound(kLibraryNames, end, name,
+                                              [](const LibraryName& entry, std::string_view key) {
+                                                return std::string_view(entry.name) < key;
+                                              });
+  return found != end && std::string_view(found->name) == name ? found->header : nullptr;
 }
 
 const char* unusable_identifier(const char* text, std::size_t length, bool digit_reserved_allowed) {

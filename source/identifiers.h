@@ -1,7 +1,8 @@
 // The identifiers that a header of names can declare: C's and C++'s
-// identifiers, less their keywords, the names reserved to the compiler and
-// the macros that GCC and Clang predefine, and the prefixes and include
-// guards that textbale-names puts around them.
+// identifiers, less their keywords, the names reserved to the compiler,
+// the macros that GCC and Clang predefine and the names that the C
+// library's headers declare, and the prefixes and include guards that
+// textbale-names puts around them.
 
 #ifndef TEXTBALE_SOURCE_IDENTIFIERS_H_
 #define TEXTBALE_SOURCE_IDENTIFIERS_H_
@@ -31,6 +32,13 @@ bool is_reserved_identifier(const char* text, std::size_t length);
 // i386, WIN32, _stdcall, ...): a header that declares it does not compile
 // there.
 bool is_predefined_macro(const char* text, std::size_t length);
+
+// The header of the usual C, C++ and POSIX ones ("<stdio.h>") that
+// declares an identifier at file scope or as a macro, with glibc or with
+// MinGW-w64, or nullptr for none: a constant of that name does not compile
+// after it. Names reserved to the compiler, keywords and predefined macros
+// are not among them.
+const char* library_header(const char* text, std::size_t length);
 
 // Why an identifier cannot be a constant of a header that C and C++
 // compilers take in every mode, as the end of a sentence ("a keyword of C
