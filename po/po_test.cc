@@ -364,7 +364,7 @@ TEST_F(Po, ReadsEndlessPoInputToItsFirstFault) {
   write("en.txt", source_of("en.tbl", {"Hello"}));
   Result result = po({"import", "--reference", "en.txt", "/dev/zero", "--target", "x.tbl"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "/dev/zero:1: error: a line longer than 256 KiB\n");
+  EXPECT_EQ(result.err, "/dev/zero:1: error: a line that is no keyword, string or comment\n");
   result = test_support::run_host_program(
       "sh",
       {"-c",

@@ -1,3 +1,6 @@
+// Reading a PO file entry by entry: its lines, whole or in pieces of the
+// buffer where they are longer, and the keywords and comments they hold.
+
 #include "po_file/po_read.h"
 
 #include <cstring>
@@ -8,33 +11,45 @@ namespace po {
 
 namespace {
 
-// One line of the file, without its line end.
+// One line of the file, without its line end, or a piece of one longer
+// than the buffer.
 struct Line {
-  const char* begin;     // first byte
-  const char* end;       // one past the last
-  std::uint64_t offset;  // file offset of its first byte
+  const char* begin;     // first byte of the piece
+  const char* end;       // one past its last
+  std::uint64_t offset;  // file offset of the line's first byte
+  bool whole;            // the line ends at end; else more of it follows
+  bool obsolete_mark;    // the line's #~ lies before begin, passed
 };
 
-enum class LineStatus { kLine, kEnd, kTooLong, kReadFailed, kInputTooLong };
+enum class LineStatus { kLine, kEnd, kReadFailed, kInputTooLong };
 
-// The next line, left in the buffer until consume_line; its bytes stay
-// valid until then.
-LineStatus peek_line(PoReader* reader, Line* line) {
+// The bytes from begin on, up to the next line end, left in the buffer
+// until consume_line; they stay valid until then. Where no line end fits
+// the buffer they are the full buffer, short of a last CR, which may be
+// the first byte of a CR LF.
+LineStatus fill_piece(PoReader* reader, Line* line) {
   for (;;) {
     const char* start = reader->buffer + reader->begin;
     const std::size_t available = reader->end - reader->begin;
     const void* lf = std::memchr(start, '\n', available);
-    if (lf != nullptr || (reader->at_end && available > 0)) {
+    line->begin = start;
+    line->offset = reader->in_line ? reader->line_start : reader->position + reader->begin;
+    // A long line's last piece may be empty, its bytes passed to the
+    // file's end.
+    if (lf != nullptr || (reader->at_end && (available > 0 || reader->in_line))) {
       const char* stop = lf != nullptr ? static_cast<const char*>(lf) : start + available;
-      line->begin = start;
       line->end = stop > start && stop[-1] == '\r' ? stop - 1 : stop;
-      line->offset = reader->position + reader->begin;
+      line->whole = true;
       reader->peeked_next =
           static_cast<std::size_t>(stop - reader->buffer) + (lf != nullptr ? 1 : 0);
       return LineStatus::kLine;
     }
     if (reader->at_end) return LineStatus::kEnd;
-    if (reader->begin == 0 && reader->end == sizeof reader->buffer) return LineStatus::kTooLong;
+    if (reader->begin == 0 && reader->end == sizeof reader->buffer) {
+      line->end = start + available - (start[available - 1] == '\r' ? 1 : 0);
+      line->whole = false;
+      return LineStatus::kLine;
+    }
     std::memmove(reader->buffer, start, available);
     reader->position += reader->begin;
     reader->begin = 0;
@@ -53,15 +68,71 @@ LineStatus peek_line(PoReader* reader, Line* line) {
   }
 }
 
-// Passes the line peeked last.
-void consume_line(PoReader* reader) {
-  reader->begin = reader->peeked_next;
-  ++reader->line;
-}
-
 bool starts_with(const char* begin, const char* end, const char* word) {
   const std::size_t length = std::strlen(word);
   return static_cast<std::size_t>(end - begin) >= length && std::memcmp(begin, word, length) == 0;
+}
+
+// Passes the bytes of the line being read before from, which never start
+// another line.
+void pass_to(PoReader* reader, const char* from, std::uint64_t line_offset) {
+  if (!reader->in_line) {
+    reader->line_start = line_offset;
+    reader->in_line = true;
+  }
+  reader->begin = static_cast<std::size_t>(from - reader->buffer);
+}
+
+// The bytes a line's first piece holds from where its text begins: as
+// many as its kind asks to be told (msgid_plural, msgstr[ and its index).
+constexpr std::ptrdiff_t kLookahead = 64;
+
+// The next line, whole, or its first piece where it is longer than the
+// buffer. Blanks before that piece's text, and of an obsolete line its #~
+// and the blanks behind it, are passed and noted, as its reading would
+// pass them, so that its text begins inside the piece, in bytes enough to
+// tell its kind; it is the same piece peeked again.
+LineStatus peek_line(PoReader* reader, Line* line) {
+  for (;;) {
+    const LineStatus status = fill_piece(reader, line);
+    line->obsolete_mark = reader->line_obsolete;
+    if (status != LineStatus::kLine || line->whole) return status;
+    const char* text = skip_po_blanks(line->begin, line->end);
+    bool mark = false;
+    if (!reader->line_obsolete && line->end - text >= kLookahead &&
+        starts_with(text, line->end, "#~") && !starts_with(text, line->end, "#~|")) {
+      const char* behind = skip_po_blanks(text + 2, line->end);
+      mark = line->end - behind < kLookahead;
+      if (mark) text = behind;
+    }
+    if (line->end - text >= kLookahead) return status;
+    pass_to(reader, text, line->offset);
+    reader->line_obsolete = reader->line_obsolete || mark;
+  }
+}
+
+// The piece of a long line that follows, the bytes before from passed.
+LineStatus next_piece(PoReader* reader, const char* from, Line* line) {
+  pass_to(reader, from, line->offset);
+  const LineStatus status = fill_piece(reader, line);
+  line->obsolete_mark = reader->line_obsolete;
+  return status;
+}
+
+// Passes the line peeked last, its last piece read.
+void consume_line(PoReader* reader) {
+  reader->begin = reader->peeked_next;
+  reader->in_line = false;
+  reader->line_obsolete = false;
+  ++reader->line;
+}
+
+// Why a line could not be read, at its number.
+EntryStatus line_failure(LineStatus status, long number, PoError* error) {
+  if (status == LineStatus::kInputTooLong) {
+    return po_fail(error, number, "the file is longer than 4 GiB, the most read from a pipe");
+  }
+  return po_fail(error, number, "the file cannot be read");
 }
 
 // Whether an entry's msgstr is kept: always but in a reading of keys,
@@ -85,6 +156,8 @@ void restart_at(PoReader* reader, std::uint64_t offset, long line) {
   reader->at_end = false;
   reader->line = line;
   reader->peeked_next = 0;
+  reader->in_line = false;
+  reader->line_obsolete = false;
   if (!reader->positioned && reader->input == nullptr) platform::seek_to(reader->file, offset);
 }
 
@@ -116,6 +189,8 @@ void seek_po_reading(PoReader* reader, std::uint64_t offset, long line) {
   if (offset >= reader->position && offset < reader->position + reader->end) {
     reader->begin = static_cast<std::size_t>(offset - reader->position);
     reader->line = line;
+    reader->in_line = false;
+    reader->line_obsolete = false;
     return;
   }
   restart_at(reader, offset, line);
@@ -135,25 +210,62 @@ struct EntryReading {
   bool keyword_seen;  // a keyword or string line has been read, obsolete or not
 };
 
-// Notes the #, flags of a comment line.
-void read_flags(const char* p, const char* end, Entry* entry) {
-  for (const char* q = p + 2; q < end; ++q) {
-    q = skip_po_blanks(q, end);
-    const char* word = q;
-    while (q != end && *q != ',' && *q != ' ' && *q != '\t') ++q;
-    if (q - word == 5 && std::memcmp(word, "fuzzy", 5) == 0) entry->fuzzy = true;
-    if (q == end) break;
+// A word of a #, line in its reading, which may span the pieces of a long
+// line: its bytes so far, and whether they begin "fuzzy".
+struct FlagWord {
+  std::size_t length;
+  bool fuzzy_so_far;
+};
+
+void end_flag_word(FlagWord* word, Entry* entry) {
+  if (word->length == 5 && word->fuzzy_so_far) entry->fuzzy = true;
+  *word = FlagWord{0, true};
+}
+
+// Notes the fuzzy flag among the flags in p to end, words apart at commas
+// and blanks, as msgfmt reads them; a word goes on into the next piece
+// unless the line ends at end.
+void read_flags(FlagWord* word, const char* p, const char* end, bool line_ends, Entry* entry) {
+  static constexpr char kFuzzy[] = "fuzzy";
+  for (; p != end; ++p) {
+    if (*p == ',' || *p == ' ' || *p == '\t') {
+      end_flag_word(word, entry);
+      continue;
+    }
+    word->fuzzy_so_far = word->fuzzy_so_far && word->length < 5 && *p == kFuzzy[word->length];
+    if (word->length <= 5) ++word->length;
+  }
+  if (line_ends) end_flag_word(word, entry);
+}
+
+// Reads a comment line to its end, whatever its length: of a #, line its
+// flags, of any other nothing.
+EntryStatus read_comment(EntryReading* r, Line* line, const char* p, long number) {
+  const bool flags = starts_with(p, line->end, "#,");
+  FlagWord word{0, true};
+  const char* from = flags ? p + 2 : line->end;
+  for (;;) {
+    if (flags) read_flags(&word, from, line->end, line->whole, r->entry);
+    if (line->whole) return EntryStatus::kEntry;
+    const LineStatus status = next_piece(r->reader, line->end, line);
+    if (status != LineStatus::kLine) return line_failure(status, number, r->error);
+    from = line->begin;
   }
 }
 
-EntryStatus read_string_line(EntryReading* r, const char* p, const char* end, long number) {
-  Entry* entry = r->entry;
+// Where a keyword line's string begins, and whether its bytes are kept.
+struct StringStart {
+  const char* at;
+  bool keep;
+};
+
+EntryStatus start_string_line(EntryReading* r, const char* p, long number, StringStart* start) {
   if (r->target == nullptr) return po_fail(r->error, number, "a string outside any keyword");
-  const bool keep = !r->msgstr || keep_string(*r->reader, *entry);
-  return read_po_string(r->reader->check, p, end, number, r->target, r->error, keep);
+  *start = StringStart{p, !r->msgstr || keep_string(*r->reader, *r->entry)};
+  return EntryStatus::kEntry;
 }
 
-EntryStatus read_msgctxt(EntryReading* r, const char* p, const char* end, long number) {
+EntryStatus start_msgctxt(EntryReading* r, const char* p, long number, StringStart* start) {
   if (r->part != Part::kComments)
     return po_fail(r->error, number, "msgctxt after the entry's msgid");
   r->entry->line = number;
@@ -161,19 +273,21 @@ EntryStatus read_msgctxt(EntryReading* r, const char* p, const char* end, long n
   r->part = Part::kContext;
   r->target = &r->entry->context;
   r->msgstr = false;
-  return read_po_string(r->reader->check, p + 7, end, number, r->target, r->error);
+  *start = StringStart{p + 7, true};
+  return EntryStatus::kEntry;
 }
 
-EntryStatus read_msgid_plural(EntryReading* r, const char* p, const char* end, long number) {
+EntryStatus start_msgid_plural(EntryReading* r, const char* p, long number, StringStart* start) {
   if (r->part != Part::kId) return po_fail(r->error, number, "msgid_plural without msgid");
   r->entry->plural = true;
   r->part = Part::kPlural;
   r->target = &r->entry->plural_id;
   r->msgstr = false;
-  return read_po_string(r->reader->check, p + 12, end, number, r->target, r->error);
+  *start = StringStart{p + 12, true};
+  return EntryStatus::kEntry;
 }
 
-EntryStatus read_msgid(EntryReading* r, const char* p, const char* end, long number) {
+EntryStatus start_msgid(EntryReading* r, const char* p, long number, StringStart* start) {
   if (r->part == Part::kId || r->part == Part::kPlural) {
     return po_fail(r->error, number, "a msgid where the entry's msgstr should be");
   }
@@ -181,7 +295,8 @@ EntryStatus read_msgid(EntryReading* r, const char* p, const char* end, long num
   r->part = Part::kId;
   r->target = &r->entry->id;
   r->msgstr = false;
-  return read_po_string(r->reader->check, p + 5, end, number, r->target, r->error);
+  *start = StringStart{p + 5, true};
+  return EntryStatus::kEntry;
 }
 
 // The index of msgstr[N], between p and its ], blanks around it; false
@@ -198,8 +313,10 @@ bool read_form_index(const char* p, const char* end, std::uint32_t* index) {
   return p != digits && skip_po_blanks(p, end) == end;
 }
 
-EntryStatus read_plural_form(EntryReading* r, const char* p, const char* end, long number) {
+EntryStatus start_plural_form(EntryReading* r, const Line& line, const char* p, long number,
+                              StringStart* start) {
   Entry* entry = r->entry;
+  const char* end = line.end;
   if (r->part != Part::kPlural && r->part != Part::kString) {
     return po_fail(r->error, number, "msgstr[] without msgid_plural");
   }
@@ -211,6 +328,11 @@ EntryStatus read_plural_form(EntryReading* r, const char* p, const char* end, lo
   entry->has_string = true;
   const char* q = p + 7;
   while (q != end && *q != ']') ++q;
+  // An index is a few digits: one that runs on past a long line's first
+  // piece is refused rather than followed.
+  if (q == end && !line.whole) {
+    return po_fail(r->error, number, "msgstr[ whose ] lies past the first 256 KiB of its line");
+  }
   if (q == end) return po_fail(r->error, number, "msgstr[ without its ]");
   // As msgfmt reads them: msgstr[0], msgstr[1], ... in order, none left
   // out or repeated.
@@ -232,11 +354,11 @@ EntryStatus read_plural_form(EntryReading* r, const char* p, const char* end, lo
   form->given = 0;
   r->target = form;
   r->msgstr = true;
-  return read_po_string(r->reader->check, q + 1, end, number, r->target, r->error,
-                        keep_string(*r->reader, *entry));
+  *start = StringStart{q + 1, keep_string(*r->reader, *entry)};
+  return EntryStatus::kEntry;
 }
 
-EntryStatus read_msgstr(EntryReading* r, const char* p, const char* end, long number) {
+EntryStatus start_msgstr(EntryReading* r, const char* p, long number, StringStart* start) {
   if (r->part == Part::kPlural) {
     return po_fail(r->error, number, "a plain msgstr after msgid_plural, where msgstr[0] belongs");
   }
@@ -245,19 +367,40 @@ EntryStatus read_msgstr(EntryReading* r, const char* p, const char* end, long nu
   r->entry->has_string = true;
   r->target = &r->entry->string;
   r->msgstr = true;
-  return read_po_string(r->reader->check, p + 6, end, number, r->target, r->error,
-                        keep_string(*r->reader, *r->entry));
+  *start = StringStart{p + 6, keep_string(*r->reader, *r->entry)};
+  return EntryStatus::kEntry;
 }
 
-// A keyword or string line, its #~ taken off an obsolete one.
-EntryStatus read_keyword_line(EntryReading* r, const char* p, const char* end, long number) {
-  if (*p == '"') return read_string_line(r, p, end, number);
-  if (starts_with(p, end, "msgctxt")) return read_msgctxt(r, p, end, number);
-  if (starts_with(p, end, "msgid_plural")) return read_msgid_plural(r, p, end, number);
-  if (starts_with(p, end, "msgid")) return read_msgid(r, p, end, number);
-  if (starts_with(p, end, "msgstr[")) return read_plural_form(r, p, end, number);
-  if (starts_with(p, end, "msgstr")) return read_msgstr(r, p, end, number);
+// The keyword of a keyword or string line, its #~ taken off an obsolete
+// one, and where its string begins.
+EntryStatus start_keyword_line(EntryReading* r, const Line& line, const char* p, long number,
+                               StringStart* start) {
+  const char* end = line.end;
+  if (*p == '"') return start_string_line(r, p, number, start);
+  if (starts_with(p, end, "msgctxt")) return start_msgctxt(r, p, number, start);
+  if (starts_with(p, end, "msgid_plural")) return start_msgid_plural(r, p, number, start);
+  if (starts_with(p, end, "msgid")) return start_msgid(r, p, number, start);
+  if (starts_with(p, end, "msgstr[")) return start_plural_form(r, line, p, number, start);
+  if (starts_with(p, end, "msgstr")) return start_msgstr(r, p, number, start);
   return po_fail(r->error, number, "a line that is no keyword, string or comment");
+}
+
+// Reads a keyword or string line to its end, its string read as the
+// pieces of a long line come.
+EntryStatus read_keyword_line(EntryReading* r, Line* line, const char* p, long number) {
+  StringStart start{nullptr, true};
+  const EntryStatus started = start_keyword_line(r, *line, p, number, &start);
+  if (started != EntryStatus::kEntry) return started;
+  StringReading string = start_po_string(r->reader->check, number, r->target, start.keep);
+  const char* from = start.at;
+  for (;;) {
+    const char* stop = nullptr;
+    const EntryStatus read = read_po_string(&string, from, line->end, line->whole, &stop, r->error);
+    if (read != EntryStatus::kEntry || line->whole) return read;
+    const LineStatus status = next_piece(r->reader, stop, line);
+    if (status != LineStatus::kLine) return line_failure(status, number, r->error);
+    from = line->begin;
+  }
 }
 
 // The entry, read whole: its keys must not hold gettext's context
@@ -303,10 +446,8 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
     Line line;
     const LineStatus status = peek_line(reader, &line);
     const long number = reader->line + 1;
-    if (status == LineStatus::kTooLong) return po_fail(error, number, "a line longer than 256 KiB");
-    if (status == LineStatus::kReadFailed) return po_fail(error, number, "the file cannot be read");
-    if (status == LineStatus::kInputTooLong) {
-      return po_fail(error, number, "the file is longer than 4 GiB, the most read from a pipe");
+    if (status == LineStatus::kReadFailed || status == LineStatus::kInputTooLong) {
+      return line_failure(status, number, error);
     }
     if (status == LineStatus::kEnd) {
       if (r.part == Part::kString) return finish_entry(r);
@@ -314,21 +455,26 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
       return po_fail(error, entry->line, "the entry has no msgstr");
     }
     const char* p = skip_po_blanks(line.begin, line.end);
-    const bool blank = p == line.end;
     // An obsolete line: #~ and what an entry's line would hold; #~| is a
-    // previous string's, a comment.
-    const bool obsolete = starts_with(p, line.end, "#~") && !starts_with(p, line.end, "#~|") &&
-                          skip_po_blanks(p + 2, line.end) != line.end;
-    const char* content = obsolete ? skip_po_blanks(p + 2, line.end) : p;
-    const bool comment = !blank && !obsolete && *p == '#';
+    // previous string's, a comment. Of a long line the #~ may have been
+    // passed already, with the blanks behind it.
+    const bool obsolete = line.obsolete_mark ? p != line.end
+                                             : starts_with(p, line.end, "#~") &&
+                                                   !starts_with(p, line.end, "#~|") &&
+                                                   skip_po_blanks(p + 2, line.end) != line.end;
+    const bool blank = p == line.end && !line.obsolete_mark;
+    const char* content = obsolete && !line.obsolete_mark ? skip_po_blanks(p + 2, line.end) : p;
+    const bool comment = !blank && !obsolete && (line.obsolete_mark || *p == '#');
     const bool starts_entry = comment || starts_with(content, line.end, "msgctxt") ||
                               (starts_with(content, line.end, "msgid") &&
                                !starts_with(content, line.end, "msgid_plural"));
     // The entry ends where the next one starts; blank lines between the
     // lines of a string continue it, as msgfmt reads them.
     if (r.part == Part::kString && starts_entry) return finish_entry(r);
-    consume_line(reader);
-    if (blank) continue;
+    if (blank) {
+      consume_line(reader);
+      continue;
+    }
     if (!r.started) {
       r.started = true;
       entry->offset = line.offset;
@@ -340,7 +486,9 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
       if (r.part != Part::kComments) {
         return po_fail(error, number, "a comment inside the entry, where its msgstr should be");
       }
-      if (starts_with(p, line.end, "#,")) read_flags(p, line.end, entry);
+      const EntryStatus read = read_comment(&r, &line, p, number);
+      if (read != EntryStatus::kEntry) return read;
+      consume_line(reader);
       continue;
     }
     if (r.keyword_seen && obsolete != entry->obsolete) {
@@ -348,8 +496,9 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
     }
     r.keyword_seen = true;
     entry->obsolete = obsolete;
-    const EntryStatus read = read_keyword_line(&r, content, line.end, number);
+    const EntryStatus read = read_keyword_line(&r, &line, content, number);
     if (read != EntryStatus::kEntry) return read;
+    consume_line(reader);
   }
 }
 

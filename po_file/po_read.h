@@ -5,8 +5,8 @@
 // What msgfmt refuses is refused, with its line: an unknown escape, a
 // comment inside an entry, a context separator in a key, bytes that are no
 // text in the header's charset, plural forms whose indices do not count
-// up from 0. A file is read in fixed memory, entry by
-// entry, and any entry can be read again from where it starts.
+// up from 0. A file is read in fixed memory, entry by entry, lines of any
+// length among them, and any entry can be read again from where it starts.
 
 #ifndef TEXTBALE_PO_FILE_PO_READ_H_
 #define TEXTBALE_PO_FILE_PO_READ_H_
@@ -73,7 +73,8 @@ inline const PoString& entry_form(const Entry& entry, std::size_t k) {
 // The most bytes of a PO file copied from a pipe, a FIFO or a device.
 inline constexpr std::uint64_t kMaxCopiedPo = std::uint64_t{4} << 30;
 
-// Bytes of a PO file read ahead; a line longer than this is refused.
+// Bytes of a PO file read ahead; a longer line is read in pieces of this,
+// its bytes passed as they are read.
 inline constexpr std::size_t kReadSize = 256 * 1024;
 
 // What the bytes of a file's strings must be, as its header's charset says.
@@ -106,7 +107,12 @@ struct PoReader {
   bool keys_only;           // msgstr strings are checked, not kept, but the header's
   TextCheck check;          // what the bytes of strings must be
   std::size_t peeked_next;  // where the line peeked last ends, its LF passed
-  char buffer[kReadSize];   // bytes read ahead
+  // Of a line longer than the buffer, whose first bytes may have been
+  // passed before its text: where it starts, and whether a #~ was passed.
+  bool in_line;              // begin is inside a line, not at its start
+  std::uint64_t line_start;  // then: the file offset of the line's first byte
+  bool line_obsolete;        // then: the line's #~ has been passed
+  char buffer[kReadSize];    // bytes read ahead
 };
 
 // Why a PO file is refused.

@@ -1,3 +1,6 @@
+// Reading one quoted string of a PO file, its escapes undone and its bytes
+// checked, on one line or across the pieces of a long one.
+
 #include "po_file/po_string.h"
 
 #include <cstdio>
@@ -55,12 +58,13 @@ void append_run(PoString* string, const char* run, std::size_t length, bool keep
     string->given += length;
     return;
   }
-  if (length > kMaxString - string->length) {
-    string->too_long = true;
-  } else {
-    std::memcpy(string->bytes + string->length, run, length);
-    string->length += length;
-  }
+  // A string too long keeps its first bytes, so that it still reads as
+  // given, not as empty, and takes the fallback with a warning.
+  const std::size_t room = kMaxString - string->length;
+  if (length > room) string->too_long = true;
+  const std::size_t taken = length > room ? room : length;
+  std::memcpy(string->bytes + string->length, run, taken);
+  string->length += taken;
 }
 
 // Why bytes of a string as the file has them are no text in the header's
@@ -110,10 +114,11 @@ bool starts_double_byte(TextCheck check, unsigned char c) {
 }
 
 // quote_or_backslash, by characters: the second byte of a character of two
-// is never a quote or a backslash.
-const char* quote_or_backslash_by_characters(TextCheck check, const char* p, const char* end,
-                                             bool* high) {
-  while (p != end && *p != '"' && *p != '\\') {
+// is never a quote or a backslash. It looks no further than limit, and
+// takes a character's second byte from before end.
+const char* quote_or_backslash_by_characters(TextCheck check, const char* p, const char* limit,
+                                             const char* end, bool* high) {
+  while (p < limit && *p != '"' && *p != '\\') {
     const unsigned char c = static_cast<unsigned char>(*p);
     *high = *high || c >= 0x80;
     p += starts_double_byte(check, c) && end - p >= 2 ? 2 : 1;
@@ -121,84 +126,159 @@ const char* quote_or_backslash_by_characters(TextCheck check, const char* p, con
   return p;
 }
 
+// Bytes of a piece of a long line that its reading leaves to the next: an
+// escape (a backslash and three more) or a character (four bytes at most)
+// starting before them ends before the piece does.
+constexpr std::ptrdiff_t kHeldBack = 8;
+
+// Where a run of UTF-8 cut at end may end, so that its checks read whole
+// characters: before a character's first byte among its last three, whose
+// character may go on past end. Bytes cut before such a byte are valid
+// UTF-8 exactly where both sides are.
+const char* utf8_cut(const char* run, const char* end) {
+  const char* p = end;
+  for (int i = 0; i < 3 && p != run; ++i) {
+    const unsigned char c = static_cast<unsigned char>(*--p);
+    if (c < 0x80) return end;
+    if (c >= 0xC0) return p;
+  }
+  return end;
+}
+
 }  // namespace
 
-EntryStatus read_po_string(TextCheck check, const char* p, const char* end, long line,
-                           PoString* string, PoError* error, bool keep) {
-  p = skip_po_blanks(p, end);
-  if (p == end || *p != '"') return po_fail(error, line, "a string must start with a double quote");
-  ++p;
+StringReading start_po_string(TextCheck check, long line, PoString* string, bool keep) {
+  return StringReading{check, line, string, keep, StringStage::kOpening};
+}
+
+namespace {
+
+// The escape whose letter is e, after a backslash, its digits taken from
+// *p on: appended, or false where gettext knows no such escape.
+bool read_escape(StringReading* reading, char e, const char** p, const char* end) {
+  int simple = -1;
+  switch (e) {
+    case 'n':
+      simple = '\n';
+      break;
+    case 't':
+      simple = '\t';
+      break;
+    case 'r':
+      simple = '\r';
+      break;
+    case '"':
+      simple = '"';
+      break;
+    case '\\':
+      simple = '\\';
+      break;
+    case 'a':
+      simple = '\a';
+      break;
+    case 'b':
+      simple = '\b';
+      break;
+    case 'f':
+      simple = '\f';
+      break;
+    case 'v':
+      simple = '\v';
+      break;
+    default:
+      break;
+  }
+  const char* q = *p;
+  if (simple >= 0) {
+    append(reading->string, static_cast<unsigned char>(simple), reading->keep);
+  } else if (octal_digit(e) >= 0) {
+    int value = octal_digit(e);
+    for (int i = 0; i < 2 && q != end && octal_digit(*q) >= 0; ++i)
+      value = value * 8 + octal_digit(*q++);
+    append(reading->string, static_cast<unsigned char>(value), reading->keep);
+  } else if (e == 'x' && q != end && hex_digit(*q) >= 0) {
+    int value = 0;
+    for (int i = 0; i < 2 && q != end && hex_digit(*q) >= 0; ++i)
+      value = value * 16 + hex_digit(*q++);
+    append(reading->string, static_cast<unsigned char>(value), reading->keep);
+  } else {
+    return false;
+  }
+  *p = q;
+  return true;
+}
+
+// The bytes inside the quotes from p on, up to the closing quote (passed)
+// or, of a piece that is not its line's last, up to where it stops.
+EntryStatus read_inside(StringReading* reading, const char* p, const char* end, bool last,
+                        const char** stop, PoError* error) {
+  const TextCheck check = reading->check;
+  const long line = reading->line;
   for (;;) {
+    const char* limit = last ? end : end - p > kHeldBack ? end - kHeldBack : p;
     // The bytes up to the next quote or backslash, at once.
     const char* run = p;
     bool high = false;
-    p = reads_by_characters(check) ? quote_or_backslash_by_characters(check, p, end, &high)
-                                   : quote_or_backslash(p, end, &high);
-    const std::size_t run_length = static_cast<std::size_t>(p - run);
+    p = reads_by_characters(check) ? quote_or_backslash_by_characters(check, p, limit, end, &high)
+                                   : quote_or_backslash(p, limit, &high);
+    const bool cut = !last && p >= limit;
+    const char* taken = cut && check == TextCheck::kUtf8 ? utf8_cut(run, p) : p;
+    const std::size_t run_length = static_cast<std::size_t>(taken - run);
     // Bytes below 0x80 are text in every charset checked.
     if (high && (check == TextCheck::kUtf8 || check == TextCheck::kAscii)) {
       const char* fault = text_fault(check, run, run_length);
       if (fault != nullptr) return po_fail(error, line, fault);
     }
-    append_run(string, run, run_length, keep);
+    append_run(reading->string, run, run_length, reading->keep);
+    if (cut) {
+      *stop = taken;
+      return EntryStatus::kEntry;
+    }
     if (p == end) return po_fail(error, line, "the string is not closed: no double quote ends it");
     const char c = *p++;
-    if (c == '"') break;
+    if (c == '"') {
+      reading->stage = StringStage::kClosed;
+      *stop = p;
+      return EntryStatus::kEntry;
+    }
     if (p == end) return po_fail(error, line, "the string is not closed: it ends in a backslash");
     const char e = *p++;
-    int simple = -1;
-    switch (e) {
-      case 'n':
-        simple = '\n';
-        break;
-      case 't':
-        simple = '\t';
-        break;
-      case 'r':
-        simple = '\r';
-        break;
-      case '"':
-        simple = '"';
-        break;
-      case '\\':
-        simple = '\\';
-        break;
-      case 'a':
-        simple = '\a';
-        break;
-      case 'b':
-        simple = '\b';
-        break;
-      case 'f':
-        simple = '\f';
-        break;
-      case 'v':
-        simple = '\v';
-        break;
-      default:
-        break;
-    }
-    if (simple >= 0) {
-      append(string, static_cast<unsigned char>(simple), keep);
-    } else if (octal_digit(e) >= 0) {
-      int value = octal_digit(e);
-      for (int i = 0; i < 2 && p != end && octal_digit(*p) >= 0; ++i) {
-        value = value * 8 + octal_digit(*p++);
-      }
-      append(string, static_cast<unsigned char>(value), keep);
-    } else if (e == 'x' && p != end && hex_digit(*p) >= 0) {
-      int value = 0;
-      for (int i = 0; i < 2 && p != end && hex_digit(*p) >= 0; ++i)
-        value = value * 16 + hex_digit(*p++);
-      append(string, static_cast<unsigned char>(value), keep);
-    } else {
+    if (!read_escape(reading, e, &p, end)) {
       char what[64];
       std::snprintf(what, sizeof what, "unknown escape \\%c in a string", e);
       return po_fail(error, line, what);
     }
   }
+}
+
+}  // namespace
+
+EntryStatus read_po_string(StringReading* reading, const char* p, const char* end, bool last,
+                           const char** stop, PoError* error) {
+  if (reading->stage == StringStage::kOpening) {
+    p = skip_po_blanks(p, end);
+    if (p == end && !last) {
+      *stop = end;
+      return EntryStatus::kEntry;
+    }
+    if (p == end || *p != '"') {
+      return po_fail(error, reading->line, "a string must start with a double quote");
+    }
+    ++p;
+    reading->stage = StringStage::kInside;
+  }
+  if (reading->stage == StringStage::kInside) {
+    const EntryStatus status = read_inside(reading, p, end, last, &p, error);
+    if (status != EntryStatus::kEntry || reading->stage == StringStage::kInside) {
+      *stop = p;
+      return status;
+    }
+  }
   p = skip_po_blanks(p, end);
-  if (p != end) return po_fail(error, line, "text behind the string's closing double quote");
+  if (p != end) {
+    return po_fail(error, reading->line, "text behind the string's closing double quote");
+  }
+  *stop = end;
   return EntryStatus::kEntry;
 }
 
