@@ -89,9 +89,6 @@ int read_command_line(int argc, char** argv, Request* request) {
                        request->prefix);
   }
   if (request->output != nullptr) request->output = output::output_path(request->output);
-  if (request->output != nullptr && !output::check_output_path(kProgram, request->output)) {
-    return kUsage;
-  }
   return -1;
 }
 
@@ -150,7 +147,9 @@ int main(int argc, char** argv) {
   const output::NamedFile inputs[] = {{request.names, "the names file"},
                                       {request.original, "the original"}};
   const output::NamedFile header_file[] = {{request.output, "-o"}};
-  if (!output::outputs_apart(kProgram, inputs, 2, header_file, 1)) return kUsage;
+  // The header goes where -o leads now, whatever its links lead to later.
+  output::HeldPlaces place;
+  if (!output::place_outputs(kProgram, inputs, 2, header_file, 1, &place)) return kUsage;
 
   void* memory = platform::take_work_memory(sizeof(Work));
   if (memory == nullptr) {
@@ -163,7 +162,9 @@ int main(int argc, char** argv) {
   if (fault >= 0) return fault;
 
   output::OutputFile header;
-  if (!output::open_output_if_changed(&header, kProgram, request.output)) return kFault;
+  if (!output::open_output_if_changed(&header, kProgram, request.output, place.places[0])) {
+    return kFault;
+  }
   const bool written = names::write_header(header.stream, work->names.names, request.prefix,
                                            request.names, request.original);
   if (!written) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "diagnostics/diagnostics.h"
+#include "output/output_file.h"
 #include "platform/file.h"
 
 namespace output {
@@ -19,18 +20,26 @@ struct Place {
   std::size_t name_length;      // bytes of name
 };
 
-// Where the file at path is; nullptr is standard output.
+// Where an output goes, from the place found for it: standard output
+// counts only where it is a regular file, since a terminal or a pipe is no
+// file that anything reads; /dev/stdout counts whatever it is.
+Place place_of(const char* path, const platform::OutputPlace& found) {
+  Place place{};
+  place.known = found.found && (path != nullptr || found.status.regular);
+  place.exists = found.exists;
+  place.status = found.status;
+  // A new name's place holds its folder; Windows's is the whole final path.
+  place.name = found.name;
+  for (const char* p = found.name; *p != 0; ++p) {
+    if (platform::is_folder_separator(*p)) place.name = p + 1;
+  }
+  place.name_length = std::strlen(place.name);
+  return place;
+}
+
+// Where the input at path is, or would be.
 Place place_of(const char* path) {
   Place place{};
-  if (path == nullptr) {
-    platform::FileStatus status;
-    // Standard output is a file only where it is a regular one: a terminal
-    // or a pipe is no file that anything reads.
-    place.known = platform::file_status(platform::file_of(stdout), &status) && status.regular;
-    place.exists = true;
-    place.status = status;
-    return place;
-  }
   if (platform::path_status(path, &place.status)) {
     place.known = true;
     place.exists = true;
@@ -75,12 +84,11 @@ void report_clash(const char* program, const NamedFile& output, const NamedFile&
   std::fputc('\n', stderr);
 }
 
-}  // namespace
-
-bool outputs_apart(const char* program, const NamedFile* inputs, std::size_t input_count,
-                   const NamedFile* outputs, std::size_t output_count) {
+bool places_apart(const char* program, const NamedFile* inputs, std::size_t input_count,
+                  const NamedFile* outputs, std::size_t output_count,
+                  const platform::OutputPlace* places) {
   for (std::size_t i = 0; i < output_count; ++i) {
-    const Place place = place_of(outputs[i].path);
+    const Place place = place_of(outputs[i].path, places[i]);
     if (!place.known) continue;
     for (std::size_t j = 0; j < input_count; ++j) {
       if (inputs[j].path == nullptr) continue;
@@ -90,13 +98,52 @@ bool outputs_apart(const char* program, const NamedFile* inputs, std::size_t inp
       }
     }
     for (std::size_t j = i + 1; j < output_count; ++j) {
-      if (same_place(place, place_of(outputs[j].path))) {
+      if (same_place(place, place_of(outputs[j].path, places[j]))) {
         report_clash(program, outputs[i], outputs[j]);
         return false;
       }
     }
   }
   return true;
+}
+
+void find_places(const NamedFile* outputs, std::size_t output_count,
+                 platform::OutputPlace* places) {
+  for (std::size_t i = 0; i < output_count; ++i) {
+    if (outputs[i].path == nullptr) {
+      platform::standard_output_place(&places[i]);
+    } else {
+      platform::find_output_place(outputs[i].path, &places[i]);
+    }
+  }
+}
+
+}  // namespace
+
+bool outputs_apart(const char* program, const NamedFile* inputs, std::size_t input_count,
+                   const NamedFile* outputs, std::size_t output_count) {
+  platform::OutputPlace places[kMaxNamedFiles]{};
+  if (output_count > kMaxNamedFiles) output_count = kMaxNamedFiles;
+  find_places(outputs, output_count, places);
+  const bool apart = places_apart(program, inputs, input_count, outputs, output_count, places);
+  release_places(places, output_count);
+  return apart;
+}
+
+bool place_outputs(const char* program, const NamedFile* inputs, std::size_t input_count,
+                   const NamedFile* outputs, std::size_t output_count, HeldPlaces* held) {
+  release_places(held->places, held->count);
+  held->count = output_count < kMaxOutputs ? output_count : kMaxOutputs;
+  find_places(outputs, held->count, held->places);
+  for (std::size_t i = 0; i < held->count; ++i) {
+    const char* refused = platform::refused_output(held->places[i].kind);
+    if (refused != nullptr) return report_refused_output(program, outputs[i].path, refused);
+  }
+  return places_apart(program, inputs, input_count, outputs, held->count, held->places);
+}
+
+void release_places(platform::OutputPlace* places, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) platform::release_output_place(&places[i]);
 }
 
 }  // namespace output

@@ -30,9 +30,9 @@ bool pass_on(std::FILE* held) {
   return std::ferror(held) == 0;
 }
 
-// Whether the held bytes are the whole of the file at path.
-bool same_as_file(std::FILE* held, const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
+// Whether the held bytes are the whole of the file found at place.
+bool same_as_file(std::FILE* held, const platform::OutputPlace& place) {
+  std::FILE* file = open_written_before(place);
   if (file == nullptr) return false;
   char ours[32 * 1024];
   char theirs[sizeof ours];
@@ -53,12 +53,12 @@ bool same_as_file(std::FILE* held, const char* path) {
 bool close_if_changed(OutputFile* output, bool written) {
   std::FILE* held = output->stream;
   output->stream = nullptr;
-  if (!written || same_as_file(held, output->path)) {
+  if (!written || same_as_file(held, *output->place)) {
     std::fclose(held);
     return true;
   }
   int system_error = 0;
-  if (!platform::begin_replacement(output->path, &output->replacement, &system_error)) {
+  if (!platform::begin_replacement(*output->place, &output->replacement, &system_error)) {
     std::fclose(held);
     return fail(*output, system_error);
   }
@@ -90,7 +90,10 @@ bool check_output_path(const char* program, const char* path) {
   // Replacing a FIFO, a socket or a block device by a file would take it
   // away from whatever uses it; a folder is no output.
   const char* refused = refused_output(path);
-  if (refused == nullptr) return true;
+  return refused == nullptr || report_refused_output(program, path, refused);
+}
+
+bool report_refused_output(const char* program, const char* path, const char* refused) {
   char what[128];
   std::snprintf(what, sizeof what, " is %s", refused);
   std::fprintf(stderr, "%s: -o takes a regular file, a new name or a character device, and ",
@@ -101,16 +104,18 @@ bool check_output_path(const char* program, const char* path) {
   return false;
 }
 
-bool names_regular_file(const char* path) {
-  return platform::output_kind(path) == platform::OutputKind::kRegular;
+std::FILE* open_written_before(const platform::OutputPlace& place) {
+  if (place.kind != platform::OutputKind::kRegular) return nullptr;
+  return platform::open_placed_for_reading(place);
 }
 
-bool open_output(OutputFile* output, const char* program, const char* path) {
+bool open_output(OutputFile* output, const char* program, const char* path,
+                 const platform::OutputPlace& place) {
   output->program = program;
   output->path = path;
+  output->place = &place;
   output->if_changed = false;
-  output->kind =
-      path == nullptr ? platform::OutputKind::kStandardOutput : platform::output_kind(path);
+  output->kind = place.kind;
   output->replacement.file = platform::kNoFile;
   output->held = false;
   output->stream = nullptr;
@@ -125,11 +130,11 @@ bool open_output(OutputFile* output, const char* program, const char* path) {
       output->stream = platform::open_temporary_stream();
       return output->stream != nullptr || fail(*output, errno);
     case platform::OutputKind::kDevice:
-      output->stream = std::fopen(path, "wb");
-      return output->stream != nullptr || fail(*output, errno);
+      output->stream = platform::open_placed_device(place, &system_error);
+      return output->stream != nullptr || fail(*output, system_error);
     case platform::OutputKind::kNew:
     case platform::OutputKind::kRegular:
-      if (!platform::begin_replacement(path, &output->replacement, &system_error)) {
+      if (!platform::begin_replacement(place, &output->replacement, &system_error)) {
         return fail(*output, system_error);
       }
       output->stream = platform::open_replacement_stream(&output->replacement);
@@ -144,12 +149,14 @@ bool open_output(OutputFile* output, const char* program, const char* path) {
   }
 }
 
-bool open_output_if_changed(OutputFile* output, const char* program, const char* path) {
-  if (path == nullptr || platform::output_kind(path) != platform::OutputKind::kRegular) {
-    return open_output(output, program, path);
+bool open_output_if_changed(OutputFile* output, const char* program, const char* path,
+                            const platform::OutputPlace& place) {
+  if (path == nullptr || place.kind != platform::OutputKind::kRegular) {
+    return open_output(output, program, path, place);
   }
   output->program = program;
   output->path = path;
+  output->place = &place;
   output->kind = platform::OutputKind::kRegular;
   output->replacement.file = platform::kNoFile;
   output->held = false;

@@ -4,7 +4,8 @@
 // or the null device, receives the output only once it is whole; a
 // character device given with -o is written in place. An output may also
 // leave a file that already holds its bytes untouched, so that what
-// depends on the file is not built again.
+// depends on the file is not built again. Each output is written to the
+// place found for it once, before the command read anything (see apart.h).
 
 #ifndef TEXTBALE_OUTPUT_OUTPUT_FILE_H_
 #define TEXTBALE_OUTPUT_OUTPUT_FILE_H_
@@ -17,13 +18,14 @@
 namespace output {
 
 struct OutputFile {
-  const char* program;                // the program that writes, for its messages
-  const char* path;                   // -o FILE, or nullptr for standard output
-  platform::OutputKind kind;          // what path names
-  platform::Replacement replacement;  // the new file, for a file made or replaced
-  bool held;                          // stream holds the output until it goes to standard output
-  bool if_changed;                    // stream holds the output until it is compared with path's
-  std::FILE* stream;                  // where the bytes go
+  const char* program;                 // the program that writes, for its messages
+  const char* path;                    // -o FILE, or nullptr for standard output
+  const platform::OutputPlace* place;  // where it goes, found once
+  platform::OutputKind kind;           // what is there
+  platform::Replacement replacement;   // the new file, for a file made or replaced
+  bool held;                           // stream holds the output until it goes to standard output
+  bool if_changed;                     // stream holds the output until it is compared with path's
+  std::FILE* stream;                   // where the bytes go
 };
 
 // What -o names, and whether output may go there: a usage error for a
@@ -35,13 +37,21 @@ const char* refused_output(const char* path);
 // returns false; true when it can.
 bool check_output_path(const char* program, const char* path);
 
-// Whether path names a file that a translation written before may be
-// read from: a regular file, never a device, a FIFO or standard output.
-bool names_regular_file(const char* path);
+// Reports, as check_output_path does, that path is what refused says (a
+// FIFO), and returns false.
+bool report_refused_output(const char* program, const char* path, const char* refused);
 
-// Opens path for writing, or standard output for nullptr. Reports, in the
-// words of program, and returns false when the file cannot be made.
-bool open_output(OutputFile* output, const char* program, const char* path);
+// The file found at place, open for reading, where it is one that a
+// translation written before may be read from: a regular file, never a
+// device, a FIFO or standard output. nullptr otherwise.
+std::FILE* open_written_before(const platform::OutputPlace& place);
+
+// Opens the output found at place for writing, named path in messages
+// (nullptr for standard output). Reports, in the words of program, and
+// returns false when the file cannot be made. place must last until the
+// output is closed.
+bool open_output(OutputFile* output, const char* program, const char* path,
+                 const platform::OutputPlace& place);
 
 // The file that -o names: nullptr, standard output, for "-", as in
 // gettext's tools; a file named - is ./-.
@@ -49,9 +59,10 @@ inline const char* output_path(const char* value) {
   return value[0] == '-' && value[1] == 0 ? nullptr : value;
 }
 
-// Opens path as open_output does, but a regular file that holds the very
-// bytes written is left as it is, its time included.
-bool open_output_if_changed(OutputFile* output, const char* program, const char* path);
+// Opens the output as open_output does, but a regular file that holds the
+// very bytes written is left as it is, its time included.
+bool open_output_if_changed(OutputFile* output, const char* program, const char* path,
+                            const platform::OutputPlace& place);
 
 // Closes the output: when written is set, puts the file in its place or
 // passes what was held to standard output; otherwise removes the new file

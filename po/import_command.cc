@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "output/apart.h"
 #include "output/output_file.h"
 #include "po/commands.h"
 #include "po/entry_import.h"
@@ -21,9 +22,11 @@ namespace {
 
 using source::Line;
 
-// Reads line 1 of the file at path, its line end included, into name.
-bool read_first_line(const char* path, char* name, std::size_t size, std::size_t* length) {
-  std::FILE* file = std::fopen(path, "rb");
+// Reads line 1 of the translation written before at place, its line end
+// included, into name.
+bool read_first_line(const platform::OutputPlace& place, char* name, std::size_t size,
+                     std::size_t* length) {
+  std::FILE* file = output::open_written_before(place);
   if (file == nullptr) return false;
   std::size_t n = 0;
   for (int c; n + 1 < size && (c = std::fgetc(file)) != EOF;) {
@@ -36,11 +39,23 @@ bool read_first_line(const char* path, char* name, std::size_t size, std::size_t
 }
 
 int import_entries(const Request& request, platform::Input* input, const char* first_line,
-                   std::size_t first_length, ImportWork* work);
+                   std::size_t first_length, const output::HeldPlaces& places, ImportWork* work);
 
 }  // namespace
 
 int import_po(const Request& request, ImportWork* work) {
+  // Where -o and --lines go is found once, before anything is read, and
+  // held apart from the inputs: a link changed while the PO file is read
+  // cannot move either onto one.
+  const output::NamedFile inputs[] = {{request.original, "the original"},
+                                      {request.po_file, "the PO file"},
+                                      {request.names, "the names file"}};
+  const output::NamedFile outputs[] = {{request.output, "-o"}, {request.lines, "--lines"}};
+  output::HeldPlaces places;
+  if (!output::place_outputs(kProgram, inputs, 3, outputs, request.lines != nullptr ? 2 : 1,
+                             &places)) {
+    return kUsage;
+  }
   // Line 1: the table's name, given or kept from the translation written
   // before; never guessed.
   char first_line[1024];
@@ -51,8 +66,8 @@ int import_po(const Request& request, ImportWork* work) {
     std::memcpy(first_line, request.target, first_length);
     std::memcpy(first_line + first_length, "\r\n", 2);
     first_length += 2;
-  } else if (request.output == nullptr || !output::names_regular_file(request.output) ||
-             !read_first_line(request.output, first_line, sizeof first_line, &first_length)) {
+  } else if (request.output == nullptr ||
+             !read_first_line(places.places[0], first_line, sizeof first_line, &first_length)) {
     return diagnostics::report_usage_error(
         kProgram,
         "import needs the table's name for line 1: give --target NAME, or -o FILE with a "
@@ -66,7 +81,8 @@ int import_po(const Request& request, ImportWork* work) {
   if (!open_reported_input(request.po_file, kMaxCopiedPo, &po_input)) return kFault;
   work->po_index.po_converted = false;
   work->po_index.po_code_page = platform::CodePage{nullptr, nullptr, 0};
-  const int result = import_entries(request, &po_input.input, first_line, first_length, work);
+  const int result =
+      import_entries(request, &po_input.input, first_line, first_length, places, work);
   platform::close_code_page(&work->po_index.po_code_page);
   return result;
 }
@@ -175,7 +191,7 @@ void report_import(const Request& request, const ImportWork& work, const Counts&
 // import, once the PO file is open: its entries indexed, then the
 // translation written in the original's order.
 int import_entries(const Request& request, platform::Input* input, const char* first_line,
-                   std::size_t first_length, ImportWork* work) {
+                   std::size_t first_length, const output::HeldPlaces& places, ImportWork* work) {
   work->po_index.po_file = request.po_file;
   work->po_index.hash_key = work->hash_key;
   int result = index_entries(input, &work->po_index);
@@ -201,7 +217,7 @@ int import_entries(const Request& request, platform::Input* input, const char* f
     return kFault;
   }
   output::OutputFile output;
-  if (!output::open_output(&output, kProgram, request.output)) return kFault;
+  if (!output::open_output(&output, kProgram, request.output, places.places[0])) return kFault;
   text::Output out;
   text::start_output(&out, output.stream, work->source_output, sizeof work->source_output);
   source::put_source_head(&out, first_line, first_length, true,
@@ -209,7 +225,7 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   // Each string's PO line, when asked for, written whole beside it.
   output::OutputFile lines_output;
   if (request.lines != nullptr) {
-    if (!output::open_output(&lines_output, kProgram, request.lines)) {
+    if (!output::open_output(&lines_output, kProgram, request.lines, places.places[1])) {
       output::close_output(&output, false);
       return kFault;
     }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "output/apart.h"
 #include "output/output_file.h"
 #include "po/commands.h"
 #include "po/source_files.h"
@@ -24,9 +25,10 @@ using source::Line;
 
 // The files of a run, closed by sync_translation whatever way it ends.
 struct SyncFiles {
-  SourceFile old_original;  // the original the translation follows
-  SourceFile translation;   // the translated source
-  SourceFile new_original;  // the original it is carried over to
+  SourceFile old_original;    // the original the translation follows
+  SourceFile translation;     // the translated source
+  SourceFile new_original;    // the original it is carried over to
+  output::HeldPlaces output;  // where -o goes, found before anything is read
 };
 
 // Why a string of the new original takes no translation.
@@ -368,7 +370,9 @@ int write_new_translation(const Request& request, SyncWork* work, SyncFiles* fil
   int status = read_first_line(request, *files, first_line, sizeof first_line, &first_length);
   if (status != kDone) return status;
   output::OutputFile output;
-  if (!output::open_output(&output, kProgram, request.output)) return kFault;
+  if (!output::open_output(&output, kProgram, request.output, files->output.places[0])) {
+    return kFault;
+  }
   text::Output out;
   text::start_output(&out, output.stream, work->source_output, sizeof work->source_output);
   source::put_source_head(&out, first_line, first_length, true,
@@ -423,6 +427,14 @@ int write_new_translation(const Request& request, SyncWork* work, SyncFiles* fil
 
 int sync_translation(const Request& request, SyncWork* work) {
   SyncFiles files;
+  // Held apart from all but the translation, which is read whole first: a
+  // link changed meanwhile cannot move the output onto an input.
+  const output::NamedFile inputs[] = {{request.original, "the original"},
+                                      {request.old_original, "the old original"},
+                                      {request.old_names, "the old names file"},
+                                      {request.new_names, "the new names file"}};
+  const output::NamedFile translation[] = {{request.output, "-o"}};
+  if (!output::place_outputs(kProgram, inputs, 4, translation, 1, &files.output)) return kUsage;
   start_text_ids(&work->text_ids, platform::kNoFile, platform::kNoFile, work->hash_key);
   int status = read_old_original(request, work, &files);
   if (status == kDone) status = place_translation(request, work, &files);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "output/apart.h"
 #include "output/output_file.h"
 #include "po/commands.h"
 #include "po/entry_writing.h"
@@ -322,6 +323,14 @@ int write_strings(const Request& request, WriteWork* work, const WriteFiles& fil
 // Writes the header and the entries of the original's strings, with the
 // translation's strings as msgstr where there are.
 int write_entries(const Request& request, WriteWork* work, bool with_translation) {
+  // Where -o goes is found once, before anything is read, and held apart
+  // from the inputs: a link changed meanwhile cannot move it onto one.
+  const output::NamedFile inputs[] = {{request.original, "the original"},
+                                      {request.translation, "the translation"},
+                                      {request.names, "the names file"}};
+  const output::NamedFile po_file[] = {{request.output, "-o"}};
+  output::HeldPlaces place;
+  if (!output::place_outputs(kProgram, inputs, 3, po_file, 1, &place)) return kUsage;
   int status = kDone;
   WriteFiles files;
   if (!open_source(request.original, &files.original, &work->original, &work->original_head,
@@ -352,7 +361,7 @@ int write_entries(const Request& request, WriteWork* work, bool with_translation
     if (status != kDone) return status;
   }
   output::OutputFile output;
-  if (!output::open_output(&output, kProgram, request.output)) return kFault;
+  if (!output::open_output(&output, kProgram, request.output, place.places[0])) return kFault;
   std::FILE* out = output.stream;
   // The template's date comes from its original; an export's only from
   // SOURCE_DATE_EPOCH, as before.
