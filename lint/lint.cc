@@ -198,13 +198,23 @@ bool base_has_string(const Options& options, std::int32_t index) {
 }
 
 // A string that its PO file leaves to the fallback and that no base table
-// has: shown at the original's line, the one string the PO file lacks.
-void report_incomplete(const Options& options, std::int32_t index, Report* report) {
+// has: shown at the original's line, the one string the PO file lacks. A
+// plural is one such string, at the line of its first form.
+void report_incomplete(const Options& options, std::int32_t index, bool plural, Report* report) {
   Finding finding =
       finding_at(options.reference, 3 + static_cast<long>(index), Severity::kError, "incomplete");
-  say(&finding, "%s leaves this string untranslated%s", options.po_lines->po_file,
-      options.base_count > 0 ? ", and no table of a more general language has it" : "");
+  say(&finding, "%s leaves this %s untranslated%s", options.po_lines->po_file,
+      plural ? "plural" : "string",
+      options.base_count == 0 ? ""
+      : plural                ? ", and no table of a more general language has it whole"
+                              : ", and no table of a more general language has it");
   add_finding(report, finding);
+}
+
+// The first string of the plural that string index belongs to, or -1.
+std::int32_t plural_at(const Options& options, std::int32_t index) {
+  if (options.names == nullptr || index >= options.names->count) return -1;
+  return source::plural_of(*options.names, index);
 }
 
 }  // namespace
@@ -315,8 +325,20 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
     if (options.names != nullptr && index == options.names->plural_rule) {
       report_plural_rule(work->plural_rule, report);
     }
+    // A plural is judged whole, at its first form, by the forms of its
+    // rule: the slots past them stay empty in every table. A string empty
+    // in the original has nothing to translate, and no entry.
+    const std::int32_t plural_first = plural_at(options, index);
+    if (options.complete && plural_first == index &&
+        !plural_imported(work->plural_rule, *options.po_lines, index) &&
+        !base_has_plural(*options.names, index, options.base_tables, options.base_count)) {
+      report_incomplete(options, index, true, report);
+    }
     if (fallback) {
-      if (options.complete && !base_has_it) report_incomplete(options, index, report);
+      if (options.complete && plural_first < 0 && !base_has_it &&
+          !(has_original && original_string.length == 0)) {
+        report_incomplete(options, index, false, report);
+      }
       ++statistics->identical;
     } else if (has_original) {
       const DriftRun* run = drift_at(work->drift, index);

@@ -400,6 +400,76 @@ TEST_F(Lint, JudgesRegionalTranslationsByWhatTheUserSees) {
   EXPECT_EQ(lint({"--reference", "en.txt", "--base-table", "broken.tbl", "de_CH.txt"}).status, 2);
 }
 
+// --complete takes a plural whole, as the catalog does: there when the PO
+// file gives every form of its own rule, or a base table has every form of
+// its; the slots past a rule's forms are empty by design. A plural that
+// neither has is one error, at the original's line of its first form. A
+// string empty in the original, which no entry can give, lacks nothing.
+TEST_F(Lint, JudgesAPluralWholeForComplete) {
+  constexpr char kFrench[] = "nplurals=2; plural=(n > 1);";
+  write("en.txt", test_support::source_of("out.tbl", {"Title", "%d file", "%d files", "", "", "",
+                                                      "", test_support::kGermanicRule, ""}));
+  write("en.names", "title\nmsg_files[plural]\nrule[plural-rule]\nspacer\n");
+  const auto po_file = [](const std::string& rule, const std::string& plural) {
+    return "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+           "\"Plural-Forms: " +
+           rule + "\\n\"\n\nmsgctxt \"title\"\nmsgid \"Title\"\nmsgstr \"Titre\"\n\n" + plural +
+           "msgctxt \"msg_files\"\nmsgid \"%d file\"\nmsgid_plural \"%d files\"\n";
+  };
+  const std::string french =
+      po_file(kFrench, "") + "msgstr[0] \"%d fichier\"\nmsgstr[1] \"%d fichiers\"\n";
+  const std::string fuzzy =
+      po_file(kFrench, "#, fuzzy\n") + "msgstr[0] \"%d fichier\"\nmsgstr[1] \"%d fichiers\"\n";
+  const std::string russian = po_file(test_support::kRussianRule, "") +
+                              "msgstr[0] \"%d файл\"\nmsgstr[1] \"%d файла\"\n"
+                              "msgstr[2] \"%d файлов\"\n";
+  const std::string whole =
+      test_support::table_of({"Titre", "%d fichier", "%d fichiers", "", "", "", "", kFrench, ""});
+  const std::string one_form =
+      test_support::table_of({"Titre", "%d fichier", "", "", "", "", "", kFrench, ""});
+  const std::string no_rule =
+      test_support::table_of({"Titre", "%d fichier", "%d fichiers", "", "", "", "", "", ""});
+  const std::string untranslated =
+      "en.txt:4: error: fr.po leaves this plural untranslated [incomplete]\n";
+  const std::string nowhere =
+      "en.txt:4: error: fr.po leaves this plural untranslated, and no table of a more general "
+      "language has it whole [incomplete]\n";
+  struct Case {
+    const char* what;
+    std::string po;
+    std::string base;  // the base table, if any
+    std::string out;
+  };
+  const Case cases[] = {
+      {"French, both forms", french, "", ""},
+      {"Russian, all three", russian, "", ""},
+      {"fuzzy", fuzzy, "", untranslated},
+      {"fuzzy, the base whole", fuzzy, whole, ""},
+      {"fuzzy, the base's one form", fuzzy, one_form, nowhere},
+      {"fuzzy, the base with no rule", fuzzy, no_rule, nowhere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("fr.po", c.po);
+    const Result imported = test_support::run_program(
+        test_support::po_program(),
+        {"import", "--reference", "en.txt", "--names", "en.names", "fr.po", "--target", "out.tbl",
+         "--fallback", "empty", "-o", "fr.txt", "--lines", "fr.lines"},
+        dir_);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    std::vector<std::string> args = {"--no-table-file", "--reference", "en.txt",   "--names",
+                                     "en.names",        "--po-lines",  "fr.lines", "--complete"};
+    if (!c.base.empty()) {
+      write("base.tbl", c.base);
+      args.insert(args.end(), {"--base-table", "base.tbl"});
+    }
+    args.push_back("fr.txt");
+    const Result result = lint(args);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, c.out.empty() ? 0 : 1) << result.err;
+  }
+}
+
 // A names file is checked line by line, and its count against the
 // original's: the one given with --reference, or each source.
 TEST_F(Lint, ChecksANamesFileAgainstItsOriginal) {

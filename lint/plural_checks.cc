@@ -223,4 +223,37 @@ bool take_plural_string(const char* path, long line, const source::Names& names,
   return true;
 }
 
+bool plural_imported(const CheckedRule& rule, const source::PoLines& lines, std::int32_t first) {
+  if (!rule.usable) return false;
+  for (std::int32_t k = 0; k < static_cast<std::int32_t>(rule.rule.nplurals); ++k) {
+    if (first + k < lines.count && lines.lines[first + k] == 0) return false;
+  }
+  return true;
+}
+
+bool base_has_plural(const source::Names& names, std::int32_t first,
+                     const string_table::Table* tables, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string_view text;
+    string_table::PluralRule rule;
+    string_table::PluralRuleError error{0, nullptr};
+    std::uint64_t failing = 0;
+    // A table whose rule the catalog cannot use gives no plural at all.
+    if (names.plural_rule < 0 ||
+        !string_table::find_checked_string(tables[i], names.plural_rule, &text) ||
+        !string_table::parse_plural_rule(text.data(), text.size(), &rule, &error) ||
+        rule.nplurals > string_table::kPluralSlots ||
+        !string_table::check_plural_rule(rule, &failing)) {
+      continue;
+    }
+    bool whole = true;
+    for (std::int32_t k = 0; whole && k < static_cast<std::int32_t>(rule.nplurals); ++k) {
+      std::string_view form;
+      whole = string_table::find_checked_string(tables[i], first + k, &form) && !form.empty();
+    }
+    if (whole) return true;
+  }
+  return false;
+}
+
 }  // namespace lint

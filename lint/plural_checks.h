@@ -4,7 +4,7 @@
 // original's rule that selects between its singular and plural, and each
 // plural's forms: all of its rule's filled or none, none past them, and
 // each form's printf conversions held against the original's plural as
-// msgfmt holds them.
+// msgfmt holds them; and whether a plural is there whole, for --complete.
 
 #ifndef TEXTBALE_LINT_PLURAL_CHECKS_H_
 #define TEXTBALE_LINT_PLURAL_CHECKS_H_
@@ -14,9 +14,11 @@
 
 #include "lint/report.h"
 #include "source/names_file.h"
+#include "source/po_lines.h"
 #include "source/source_reader.h"
 #include "text/printf_format.h"
 #include "textbale/plural_rule.h"
+#include "textbale/table_reader.h"
 
 namespace lint {
 
@@ -76,6 +78,17 @@ void start_plural_reading(PluralReading* reading);
 bool take_plural_string(const char* path, long line, const source::Names& names, std::int32_t index,
                         source::Line string, const source::Line* original, const CheckedRule& rule,
                         bool is_translation, PluralReading* reading, Report* report);
+
+// Whether the PO file that lines come from gives the plural whose first
+// string is first every form of rule, the translation's own: its import
+// takes a plural whole or leaves every slot to the fallback.
+bool plural_imported(const CheckedRule& rule, const source::PoLines& lines, std::int32_t first);
+
+// Whether one of tables has the plural whose first string is first whole,
+// as the catalog takes it from a table: by that table's own rule, at the
+// rule's string of names, every form of it there and not empty.
+bool base_has_plural(const source::Names& names, std::int32_t first,
+                     const string_table::Table* tables, std::size_t count);
 
 }  // namespace lint
 
