@@ -386,6 +386,52 @@ file(COPY "${SOURCE_DIR}/examples/tables/" DESTINATION "${named}/src")
 run(${CMAKE_COMMAND} -S "${named}/src" -B "${named}/build" ${configure_arguments})
 run(${CMAKE_COMMAND} --build "${named}/build")
 # An edit of a string's text leaves the names header as it was: the
+# COMPLETE takes a plural whole: a French PO file that msgfmt calls fully
+# translated, a plain string and a plural with both of French's forms,
+# builds, though the slots past French's two stay empty; so does a
+# regional one that leaves the plural to French, which has it whole.
+set(plurals "${WORK_DIR}/plurals")
+file(MAKE_DIRECTORY "${plurals}/src")
+file(WRITE "${plurals}/src/en.txt" "en.tbl\r\n8\r\nTitle\r\n%d file\r\n%d files\r\n\r\n\r\n\r\n"
+  "\r\nnplurals=2; plural=(n != 1);\r\n")
+file(WRITE "${plurals}/src/en.names" "title\nmsg_files[plural]\nplural_rule[plural-rule]\n")
+set(plural_header "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\
+\"Plural-Forms: nplurals=2; plural=(n > 1);\\n\"\n\n")
+file(WRITE "${plurals}/src/fr.po" "${plural_header}"
+  "msgctxt \"title\"\nmsgid \"Title\"\nmsgstr \"Titre\"\n\n"
+  "msgctxt \"msg_files\"\nmsgid \"%d file\"\nmsgid_plural \"%d files\"\n"
+  "msgstr[0] \"%d fichier\"\nmsgstr[1] \"%d fichiers\"\n")
+file(WRITE "${plurals}/src/fr_CA.po" "${plural_header}"
+  "msgctxt \"title\"\nmsgid \"Title\"\nmsgstr \"Titre du Canada\"\n")
+find_program(msgfmt msgfmt)
+if(msgfmt)
+  run("${msgfmt}" --statistics -o "${plurals}/fr.mo" "${plurals}/src/fr.po")
+  expect_in("${output}" "2 translated messages.")
+  expect_not_in("${output}" "untranslated")
+endif()
+file(WRITE "${plurals}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(plurals LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt NAMES en.names TRANSLATIONS fr.po COMPLETE ALL)\n")
+run(${CMAKE_COMMAND} -S "${plurals}/src" -B "${plurals}/build" ${configure_arguments})
+run(${CMAKE_COMMAND} --build "${plurals}/build")
+expect_not_in("${output}" "[incomplete]")
+run("${PREFIX}/bin/textbale-dump" --target fr.tbl "${plurals}/build/fr.tbl")
+string(REPLACE "\r" "" output "${output}")
+set(expected "fr.tbl\n8\nTitre\n%d fichier\n%d fichiers\n\n\n\n\nnplurals=2; plural=(n > 1);\n")
+if(NOT output STREQUAL expected)
+  message(FATAL_ERROR "fr.tbl holds '${output}', not '${expected}'")
+endif()
+file(WRITE "${plurals}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(plurals LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt NAMES en.names TRANSLATIONS fr.po fr_CA.po COMPLETE\n"
+  "  ALL)\n")
+run(${CMAKE_COMMAND} -S "${plurals}/src" -B "${plurals}/build" ${configure_arguments})
+run(${CMAKE_COMMAND} --build "${plurals}/build")
+expect_in("${output}" "fr_CA.po: 1 untranslated, 0 fuzzy: left to the next language")
+expect_not_in("${output}" "[incomplete]")
+
 # program's code is not compiled again.
 edit("${named}/src/en.txt" "en.tbl\r\n3\r\nHello, %s!\r\nGood bye\r\nHave a good day\r\n")
 run(${CMAKE_COMMAND} --build "${named}/build")
