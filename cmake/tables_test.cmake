@@ -380,12 +380,6 @@ run_failing(${CMAKE_COMMAND} --build "${translated}/build")
 expect_in("${output}" "${translated}/src/en.txt:6: error: ${translated}/src/de_AT.po leaves this \
 string untranslated, and no table of a more general language has it [incomplete]")
 
-# Names: the example again, in a tree of its own.
-set(named "${WORK_DIR}/named")
-file(COPY "${SOURCE_DIR}/examples/tables/" DESTINATION "${named}/src")
-run(${CMAKE_COMMAND} -S "${named}/src" -B "${named}/build" ${configure_arguments})
-run(${CMAKE_COMMAND} --build "${named}/build")
-# An edit of a string's text leaves the names header as it was: the
 # COMPLETE takes a plural whole: a French PO file that msgfmt calls fully
 # translated, a plain string and a plural with both of French's forms,
 # builds, though the slots past French's two stay empty; so does a
@@ -432,6 +426,12 @@ run(${CMAKE_COMMAND} --build "${plurals}/build")
 expect_in("${output}" "fr_CA.po: 1 untranslated, 0 fuzzy: left to the next language")
 expect_not_in("${output}" "[incomplete]")
 
+# Names: the example again, in a tree of its own.
+set(named "${WORK_DIR}/named")
+file(COPY "${SOURCE_DIR}/examples/tables/" DESTINATION "${named}/src")
+run(${CMAKE_COMMAND} -S "${named}/src" -B "${named}/build" ${configure_arguments})
+run(${CMAKE_COMMAND} --build "${named}/build")
+# An edit of a string's text leaves the names header as it was: the
 # program's code is not compiled again.
 edit("${named}/src/en.txt" "en.tbl\r\n3\r\nHello, %s!\r\nGood bye\r\nHave a good day\r\n")
 run(${CMAKE_COMMAND} --build "${named}/build")
