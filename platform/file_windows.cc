@@ -175,8 +175,9 @@ bool write_all(File file, const void* bytes, std::size_t size) {
 }
 
 bool write_pieces(File file, const Piece* pieces, std::size_t count) {
-  // No gathered write: the pieces are copied into one buffer of writes.
-  static char buffer[64 * 1024];
+  // No gathered write: the pieces are copied into one buffer of writes,
+  // on the stack, so that two threads writing two files share nothing.
+  char buffer[64 * 1024];
   std::size_t used = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const Piece& piece = pieces[i];
