@@ -82,6 +82,12 @@ expect_in("${output}" "de.txt:3: error: conversions \"%d\" differ from \"%s\" in
 expect_in("${output}" "textbale-lint found faults in ${project}/de.txt against ${project}/en.txt")
 expect_not_in("${output}" "CMake Error at")
 
+# So does a %n that a translation adds, even to a string with no conversion.
+edit("${project}/de.txt" "de.tbl\r\n3\r\nHallo %s\r\nTschuess%n\r\nTag\r\n")
+run_failing(${CMAKE_COMMAND} --build "${build}")
+expect_in("${output}" "de.txt:4: error: the conversion \"%n\" makes printf write through its \
+argument 1, where ${project}/en.txt's string has no such %n [format-write]")
+
 # A bad source fails the build with textbale's message, and leaves no table.
 edit("${project}/de.txt" "de.tbl\r\n3\r\nonly one\r\n")
 run_failing(${CMAKE_COMMAND} --build "${build}")
