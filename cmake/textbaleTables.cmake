@@ -566,9 +566,11 @@ function(textbale_add_tables name)
     if(lint_arguments AND arg_STRICT)
       list(APPEND lint_arguments -DSTRICT=ON)
     endif()
-    # The names give the plurals, which the lint checks as plurals.
+    # The names give the plurals, which the lint checks as plurals, and
+    # their constants with the prefix that the header of names gives them.
     if(lint_arguments AND names_file)
-      list(APPEND lint_arguments "-DLINT_NAMES=${names_file}")
+      _textbale_array_name("${name}_" names_prefix)
+      list(APPEND lint_arguments "-DLINT_NAMES=${names_file}" "-DLINT_PREFIX=${names_prefix}")
       list(APPEND lint_depends "${names_file}")
     endif()
     # The tables of this table's more general languages, built first.

@@ -1,6 +1,7 @@
 # Run at build time by textbale_add_tables(): builds one table file.
 #   cmake -DTEXTBALE=... -DSOURCE=... -DTABLE=... -DDIRECTORY=... -DSTAMP=... -DBUILT=...
-#         [-DLINT=... [-DREFERENCE=...] [-DLINT_NAMES=...] [-DSTRICT=ON]]
+#         [-DLINT=... [-DREFERENCE=...] [-DLINT_NAMES=... [-DLINT_PREFIX=...]]
+#          [-DSTRICT=ON]]
 #         [-DBASE_TABLES=TABLE|TABLE...]
 #         [-DPO_TOOL=... -DPO=... -DORIGINAL=... -DTABLE_NAME=... [-DNAMES=...]
 #          [-DFALLBACK=empty|original] [-DCOMPLETE=ON]]
@@ -233,6 +234,9 @@ if(DEFINED LINT)
   endif()
   if(DEFINED LINT_NAMES)
     list(APPEND against --names "${LINT_NAMES}")
+    if(DEFINED LINT_PREFIX)
+      list(APPEND against --prefix "${LINT_PREFIX}")
+    endif()
   endif()
   if(DEFINED PO)
     list(APPEND against --po-lines "${SOURCE}.lines")
