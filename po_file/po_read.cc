@@ -299,24 +299,30 @@ EntryStatus start_msgid(EntryReading* r, const char* p, long number, StringStart
   return EntryStatus::kEntry;
 }
 
-// The index of msgstr[N], between p and its ], blanks around it; false
-// where it is no decimal number or does not fit.
-bool read_form_index(const char* p, const char* end, std::uint32_t* index) {
-  p = skip_po_blanks(p, end);
-  const char* digits = p;
-  std::uint64_t value = 0;
-  for (; p != end && *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + static_cast<std::uint64_t>(*p - '0');
-    if (value > UINT32_MAX) return false;
+// The index of msgstr[N] in its reading, which may span the pieces of a
+// long line: blanks, decimal digits that fit 32 bits, blanks.
+struct FormIndex {
+  enum Stage { kBefore, kDigits, kBehind, kNone } stage;
+  std::uint64_t value;
+};
+
+void read_form_index(FormIndex* index, const char* p, const char* end) {
+  for (; p != end && index->stage != FormIndex::kNone; ++p) {
+    const bool blank = *p == ' ' || *p == '\t';
+    if (*p >= '0' && *p <= '9' && index->stage != FormIndex::kBehind) {
+      index->value = index->value * 10 + static_cast<std::uint64_t>(*p - '0');
+      index->stage = index->value > UINT32_MAX ? FormIndex::kNone : FormIndex::kDigits;
+    } else if (blank && index->stage == FormIndex::kDigits) {
+      index->stage = FormIndex::kBehind;
+    } else if (!blank) {
+      index->stage = FormIndex::kNone;
+    }
   }
-  *index = static_cast<std::uint32_t>(value);
-  return p != digits && skip_po_blanks(p, end) == end;
 }
 
-EntryStatus start_plural_form(EntryReading* r, const Line& line, const char* p, long number,
+EntryStatus start_plural_form(EntryReading* r, Line* line, const char* p, long number,
                               StringStart* start) {
   Entry* entry = r->entry;
-  const char* end = line.end;
   if (r->part != Part::kPlural && r->part != Part::kString) {
     return po_fail(r->error, number, "msgstr[] without msgid_plural");
   }
@@ -326,35 +332,46 @@ EntryStatus start_plural_form(EntryReading* r, const Line& line, const char* p, 
   entry->plural = true;
   r->part = Part::kString;
   entry->has_string = true;
+  // The index's first bytes, kept for a message, since those of a long
+  // line's first piece are gone once the next is read.
   const char* q = p + 7;
-  while (q != end && *q != ']') ++q;
-  // An index is a few digits: one that runs on past a long line's first
-  // piece is refused rather than followed.
-  if (q == end && !line.whole) {
-    return po_fail(r->error, number, "msgstr[ whose ] lies past the first 256 KiB of its line");
+  const char* close =
+      static_cast<const char*>(std::memchr(q, ']', static_cast<std::size_t>(line->end - q)));
+  const std::size_t given = static_cast<std::size_t>((close != nullptr ? close : line->end) - q);
+  char shown[25];
+  const std::size_t shown_length = given < sizeof shown - 1 ? given : sizeof shown - 1;
+  std::memcpy(shown, q, shown_length);
+  FormIndex index{FormIndex::kBefore, 0};
+  for (;;) {
+    read_form_index(&index, q, close != nullptr ? close : line->end);
+    if (close != nullptr) break;
+    if (line->whole) return po_fail(r->error, number, "msgstr[ without its ]");
+    const LineStatus status = next_piece(r->reader, line->end, line);
+    if (status != LineStatus::kLine) return line_failure(status, number, r->error);
+    q = line->begin;
+    close = static_cast<const char*>(std::memchr(q, ']', static_cast<std::size_t>(line->end - q)));
   }
-  if (q == end) return po_fail(r->error, number, "msgstr[ without its ]");
   // As msgfmt reads them: msgstr[0], msgstr[1], ... in order, none left
   // out or repeated.
-  std::uint32_t index = 0;
-  if (!read_form_index(p + 7, q, &index) || index != entry->forms) {
+  const bool counted = index.stage == FormIndex::kDigits || index.stage == FormIndex::kBehind;
+  if (!counted || index.value != entry->forms) {
     char what[sizeof r->error->what];
     std::snprintf(what, sizeof what,
                   "msgstr[%.*s] where msgstr[%lu] belongs: a plural's forms count up from 0",
-                  static_cast<int>(q - (p + 7) > 24 ? 24 : q - (p + 7)), p + 7,
-                  static_cast<unsigned long>(entry->forms));
+                  static_cast<int>(shown_length), shown, static_cast<unsigned long>(entry->forms));
     return po_fail(r->error, number, what);
   }
   ++entry->forms;
-  PoString* form = index == 0              ? &entry->string
-                   : index < kMaxKeptForms ? &entry->later_forms[index - 1]
-                                           : &entry->skipped;
+  const std::size_t k = static_cast<std::size_t>(index.value);
+  PoString* form = k == 0              ? &entry->string
+                   : k < kMaxKeptForms ? &entry->later_forms[k - 1]
+                                       : &entry->skipped;
   form->length = 0;
   form->too_long = false;
   form->given = 0;
   r->target = form;
   r->msgstr = true;
-  *start = StringStart{q + 1, keep_string(*r->reader, *entry)};
+  *start = StringStart{close + 1, keep_string(*r->reader, *entry)};
   return EntryStatus::kEntry;
 }
 
@@ -372,10 +389,11 @@ EntryStatus start_msgstr(EntryReading* r, const char* p, long number, StringStar
 }
 
 // The keyword of a keyword or string line, its #~ taken off an obsolete
-// one, and where its string begins.
-EntryStatus start_keyword_line(EntryReading* r, const Line& line, const char* p, long number,
+// one, and where its string begins: in the piece of the line that line
+// then holds.
+EntryStatus start_keyword_line(EntryReading* r, Line* line, const char* p, long number,
                                StringStart* start) {
-  const char* end = line.end;
+  const char* end = line->end;
   if (*p == '"') return start_string_line(r, p, number, start);
   if (starts_with(p, end, "msgctxt")) return start_msgctxt(r, p, number, start);
   if (starts_with(p, end, "msgid_plural")) return start_msgid_plural(r, p, number, start);
@@ -389,7 +407,7 @@ EntryStatus start_keyword_line(EntryReading* r, const Line& line, const char* p,
 // pieces of a long line come.
 EntryStatus read_keyword_line(EntryReading* r, Line* line, const char* p, long number) {
   StringStart start{nullptr, true};
-  const EntryStatus started = start_keyword_line(r, *line, p, number, &start);
+  const EntryStatus started = start_keyword_line(r, line, p, number, &start);
   if (started != EntryStatus::kEntry) return started;
   StringReading string = start_po_string(r->reader->check, number, r->target, start.keep);
   const char* from = start.at;

@@ -162,9 +162,18 @@ std::vector<Case> cases() {
       {"a byte that is no UTF-8 past the buffer's end is refused at its line",
        "msgid \"\"\n\"" + repeated(kLong, 'a') + "\xe2\x82\"\nmsgstr \"x\"\n",
        "error 2: bytes that are no UTF-8, the charset the header names", po::TextCheck::kUtf8},
-      {"a plural form's index past a long line's first piece is refused",
-       "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[" + repeated(kLong, '0') + "] \"x\"\n",
-       "error 3: msgstr[ whose ] lies past the first 256 KiB of its line"},
+      {"a plural form's index of 300 KB of zeros",
+       "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[" + repeated(kLong, '0') + "] \"x\"\n" +
+           "msgstr[ " + repeated(kLong, '0') + "1" + repeated(kLong, ' ') + "]\"y\"\n",
+       "1: \"a\" \"x\"\nend"},
+      {"a plural form's index out of order after 300 KB of blanks is shown by its first bytes",
+       "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[" + repeated(kLong, ' ') + "1] \"x\"\n",
+       "error 3: msgstr[" + repeated(24, ' ') +
+           "] where msgstr[0] belongs: a plural's forms "
+           "count up from 0"},
+      {"a plural form's index of 300 KB with no ] is refused at its line",
+       "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[" + repeated(kLong, '0') + "\n" + kHello,
+       "error 3: msgstr[ without its ]"},
   };
   // Lines of the buffer's length and one byte either side, ended by LF,
   // by CR LF, whose CR may end the buffer and its LF lie past it, or by
