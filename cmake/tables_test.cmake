@@ -449,6 +449,11 @@ edit("${named}/src/en.names" "hello\nint\nnice_day\n")
 run_failing(${CMAKE_COMMAND} --build "${named}/build")
 expect_in("${output}" "${named}/src/en.names:2: error: the name int is a keyword of C or C++ \
 [names]")
+# A name that the C library declares is sound behind the call's prefix, in
+# the header and in the lint of the tables alike: messages_printf.
+edit("${named}/src/en.names" "hello\nprintf\nnice_day\n")
+run(${CMAKE_COMMAND} --build "${named}/build")
+expect_not_in("${output}" "printf is declared")
 edit("${named}/src/en.names" "${names}")
 run(${CMAKE_COMMAND} --build "${named}/build")
 # A translation's fault is shown at its line of the PO file.

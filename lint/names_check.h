@@ -28,7 +28,8 @@ bool check_names(const char* path, const text::HashKey& key, NamesCheck* check, 
 void check_names_count(NamesCheck* check, std::int32_t string_count, const char* original);
 
 // Reports each name that prefix, which textbale-names puts before it,
-// turns into a constant no header can declare.
+// turns into a constant no header can declare, or one that a header of
+// the C library declares already.
 void check_names_prefix(NamesCheck* check, const char* prefix);
 
 }  // namespace lint

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "source/identifiers.h"
+#include "source/names_file.h"
 #include "test_support/process.h"
 
 namespace {
@@ -154,6 +157,179 @@ TEST_F(Names, RefusesNamesSomeCompilerReservesAndTakesTheRest) {
                                  << built.err;
     }
   }
+}
+
+// A constant that the C library's headers declare does not compile after
+// them, which every program includes first: refused at its line by
+// textbale-names and textbale-lint alike, until a prefix makes it sound.
+TEST_F(Names, RefusesConstantsTheCLibraryDeclares) {
+  const struct {
+    const char* prefix;
+    const char* name;
+    const char* why;  // nullptr for a name the header takes
+  } cases[] = {
+      {"", "printf",
+       "the name printf is declared by <stdio.h>, after which its constant does not compile: "
+       "give --prefix"},
+      {"", "EOF", "the name EOF is declared by <stdio.h>"},
+      {"", "NULL", "the name NULL is declared by <stddef.h>"},
+      {"", "errno", "the name errno is declared by <errno.h>"},
+      {"", "INT_MAX", "the name INT_MAX is declared by <limits.h>"},
+      {"", "uint8_t", "the name uint8_t is declared by <stdint.h>"},
+      {"", "isnan", "the name isnan is declared by <math.h>"},
+      {"", "getline", "the name getline is declared by <stdio.h>"},
+      {"", "itoa", "the name itoa is declared by <stdlib.h>"},
+      {"f", "open",
+       "the prefix f makes fopen of the name, which <stdio.h> declares: give another --prefix"},
+      {"messages_", "printf", nullptr},
+      {"", "total", nullptr},
+      {"", "strong", nullptr},
+      {"", "isolated", nullptr},
+      {"", "tm", nullptr},
+  };
+  write("two.txt", "two.tbl\r\n2\r\nA\r\nB\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.prefix) + c.name);
+    write("one.names", std::string("# a comment\nfirst\n") + c.name + "  a note\n");
+    const Result result = names({"--prefix", c.prefix, "one.names", "two.txt", "-o", "one.h"});
+    const Result linted =
+        lint({"--no-table-file", "--names", "one.names", "--prefix", c.prefix, "two.txt"});
+    if (c.why == nullptr) {
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(result.err, "");
+      EXPECT_NE(read("one.h").find("  " + std::string(c.prefix) + c.name + " = 1,\n"),
+                std::string::npos);
+      EXPECT_EQ(linted.status, 0) << linted.out;
+      EXPECT_EQ(linted.out, "");
+      continue;
+    }
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("one.names:3: error: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(c.why), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(path("one.h")));
+    EXPECT_EQ(linted.status, 1);
+    EXPECT_EQ(linted.out, result.err);
+  }
+  // The lint takes no prefix unless given one.
+  write("one.names", "first\nprintf\n");
+  EXPECT_EQ(lint({"--no-table-file", "--names", "one.names", "two.txt"}).status, 1);
+}
+
+// The names of the table of the C library's names: with a prefix, and
+// names like them that it does not hold, a header of them compiles after
+// every one of its headers, as C99 (with and without _GNU_SOURCE) and
+// C++17, with GCC, Clang and MinGW-w64; without a prefix, each is refused.
+TEST_F(Names, HeaderCompilesAfterTheCLibrarysHeaders) {
+  std::vector<std::string> table;
+  const std::string listed = test_support::read_file(std::filesystem::path(TEXTBALE_SOURCE_DIR) /
+                                                     "source" / "library_names.inc");
+  for (std::size_t at = listed.find("\n{\""); at != std::string::npos;
+       at = listed.find("\n{\"", at + 1)) {
+    const std::size_t begin = at + 3;
+    table.push_back(listed.substr(begin, listed.find('"', begin) - begin));
+  }
+  ASSERT_GT(table.size(), 1000u);
+  const auto usable = [](const std::string& name) {
+    return name.size() <= source::kMaxNameLength &&
+           source::unusable_identifier(name.data(), name.size(), false) == nullptr &&
+           source::library_header(name.data(), name.size()) == nullptr &&
+           name != source::kStringCountName;
+  };
+  // Names that look like the library's: its own with more before or after,
+  // struct tags, and what C reserves to it by pattern alone.
+  std::set<std::string> alike = {"total",  "strong",   "isolated",   "stdio_thing", "memo",
+                                 "to_end", "errors",   "tm",         "lconv",       "timespec",
+                                 "flock",  "sigevent", "itimerspec", "LC_ALL_X",    "SIGNALS"};
+  for (const std::string& name : table) {
+    alike.insert("my_" + name);
+    alike.insert(name + "_count");
+  }
+  std::vector<std::string> accepted;
+  for (const std::string& name : alike) {
+    if (usable(name)) accepted.push_back(name);
+  }
+  ASSERT_GT(accepted.size(), 2 * table.size() - 100);
+  const auto names_file = [](const std::vector<std::string>& file_names) {
+    std::string text;
+    for (const std::string& name : file_names) text += name + "\n";
+    return text;
+  };
+  const auto original = [](std::size_t count) {
+    std::string text = "all.tbl\r\n" + std::to_string(count) + "\r\n";
+    for (std::size_t i = 0; i < count; ++i) text += "s\r\n";
+    return text;
+  };
+  // Without a prefix, every name of the table is told at its line.
+  write("table.names", names_file(table));
+  write("table.txt", original(table.size()));
+  const Result refused = names({"table.names", "table.txt"});
+  EXPECT_EQ(refused.status, 1);
+  std::size_t told = 0;
+  for (std::size_t at = 0; (at = refused.err.find(" error: the name ", at)) != std::string::npos;
+       ++at) {
+    ++told;
+  }
+  EXPECT_EQ(told, table.size()) << refused.err.substr(0, 2000);
+  const Result linted = lint({"--no-table-file", "--names", "table.names", "table.txt"});
+  EXPECT_EQ(linted.status, 1);
+  EXPECT_EQ(linted.out, refused.err);
+
+  write("alike.names", names_file(accepted));
+  write("alike.txt", original(accepted.size()));
+  const Result alike_written = names({"alike.names", "alike.txt", "-o", "alike.h"});
+  ASSERT_EQ(alike_written.status, 0) << alike_written.err.substr(0, 2000);
+  const Result prefixed = names({"--prefix", "tb_", "table.names", "table.txt", "-o", "tb.h"});
+  ASSERT_EQ(prefixed.status, 0) << prefixed.err.substr(0, 2000);
+  ASSERT_EQ(
+      lint({"--no-table-file", "--names", "table.names", "--prefix", "tb_", "table.txt"}).status,
+      0);
+  if (test_support::windows_programs()) GTEST_SKIP() << "compiled by this system's compilers";
+
+  std::string c_headers;
+  for (const char* header :
+       {"stddef.h", "limits.h", "stdint.h", "errno.h", "ctype.h", "locale.h", "string.h", "stdio.h",
+        "stdlib.h", "math.h", "time.h", "unistd.h", "fcntl.h", "signal.h"}) {
+    c_headers += std::string("#include <") + header + ">\n";
+  }
+  std::string cxx_headers = c_headers;
+  for (const char* header : {"cstdio", "cstdlib", "cstring", "cmath", "cerrno", "climits",
+                             "cstdint", "cstddef", "csignal", "clocale", "cctype", "ctime"}) {
+    cxx_headers += std::string("#include <") + header + ">\n";
+  }
+  const std::string use =
+      "#include \"alike.h\"\n#include \"tb.h\"\n#include \"alike.h\"\n"
+      "int main(void) { return string_count - tb_string_count == " +
+      std::to_string(accepted.size()) + " - " + std::to_string(table.size()) + " ? 0 : 1; }\n";
+  write("use.c", c_headers + use);
+  write("use.cc", cxx_headers + use);
+  const struct {
+    const char* compiler;
+    std::vector<std::string> mode;
+  } builds[] = {
+      {"gcc", {"-std=c99", "use.c"}},
+      {"gcc", {"-std=c99", "-D_GNU_SOURCE", "use.c"}},
+      {"g++", {"-std=c++17", "use.cc"}},
+      {"clang", {"-std=c99", "use.c"}},
+      {"clang", {"-std=c99", "-D_GNU_SOURCE", "use.c"}},
+      {"clang++", {"-std=c++17", "use.cc"}},
+      {"x86_64-w64-mingw32-gcc", {"-std=c99", "use.c"}},
+      {"x86_64-w64-mingw32-g++", {"-std=c++17", "use.cc"}},
+  };
+  std::string missing;
+  for (const auto& build : builds) {
+    if (host(build.compiler, {"--version"}).status != 0) {
+      missing += std::string(" ") + build.compiler;
+      continue;
+    }
+    std::vector<std::string> args = {"-pedantic-errors", "-Wall", "-Werror", "-fsyntax-only"};
+    args.insert(args.end(), build.mode.begin(), build.mode.end());
+    const Result built = host(build.compiler, args);
+    EXPECT_EQ(built.status, 0) << build.compiler << " " << build.mode[build.mode.size() - 2] << "\n"
+                               << built.err.substr(0, 4000);
+  }
+  if (!missing.empty()) GTEST_SKIP() << "no" << missing << " here";
 }
 
 // A header that holds its bytes already is left as it is, so that what
