@@ -26,7 +26,7 @@ inline constexpr std::size_t kMaxString = 16384;
 // A string of an entry, unescaped.
 struct PoString {
   std::size_t length;               // bytes held
-  bool too_long;                    // more than kMaxString bytes were given
+  bool too_long;                    // more than kMaxString were given, the first of them held
   std::size_t given;                // of a string not kept: bytes the file gave
   bool begins_lf;                   // of a string not kept: its first byte is an LF
   bool ends_lf;                     // of a string not kept: its last byte is an LF
