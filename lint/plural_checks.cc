@@ -56,16 +56,38 @@ bool serves_several(const string_table::PluralRule& rule, int form) {
 }
 
 // Holds each form of a full plural against the original's plural.
+// Reports form k where it holds a %n that the original's plural lacks.
+bool report_added_write(const char* path, long line, std::size_t k, const PluralReading& reading,
+                        Report* report) {
+  text::PrintfWrite added;
+  if (!text::adds_printf_write(reading.original_plural, reading.original_length, reading.forms[k],
+                               reading.lengths[k], &added)) {
+    return false;
+  }
+  Finding finding = finding_at(path, line, Severity::kError, "format-write");
+  say(&finding,
+      "form %zu's conversion \"%.*s\" makes printf write through its argument %zu, where the "
+      "original's plural has no such %%n",
+      k, static_cast<int>(added.length < 64 ? added.length : 64), reading.forms[k] + added.offset,
+      added.argument);
+  add_finding(report, finding);
+  return true;
+}
+
 void check_conversions(const char* path, long line, std::size_t forms,
                        const string_table::PluralRule& rule, PluralReading* reading,
                        Report* report) {
-  if (!reading->has_original ||
-      !text::is_printf_format(reading->original_plural, reading->original_length)) {
-    return;
+  if (!reading->has_original) return;
+  const bool is_format = text::is_printf_format(reading->original_plural, reading->original_length);
+  if (is_format) {
+    text::find_directives(reading->original_plural, reading->original_length,
+                          &reading->original_directives);
   }
-  text::find_directives(reading->original_plural, reading->original_length,
-                        &reading->original_directives);
   for (std::size_t k = 0; k < forms; ++k) {
+    // A form that adds a %n is told so whatever the original is, and that
+    // alone: printf would write through what the program passes there.
+    if (report_added_write(path, line + static_cast<long>(k), k, *reading, report)) continue;
+    if (!is_format) continue;
     text::find_directives(reading->forms[k], reading->lengths[k], &reading->form_directives);
     const bool strict = serves_several(rule, static_cast<int>(k));
     const bool kept =
@@ -142,7 +164,7 @@ void check_plural_rule(const char* path, const source::Names& names, const Plura
     say(&finding,
         "the plural rule is empty: give the value of a Plural-Forms header, such as "
         "nplurals=2; plural=(n != 1);");
-  } else if (text.length > string_table::kMaxPluralRuleLength) {
+  } else if (!string_table::plural_rule_fits(text.length)) {
     say(&finding, "the plural rule is %zu bytes long, more than the %zu a rule may be", text.length,
         string_table::kMaxPluralRuleLength);
   } else if (!string_table::parse_plural_rule(text.text, text.length, &checked->rule, &error)) {

@@ -72,6 +72,13 @@ TEST_F(LintPlurals, FindsEachFaultOfARuleOrAPlural) {
       {{"%d файл", "%d файла", "файлов", "", "", "", kRussian},
        "ru.txt:5: error: form 2's conversions \"\" differ from \"%d\" of the original's plural, "
        "which a form that serves several counts must keep [format]\n"},
+      // A %n that a form adds, however printf reads it, whatever else holds.
+      {{"%d файл", "%d файла", "%d файлов%n", "", "", "", kRussian},
+       "ru.txt:5: error: form 2's conversion \"%n\" makes printf write through its argument 2, "
+       "where the original's plural has no such %n [format-write]\n"},
+      {{"%d файл, 100 % new", "%d файла", "%d файлов", "", "", "", kRussian},
+       "ru.txt:3: error: form 0's conversion \"% n\" makes printf write through its argument 2, "
+       "where the original's plural has no such %n [format-write]\n"},
       {{"%d файл", "%d файла", "%s файлов", "", "", "", kRussian},
        "ru.txt:5: error: form 2's conversions \"%s\" differ from \"%d\" of the original's "
        "plural, which a form that serves several counts must keep [format]\n"},

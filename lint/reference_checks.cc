@@ -56,9 +56,8 @@ void compare_formats(const char* path, long line_number, Line string, Line origi
   // original is a format or not; that fault is the one told. In a time
   // format, strftime's %n is a line break.
   text::PrintfWrite added;
-  if (!text::looks_like_time_format(theirs) &&
-      text::find_added_write(original.bytes, original.length, string.bytes, string.length,
-                             &added)) {
+  if (text::adds_printf_write(original.bytes, original.length, string.bytes, string.length,
+                              &added)) {
     Finding finding = finding_at(path, line_number, Severity::kError, "format-write");
     say(&finding,
         "the conversion \"%.*s\" makes printf write through its argument %zu, where %s's string "

@@ -50,21 +50,14 @@ bool ends_in_lf(Line string) {
   return string.length > 0 && string.bytes[string.length - 1] == '\n';
 }
 
-bool looks_like_time_format(Line string) {
-  text::Directives directives;
-  text::find_directives(string.bytes, string.length, &directives);
-  return text::looks_like_time_format(directives);
-}
-
 }  // namespace
 
 const char* doubt(Line original, Line translation, bool strict) {
   // Whatever the original is: a program may pass any string to printf.
   // In a time format, strftime's %n is a line break.
   text::PrintfWrite added;
-  if (text::find_added_write(original.bytes, original.length, translation.bytes, translation.length,
-                             &added) &&
-      !looks_like_time_format(original)) {
+  if (text::adds_printf_write(original.bytes, original.length, translation.bytes,
+                              translation.length, &added)) {
     return "it holds a %n conversion that the original lacks, through which printf writes to "
            "memory";
   }

@@ -460,4 +460,16 @@ bool find_added_write(const char* original, std::size_t original_length, const c
   return false;
 }
 
+bool adds_printf_write(const char* original, std::size_t original_length, const char* translation,
+                       std::size_t translation_length, PrintfWrite* added) {
+  if (!find_added_write(original, original_length, translation, translation_length, added)) {
+    return false;
+  }
+  // Only the original tells a time format: a translation that adds a %Y
+  // does not make its %n a line break.
+  Directives directives;
+  find_directives(original, original_length, &directives);
+  return !looks_like_time_format(directives);
+}
+
 }  // namespace text

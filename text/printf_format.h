@@ -100,6 +100,13 @@ struct PrintfWrite {
 bool find_added_write(const char* original, std::size_t original_length, const char* translation,
                       std::size_t translation_length, PrintfWrite* added);
 
+// Whether translation adds a %n that printf would write through, as
+// find_added_write finds one, unless original is a time format, where
+// strftime's %n is a line break: the one judgement of a translation's %n
+// that every check of translations makes.
+bool adds_printf_write(const char* original, std::size_t original_length, const char* translation,
+                       std::size_t translation_length, PrintfWrite* added);
+
 }  // namespace text
 
 #endif  // TEXTBALE_TEXT_PRINTF_FORMAT_H_
