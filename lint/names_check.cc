@@ -1,7 +1,6 @@
 #include "lint/names_check.h"
 
 #include "lint/findings.h"
-#include "source/library_clashes.h"
 
 namespace lint {
 
@@ -26,7 +25,6 @@ bool check_names(const char* path, const text::HashKey& key, NamesCheck* check, 
 void check_names_prefix(NamesCheck* check, const char* prefix) {
   source::NameFaults faults{&add_names_finding, check, 0};
   source::check_prefix(check->loaded.names, prefix, &faults);
-  source::check_library_clashes(check->loaded.names, prefix, &faults);
 }
 
 void check_names_count(NamesCheck* check, std::int32_t string_count, const char* original) {

@@ -16,7 +16,6 @@
 #include "platform/memory.h"
 #include "program/command_line.h"
 #include "program/startup.h"
-#include "source/library_clashes.h"
 #include "source/names_file.h"
 #include "source/names_loading.h"
 #include "source/source_faults.h"
@@ -125,10 +124,6 @@ bool read_string_count(const char* path, Work* work, std::int32_t* count) {
   return false;
 }
 
-void report_names_fault(void* caller, long line, const char* what) {
-  source::report_names_fault(static_cast<const source::LoadedNames*>(caller)->path, line, what);
-}
-
 // Reads and checks the names against the original. Returns the exit
 // status of a fault, or -1 when the names are sound.
 int check_names(const Request& request, Work* work) {
@@ -138,11 +133,7 @@ int check_names(const Request& request, Work* work) {
                           &work->names)) {
     return kFault;
   }
-  const bool prefix_sound = source::check_loaded_prefix(work->names, request.prefix);
-  // Code includes the C library's headers before this one.
-  source::NameFaults clashes{&report_names_fault, &work->names, 0};
-  source::check_library_clashes(work->names.names, request.prefix, &clashes);
-  return prefix_sound && clashes.count == 0 ? -1 : kFault;
+  return source::check_loaded_prefix(work->names, request.prefix) ? -1 : kFault;
 }
 
 }  // namespace

@@ -254,6 +254,20 @@ void check_prefix(const Names& names, const char* prefix, NameFaults* faults) {
     } else if (std::strcmp(joined, guard) == 0) {
       std::snprintf(what, sizeof what, "the constant %.*s is the header's include guard", shown,
                     joined);
+    } else if (const char* header = length > 0 ? library_header(joined, joined_length) : nullptr) {
+      // Code includes the C library's headers before this one. A name
+      // refused as it was read is kept empty and told no more.
+      if (prefix_length == 0) {
+        std::snprintf(what, sizeof what,
+                      "the name %s is declared by %s, after which its constant does not "
+                      "compile: give --prefix",
+                      joined, header);
+      } else {
+        std::snprintf(what, sizeof what,
+                      "the prefix %s makes %s of the name, which %s declares: give another "
+                      "--prefix",
+                      prefix, joined, header);
+      }
     } else {
       continue;
     }

@@ -129,8 +129,10 @@ bool read_note(const Names& names, std::int32_t i, platform::File file, std::uin
 
 // Tells faults of each name, and of the count's constant, that prefix
 // turns into an identifier no header can declare (a keyword, a reserved
-// name, a predefined macro) or into the header's include guard, at the
-// name's line. prefix is one that is_prefix takes.
+// name, a predefined macro), into the header's include guard, or into a
+// name that the C library's headers declare (library_header), which code
+// includes first, at the name's line; without a prefix, the names alone
+// are checked for that last. prefix is one that is_prefix takes.
 void check_prefix(const Names& names, const char* prefix, NameFaults* faults);
 
 }  // namespace source

@@ -2,7 +2,7 @@
 // the table and which header it gives, and the faults told of a names
 // file's constants that clash with them, with and without a prefix.
 
-#include "source/library_clashes.h"
+#include "source/names_file.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST(LibraryNames, GivesTheHeaderThatDeclaresAName) {
   EXPECT_EQ(source::library_header("EOFx", 4), nullptr);
 }
 
-// A names file read, and the faults that check_library_clashes tells of it.
+// A names file read, and the faults that check_prefix tells of it.
 class LibraryClashes : public test_support::TempDirTest {
  protected:
   std::vector<std::string> clashes(const std::string& file, const char* prefix) {
@@ -117,7 +117,7 @@ class LibraryClashes : public test_support::TempDirTest {
                                  &read_faults, &why),
               source::NamesRead::kRead);
     source::NameFaults faults{&add_fault, &told, 0};
-    source::check_library_clashes(*names_, prefix, &faults);
+    source::check_prefix(*names_, prefix, &faults);
     EXPECT_EQ(faults.count, static_cast<long>(told.size()));
     platform::close_opened_input(&input_.input);
     return told;
