@@ -1,131 +1,16 @@
-// Reading a PO file entry by entry: its lines, whole or in pieces of the
-// buffer where they are longer, and the keywords and comments they hold.
+// Reading a PO file entry by entry: the keywords and comments its lines
+// hold, each line read whole or in pieces (line_reading.h).
 
 #include "po_file/po_read.h"
 
 #include <cstring>
 
+#include "po_file/line_reading.h"
 #include "po_file/po_string.h"
 
 namespace po {
 
 namespace {
-
-// One line of the file, without its line end, or a piece of one longer
-// than the buffer.
-struct Line {
-  const char* begin;     // first byte of the piece
-  const char* end;       // one past its last
-  std::uint64_t offset;  // file offset of the line's first byte
-  bool whole;            // the line ends at end; else more of it follows
-  bool obsolete_mark;    // the line's #~ lies before begin, passed
-};
-
-enum class LineStatus { kLine, kEnd, kReadFailed, kInputTooLong };
-
-// The bytes from begin on, up to the next line end, left in the buffer
-// until consume_line; they stay valid until then. Where no line end fits
-// the buffer they are the full buffer, short of a last CR, which may be
-// the first byte of a CR LF.
-LineStatus fill_piece(PoReader* reader, Line* line) {
-  for (;;) {
-    const char* start = reader->buffer + reader->begin;
-    const std::size_t available = reader->end - reader->begin;
-    const void* lf = std::memchr(start, '\n', available);
-    line->begin = start;
-    line->offset = reader->in_line ? reader->line_start : reader->position + reader->begin;
-    // A long line's last piece may be empty, its bytes passed to the
-    // file's end.
-    if (lf != nullptr || (reader->at_end && (available > 0 || reader->in_line))) {
-      const char* stop = lf != nullptr ? static_cast<const char*>(lf) : start + available;
-      line->end = stop > start && stop[-1] == '\r' ? stop - 1 : stop;
-      line->whole = true;
-      reader->peeked_next =
-          static_cast<std::size_t>(stop - reader->buffer) + (lf != nullptr ? 1 : 0);
-      return LineStatus::kLine;
-    }
-    if (reader->at_end) return LineStatus::kEnd;
-    if (reader->begin == 0 && reader->end == sizeof reader->buffer) {
-      line->end = start + available - (start[available - 1] == '\r' ? 1 : 0);
-      line->whole = false;
-      return LineStatus::kLine;
-    }
-    std::memmove(reader->buffer, start, available);
-    reader->position += reader->begin;
-    reader->begin = 0;
-    reader->end = available;
-    char* to = reader->buffer + reader->end;
-    const std::size_t room = sizeof reader->buffer - reader->end;
-    const std::int64_t got =
-        reader->input != nullptr ? platform::read_input(reader->input, to, room)
-        : reader->positioned
-            ? platform::read_at(reader->file, reader->position + reader->end, to, room)
-            : platform::read_some(reader->file, to, room);
-    if (got == platform::kInputTooLong) return LineStatus::kInputTooLong;
-    if (got < 0) return LineStatus::kReadFailed;
-    if (got == 0) reader->at_end = true;
-    reader->end += static_cast<std::size_t>(got);
-  }
-}
-
-bool starts_with(const char* begin, const char* end, const char* word) {
-  const std::size_t length = std::strlen(word);
-  return static_cast<std::size_t>(end - begin) >= length && std::memcmp(begin, word, length) == 0;
-}
-
-// Passes the bytes of the line being read before from, which never start
-// another line.
-void pass_to(PoReader* reader, const char* from, std::uint64_t line_offset) {
-  if (!reader->in_line) {
-    reader->line_start = line_offset;
-    reader->in_line = true;
-  }
-  reader->begin = static_cast<std::size_t>(from - reader->buffer);
-}
-
-// The bytes a line's first piece holds from where its text begins: as
-// many as its kind asks to be told (msgid_plural, msgstr[ and its index).
-constexpr std::ptrdiff_t kLookahead = 64;
-
-// The next line, whole, or its first piece where it is longer than the
-// buffer. Blanks before that piece's text, and of an obsolete line its #~
-// and the blanks behind it, are passed and noted, as its reading would
-// pass them, so that its text begins inside the piece, in bytes enough to
-// tell its kind; it is the same piece peeked again.
-LineStatus peek_line(PoReader* reader, Line* line) {
-  for (;;) {
-    const LineStatus status = fill_piece(reader, line);
-    line->obsolete_mark = reader->line_obsolete;
-    if (status != LineStatus::kLine || line->whole) return status;
-    const char* text = skip_po_blanks(line->begin, line->end);
-    bool mark = false;
-    if (!reader->line_obsolete && line->end - text >= kLookahead &&
-        starts_with(text, line->end, "#~") && !starts_with(text, line->end, "#~|")) {
-      const char* behind = skip_po_blanks(text + 2, line->end);
-      mark = line->end - behind < kLookahead;
-      if (mark) text = behind;
-    }
-    if (line->end - text >= kLookahead) return status;
-    pass_to(reader, text, line->offset);
-    reader->line_obsolete = reader->line_obsolete || mark;
-  }
-}
-
-// The piece of a long line that follows, the bytes before from passed.
-LineStatus next_piece(PoReader* reader, const char* from, Line* line) {
-  pass_to(reader, from, line->offset);
-  const LineStatus status = fill_piece(reader, line);
-  line->obsolete_mark = reader->line_obsolete;
-  return status;
-}
-
-// Passes the line peeked last, its last piece read.
-void consume_line(PoReader* reader) {
-  reader->begin = reader->peeked_next;
-  reader->in_line = false;
-  reader->line_obsolete = false;
-  ++reader->line;
-}
 
 // Why a line could not be read, at its number.
 EntryStatus line_failure(LineStatus status, long number, PoError* error) {
@@ -143,60 +28,6 @@ bool keep_string(const PoReader& reader, const Entry& entry) {
 
 // Where an entry is in its reading.
 enum class Part { kComments, kContext, kId, kPlural, kString };
-
-}  // namespace
-
-namespace {
-
-// Empties the buffer, to read from offset on, at line line + 1.
-void restart_at(PoReader* reader, std::uint64_t offset, long line) {
-  reader->position = offset;
-  reader->begin = 0;
-  reader->end = 0;
-  reader->at_end = false;
-  reader->line = line;
-  reader->peeked_next = 0;
-  reader->in_line = false;
-  reader->line_obsolete = false;
-  if (!reader->positioned && reader->input == nullptr) platform::seek_to(reader->file, offset);
-}
-
-void start(PoReader* reader, platform::File file, platform::Input* input, bool positioned,
-           std::uint64_t offset, long line) {
-  reader->file = file;
-  reader->input = input;
-  reader->positioned = positioned;
-  reader->keys_only = false;
-  reader->check = TextCheck::kNone;
-  restart_at(reader, offset, line);
-}
-
-}  // namespace
-
-void start_po_reading(PoReader* reader, platform::File file, std::uint64_t offset, long line) {
-  start(reader, file, nullptr, false, offset, line);
-}
-
-void start_po_reading_at(PoReader* reader, platform::File file, std::uint64_t offset, long line) {
-  start(reader, file, nullptr, true, offset, line);
-}
-
-void start_po_input(PoReader* reader, platform::Input* input) {
-  start(reader, input->file, input, false, 0, 0);
-}
-
-void seek_po_reading(PoReader* reader, std::uint64_t offset, long line) {
-  if (offset >= reader->position && offset < reader->position + reader->end) {
-    reader->begin = static_cast<std::size_t>(offset - reader->position);
-    reader->line = line;
-    reader->in_line = false;
-    reader->line_obsolete = false;
-    return;
-  }
-  restart_at(reader, offset, line);
-}
-
-namespace {
 
 // One entry in its reading.
 struct EntryReading {

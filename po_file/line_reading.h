@@ -1,0 +1,44 @@
+// The lines of a PO file as its reader takes them: each whole where it
+// fits the buffer, else in pieces of the buffer, passed as they are read,
+// so that a line of any length is read in fixed memory; and where the
+// reading starts and goes on.
+
+#ifndef TEXTBALE_PO_FILE_LINE_READING_H_
+#define TEXTBALE_PO_FILE_LINE_READING_H_
+
+#include <cstdint>
+
+#include "po_file/po_read.h"
+
+namespace po {
+
+// One line of the file, without its line end, or a piece of one longer
+// than the buffer.
+struct Line {
+  const char* begin;     // first byte of the piece
+  const char* end;       // one past its last
+  std::uint64_t offset;  // file offset of the line's first byte
+  bool whole;            // the line ends at end; else more of it follows
+  bool obsolete_mark;    // the line's #~ lies before begin, passed
+};
+
+enum class LineStatus { kLine, kEnd, kReadFailed, kInputTooLong };
+
+bool starts_with(const char* begin, const char* end, const char* word);
+
+// The next line, whole, or its first piece where it is longer than the
+// buffer. Blanks before that piece's text, and of an obsolete line its #~
+// and the blanks behind it, are passed and noted, as its reading would
+// pass them, so that its text begins inside the piece, in bytes enough to
+// tell its kind; it is the same piece peeked again.
+LineStatus peek_line(PoReader* reader, Line* line);
+
+// The piece of a long line that follows, the bytes before from passed.
+LineStatus next_piece(PoReader* reader, const char* from, Line* line);
+
+// Passes the line peeked last, its last piece read.
+void consume_line(PoReader* reader);
+
+}  // namespace po
+
+#endif  // TEXTBALE_PO_FILE_LINE_READING_H_
