@@ -151,8 +151,9 @@ TEST_F(Names, RefusesNamesSomeCompilerReservesAndTakesTheRest) {
            {"-pedantic-errors", "-Wall", "-Werror", "-c", "use.c", "-o", "use.o"}) {
         args.push_back(flag);
       }
+      // A compiler that cannot start gives no exit status of its own.
+      if (compiler.rfind("clang", 0) == 0 && host(compiler, {"--version"}).status != 0) continue;
       const Result built = host(compiler, args);
-      if (built.status == 127 && compiler.rfind("clang", 0) == 0) continue;  // no Clang here
       EXPECT_EQ(built.status, 0) << compiler << " " << mode.back() << " " << prefix << name << "\n"
                                  << built.err;
     }
