@@ -118,11 +118,6 @@ void seek_po_reading(PoReader* reader, std::uint64_t offset, long line) {
   restart_at(reader, offset, line);
 }
 
-bool starts_with(const char* begin, const char* end, const char* word) {
-  const std::size_t length = std::strlen(word);
-  return static_cast<std::size_t>(end - begin) >= length && std::memcmp(begin, word, length) == 0;
-}
-
 LineStatus peek_line(PoReader* reader, Line* line) {
   for (;;) {
     const LineStatus status = fill_piece(reader, line);

@@ -6,7 +6,9 @@
 #ifndef TEXTBALE_PO_FILE_LINE_READING_H_
 #define TEXTBALE_PO_FILE_LINE_READING_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "po_file/po_read.h"
 
@@ -24,7 +26,12 @@ struct Line {
 
 enum class LineStatus { kLine, kEnd, kReadFailed, kInputTooLong };
 
-bool starts_with(const char* begin, const char* end, const char* word);
+// Whether the bytes from begin to end start with word; inline, as every
+// line of every entry read, and read again, asks it several times.
+inline bool starts_with(const char* begin, const char* end, const char* word) {
+  const std::size_t length = std::strlen(word);
+  return static_cast<std::size_t>(end - begin) >= length && std::memcmp(begin, word, length) == 0;
+}
 
 // The next line, whole, or its first piece where it is longer than the
 // buffer. Blanks before that piece's text, and of an obsolete line its #~
