@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <string_view>
 
 #include "diagnostics/diagnostics.h"
 #include "dump/dump.h"
@@ -29,36 +28,6 @@ constexpr const char kProgram[] = "textbale-dump";
 constexpr int kBadTable = diagnostics::kFaultStatus;
 
 constexpr program::Program kStartup{kProgram, kBadTable};
-
-enum class Mode { kSource, kList, kJson, kStatistics, kCheck, kEmbed };
-
-// The one place that explains the command line.
-void print_usage(std::FILE* out) {
-  std::fprintf(out,
-               "Usage: %s [--target NAME] TABLE\n"
-               "       %s --list | --json [--charset NAME] TABLE\n"
-               "       %s --check TABLE\n"
-               "       %s --statistics [--json] TABLE\n"
-               "       %s --embed ID TABLE\n"
-               "       %s --help | --version\n"
-               "\n"
-               "  (no option)   write a string source file that builds TABLE again; its first\n"
-               "                line names TABLE as given, or NAME with --target\n"
-               "  --list        one line per string: index, block offset, length, string\n"
-               "  --json        the whole table as one JSON document\n"
-               "  --statistics  strings, block size, empty, longest and repeated strings,\n"
-               "                bytes behind the table\n"
-               "  --check       check TABLE; print nothing when it is valid\n"
-               "  --embed ID    C++ source that defines TABLE as the array ID and ID_size\n"
-               "  --charset NAME  with --list or --json: strings in the code page NAME\n"
-               "                (CP437, CP1251, ISO-8859-2...), shown in UTF-8\n"
-               "\n"
-               "Options take their value as --name VALUE or --name=VALUE; -- ends them; -h is\n"
-               "--help. TABLE - is standard input. A block offset counts from file offset 8,\n"
-               "where the string block begins.\n"
-               "Exit status: 0 done, 1 a bad or unreadable table, 2 bad usage.\n",
-               kProgram, kProgram, kProgram, kProgram, kProgram, kProgram);
-}
 
 int usage_error(const char* what, const char* argument) {
   return diagnostics::report_usage_error(kProgram, what, argument);
@@ -87,60 +56,128 @@ struct Work {
   unsigned char converted[dump::kConvertedSize];  // a string in UTF-8, with --charset
 };
 
-// Runs mode on the opened table; returns the exit status.
-int dump_table(Mode mode, bool json, const char* name, const char* target_name,
-               const dump::TableFile& file, const dump::Recoding& recoding, Work* work) {
+// What the command line asks for.
+struct Request {
+  bool list;                // --list
+  bool check;               // --check
+  bool json;                // --json, and with --statistics
+  bool statistics;          // --statistics
+  const char* target_name;  // --target, or nullptr
+  const char* embed_id;     // --embed, or nullptr
+  const char* charset;      // --charset, or nullptr
+};
+
+// A run of the program: what its command line asked for, in its memory.
+struct Run {
+  Request request;
+  Work* work;
+};
+
+// What a mode's passes over the opened table work with.
+struct Job {
+  Work* work;
+  const dump::TableFile* file;
+  dump::Recoding recoding;
+  const char* name_or_id;  // the table's name for a source, or the ID of --embed
+  bool json;
+  dump::Statistics statistics;
   string_table::TableError error;
   dump::Refusal refusal;
-  dump::Verdict verdict = dump::Verdict::kValid;
-  dump::Statistics statistics;
-  // A source is written only once a first run has checked the table, so
-  // that nothing is written for a table that is refused; the other modes
-  // check as they go.
-  switch (mode) {
-    case Mode::kSource:
-      verdict = dump::check_source(&work->scan, file, target_name, &error, &refusal);
-      break;
-    case Mode::kStatistics:
-      verdict = dump::collect_statistics(&work->scan, file, work->hash_key, &work->repeats,
-                                         &statistics, &error);
-      break;
-    case Mode::kCheck:
-    case Mode::kEmbed:
-      verdict = dump::check_table(&work->scan, file, &error);
-      break;
-    case Mode::kList:
-    case Mode::kJson:
-      break;
-  }
-  if (verdict == dump::Verdict::kBadTable) return bad_table(name, error);
-  if (verdict == dump::Verdict::kRefused) return table_error(name, refusal.what);
+};
 
-  text::start_output(&work->out, stdout, work->out_buffer, sizeof work->out_buffer);
-  bool read = true;
-  switch (mode) {
-    case Mode::kSource:
-      read = dump::write_source(&work->scan, file, target_name, &work->out, &error);
-      break;
-    case Mode::kList:
-      read = dump::write_list(&work->scan, file, recoding, &work->out, &error);
-      break;
-    case Mode::kJson:
-      read = dump::write_json(&work->scan, file, recoding, &work->out, &error);
-      break;
-    case Mode::kStatistics:
-      dump::write_statistics(statistics, json, &work->out);
-      break;
-    case Mode::kEmbed:
-      read = dump::write_embedded(file, work->scan.header, target_name, &work->out, &error);
-      break;
-    case Mode::kCheck:
-      break;
+// A mode is three steps: its own checks of the command line (-1 to go on,
+// or the exit status), a first pass over the table that finds whether it
+// can be written, and the write. A source is written only once a first
+// pass has checked the table, so that nothing is written for a table that
+// is refused; the modes that need no first pass check as they go.
+using Ready = int (*)(const Request& request, const char* path);
+using Check = dump::Verdict (*)(Job* job);
+using Write = bool (*)(Job* job);  // false for a table found bad, in job->error
+
+int ready(const Request&, const char*) { return -1; }
+
+int ready_source(const Request& request, const char* path) {
+  if (request.target_name == nullptr && std::strcmp(path, "-") == 0) {
+    return usage_error("standard input has no name for the source's first line; give --target", "");
   }
+  return -1;
+}
+
+int ready_embed(const Request& request, const char*) {
+  // The ID names C++ objects.
+  const char* id = request.embed_id;
+  bool identifier = id[0] != 0 && !(id[0] >= '0' && id[0] <= '9');
+  for (const char* c = id; *c != 0; ++c) {
+    identifier = identifier && ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                                (*c >= '0' && *c <= '9') || *c == '_');
+  }
+  if (!identifier) return usage_error("--embed needs a C++ identifier, not ", id);
+  // __1_tbl, the array of 1.tbl, has a digit behind its __: no compiler's.
+  const char* why = source::unusable_identifier(id, std::strlen(id), true);
+  if (why != nullptr) {
+    char what[160];
+    std::snprintf(what, sizeof what, "--embed needs an identifier that is not %s: ", why);
+    return usage_error(what, id);
+  }
+  return -1;
+}
+
+dump::Verdict checked_as_it_goes(Job*) { return dump::Verdict::kValid; }
+
+dump::Verdict check_whole(Job* job) {
+  return dump::check_table(&job->work->scan, *job->file, &job->error);
+}
+
+dump::Verdict check_source(Job* job) {
+  return dump::check_source(&job->work->scan, *job->file, job->name_or_id, &job->error,
+                            &job->refusal);
+}
+
+dump::Verdict collect_statistics(Job* job) {
+  return dump::collect_statistics(&job->work->scan, *job->file, job->work->hash_key,
+                                  &job->work->repeats, &job->statistics, &job->error);
+}
+
+bool write_nothing(Job*) { return true; }
+
+bool write_source(Job* job) {
+  return dump::write_source(&job->work->scan, *job->file, job->name_or_id, &job->work->out,
+                            &job->error);
+}
+
+bool write_list(Job* job) {
+  return dump::write_list(&job->work->scan, *job->file, job->recoding, &job->work->out,
+                          &job->error);
+}
+
+bool write_json(Job* job) {
+  return dump::write_json(&job->work->scan, *job->file, job->recoding, &job->work->out,
+                          &job->error);
+}
+
+bool write_statistics(Job* job) {
+  dump::write_statistics(job->statistics, job->json, &job->work->out);
+  return true;
+}
+
+bool write_embedded(Job* job) {
+  return dump::write_embedded(*job->file, job->work->scan.header, job->name_or_id, &job->work->out,
+                              &job->error);
+}
+
+// Runs a mode's passes on the opened table; returns the exit status.
+int dump_table(Check check, Write write, const char* name, Job* job) {
+  const dump::Verdict verdict = check(job);
+  if (verdict == dump::Verdict::kBadTable) return bad_table(name, job->error);
+  if (verdict == dump::Verdict::kRefused) return table_error(name, job->refusal.what);
+
+  Work* work = job->work;
+  text::start_output(&work->out, stdout, work->out_buffer, sizeof work->out_buffer);
+  const bool read = write(job);
   const int output_errno = errno;
   const bool written = text::finish_output(&work->out);
   // What was written before a fault stays; the fault follows it.
-  if (!read) return bad_table(name, error);
+  if (!read) return bad_table(name, job->error);
   if (!written) {
     const int system_error = errno != 0 ? errno : output_errno;
     diagnostics::report_system_error(kProgram, "standard output", system_error);
@@ -149,119 +186,19 @@ int dump_table(Mode mode, bool json, const char* name, const char* target_name,
   return 0;
 }
 
-// What the command line asks for.
-struct Request {
-  bool list;                // --list
-  bool check;               // --check
-  bool json;                // --json
-  bool statistics;          // --statistics
-  const char* target_name;  // --target, or nullptr
-  const char* embed_id;     // --embed, or nullptr
-  const char* charset;      // --charset, or nullptr
-  const char* path;         // TABLE
-};
-
-// Reads the command line into request. Returns -1 to go on, or the exit
-// status to end with.
-int read_command_line(int argc, char** argv, Request* request) {
-  const options::Option bound[] = {
-      program::kHelpOption,
-      program::kVersionOption,
-      options::flag_option("list", &request->list),
-      options::flag_option("check", &request->check),
-      options::flag_option("json", &request->json),
-      options::flag_option("statistics", &request->statistics),
-      options::value_option("embed", &request->embed_id),
-      options::value_option("target", &request->target_name),
-      options::value_option("charset", &request->charset),
-  };
-  const auto take_operand = [](void* context, program::Argument, const options::Item& item) {
-    Request* taken = static_cast<Request*>(context);
-    if (taken->path != nullptr) {
-      return usage_error("one table at a time; extra argument: ", item.value);
-    }
-    taken->path = item.value;
-    return -1;
-  };
-  return program::read_command_line(kStartup, {&print_usage}, argc, argv, bound,
-                                    sizeof bound / sizeof bound[0], take_operand, request);
-}
-
-// The mode the request asks for, its options checked against it. Returns
-// -1 to go on, or the exit status of a usage error.
-int choose_mode(const Request& request, Mode* mode) {
-  if (request.path == nullptr) return usage_error("no table given", "");
-  const int modes = static_cast<int>(request.list) + static_cast<int>(request.check) +
-                    static_cast<int>(request.statistics) +
-                    static_cast<int>(request.json && !request.statistics) +
-                    static_cast<int>(request.embed_id != nullptr);
-  if (modes > 1) {
-    return usage_error("--list, --check, --json, --statistics and --embed exclude each other", "");
-  }
-  if (request.list) *mode = Mode::kList;
-  if (request.check) *mode = Mode::kCheck;
-  if (request.json) *mode = Mode::kJson;
-  if (request.statistics) *mode = Mode::kStatistics;
-  if (request.embed_id != nullptr) {
-    *mode = Mode::kEmbed;
-    // The ID names C++ objects.
-    const char* id = request.embed_id;
-    bool identifier = id[0] != 0 && !(id[0] >= '0' && id[0] <= '9');
-    for (const char* c = id; *c != 0; ++c) {
-      identifier = identifier && ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
-                                  (*c >= '0' && *c <= '9') || *c == '_');
-    }
-    if (!identifier) return usage_error("--embed needs a C++ identifier, not ", id);
-    // __1_tbl, the array of 1.tbl, has a digit behind its __: no compiler's.
-    const char* why = source::unusable_identifier(id, std::strlen(id), true);
-    if (why != nullptr) {
-      char what[160];
-      std::snprintf(what, sizeof what, "--embed needs an identifier that is not %s: ", why);
-      return usage_error(what, id);
-    }
-  }
-  if (request.target_name != nullptr && *mode != Mode::kSource) {
-    return usage_error("--target goes with writing a source only", "");
-  }
-  if (request.charset != nullptr && *mode != Mode::kList && *mode != Mode::kJson) {
-    return usage_error("--charset goes with --list and --json", "");
-  }
-  if (request.charset != nullptr && !platform::is_code_page_name(request.charset)) {
-    return diagnostics::report_quoted_usage_error(kProgram, platform::kCodePageNameRule,
-                                                  request.charset);
-  }
-  const bool standard_input = std::strcmp(request.path, "-") == 0;
-  if (*mode == Mode::kSource && request.target_name == nullptr && standard_input) {
-    return usage_error("standard input has no name for the source's first line; give --target", "");
-  }
-  return -1;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Nothing can be reported without the standard streams.
-  if (!program::start(kStartup)) return kBadTable;
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
-  // The run's fixed memory, whatever the table's size.
-  void* memory = platform::take_work_memory(sizeof(Work));
-  if (memory == nullptr) {
-    diagnostics::report_no_memory(kProgram);
-    return kBadTable;
-  }
-  Work* work = new (memory) Work;
-  Request request{false, false, false, false, nullptr, nullptr, nullptr, nullptr};
-  const int ended = read_command_line(argc, argv, &request);
-  if (ended >= 0) return ended;
-  if (!diagnostics::take_hash_key(kProgram, &work->hash_key)) return kBadTable;
-  Mode mode = Mode::kSource;
-  const int refused = choose_mode(request, &mode);
+// Runs a mode on the table that the one operand names.
+template <Ready ready_mode, Check check, Write write>
+int run_mode(void* context, const program::Operands& operands) {
+  const Run& run = *static_cast<const Run*>(context);
+  const Request& request = run.request;
+  const char* path = operands.values[0];
+  if (!diagnostics::take_hash_key(kProgram, &run.work->hash_key)) return kBadTable;
+  const int refused = ready_mode(request, path);
   if (refused >= 0) return refused;
-  const bool json = request.json;
-  const char* target_name = request.target_name;
-  const char* embed_id = request.embed_id;
   const char* charset = request.charset;
-  const char* path = request.path;
+  if (charset != nullptr && !platform::is_code_page_name(charset)) {
+    return diagnostics::report_quoted_usage_error(kProgram, platform::kCodePageNameRule, charset);
+  }
   platform::CodePage code_page{nullptr, nullptr, 0};
   if (charset != nullptr && !platform::open_code_page(charset, &code_page)) {
     return usage_error("the system has no converter for the code page ", charset);
@@ -276,16 +213,158 @@ int main(int argc, char** argv) {
 
   dump::TableFile file;
   dump::InputError input_error;
-  if (!dump::open_table_input(path, work->chunk, &file, &input_error)) {
+  if (!dump::open_table_input(path, run.work->chunk, &file, &input_error)) {
     return input_error.bad_table ? bad_table(name, input_error.table_error)
                                  : table_error(name, input_error.what);
   }
-  const char* name_or_id = mode == Mode::kEmbed     ? embed_id
-                           : target_name != nullptr ? target_name
-                                                    : path;
-  const dump::Recoding recoding{charset != nullptr ? &code_page : nullptr, work->converted};
-  const int status = dump_table(mode, json, name, name_or_id, file, recoding, work);
+  const char* name_or_id = request.embed_id != nullptr      ? request.embed_id
+                           : request.target_name != nullptr ? request.target_name
+                                                            : path;
+  Job job{run.work,
+          &file,
+          {charset != nullptr ? &code_page : nullptr, run.work->converted},
+          name_or_id,
+          request.json,
+          {},
+          {},
+          {}};
+  const int status = dump_table(check, write, name, &job);
   if (charset != nullptr) platform::close_code_page(&code_page);
   dump::close_table_input(&file);
   return status;
+}
+
+// The modes, each chosen by the option of its name, or, with none of them,
+// the source.
+struct ModeTable {
+  program::Command rows[6];
+};
+ModeTable modes_of(Request* request) {
+  const options::Option charset = options::value_option("charset", &request->charset);
+  const options::Option json = options::flag_option("json", &request->json);
+  return ModeTable{{
+      {nullptr,
+       {options::value_option("target", &request->target_name)},
+       {},
+       nullptr,
+       1,
+       1,
+       "no table given",
+       "[--target NAME] TABLE",
+       "  (no option)   write a string source file that builds TABLE again; its first\n"
+       "                line names TABLE as given, or NAME with --target",
+       run_mode<ready_source, check_source, write_source>},
+      {"list",
+       {options::flag_option("list", &request->list), charset},
+       {},
+       nullptr,
+       1,
+       1,
+       "no table given",
+       "--list | --json [--charset NAME] TABLE",
+       "  --list        one line per string: index, block offset, length, string",
+       run_mode<ready, checked_as_it_goes, write_list>},
+      {"json",
+       {json, charset},
+       {},
+       nullptr,
+       1,
+       1,
+       "no table given",
+       nullptr,
+       "  --json        the whole table as one JSON document",
+       run_mode<ready, checked_as_it_goes, write_json>},
+      {"statistics",
+       {options::flag_option("statistics", &request->statistics), json},
+       {},
+       nullptr,
+       1,
+       1,
+       "no table given",
+       "--statistics [--json] TABLE",
+       "  --statistics  strings, block size, empty, longest and repeated strings,\n"
+       "                bytes behind the table",
+       run_mode<ready, collect_statistics, write_statistics>},
+      {"check",
+       {options::flag_option("check", &request->check)},
+       {},
+       nullptr,
+       1,
+       1,
+       "no table given",
+       "--check TABLE",
+       "  --check       check TABLE; print nothing when it is valid",
+       run_mode<ready, check_whole, write_nothing>},
+      {"embed",
+       {options::value_option("embed", &request->embed_id)},
+       {},
+       nullptr,
+       1,
+       1,
+       "no table given",
+       "--embed ID TABLE",
+       "  --embed ID    C++ source that defines TABLE as the array ID and ID_size",
+       run_mode<ready_embed, check_whole, write_embedded>},
+  }};
+}
+
+constexpr const char kHelpTail[] =
+    "  --charset NAME  with --list or --json: strings in the code page NAME\n"
+    "                (CP437, CP1251, ISO-8859-2...), shown in UTF-8\n"
+    "\n"
+    "Options take their value as --name VALUE or --name=VALUE; -- ends them; -h is\n"
+    "--help. TABLE - is standard input. A block offset counts from file offset 8,\n"
+    "where the string block begins.\n"
+    "Exit status: 0 done, 1 a bad or unreadable table, 2 bad usage.\n";
+
+// An option given with a mode that does not take it: "--charset goes with
+// --list and --json", of the modes that do.
+int refuse_option(const program::Program&, const program::Commands& commands,
+                  const program::Command&, const options::Option& option) {
+  std::size_t takers = 0;
+  for (std::size_t row = 0; row < commands.count; ++row) {
+    const program::Command& mode = commands.rows[row];
+    if (mode.name != nullptr && program::takes_option(mode, option.name)) ++takers;
+  }
+  char what[256];
+  std::snprintf(what, sizeof what, "--%s goes with %s", option.name,
+                takers == 0 ? "writing a source only" : "");
+  std::size_t listed = 0;
+  for (std::size_t row = 0; row < commands.count; ++row) {
+    const program::Command& mode = commands.rows[row];
+    if (mode.name == nullptr || !program::takes_option(mode, option.name)) continue;
+    ++listed;
+    const std::size_t length = std::strlen(what);
+    std::snprintf(what + length, sizeof what - length, "%s--%s",
+                  listed == 1        ? ""
+                  : listed == takers ? " and "
+                                     : ", ",
+                  mode.name);
+  }
+  return usage_error(what, "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nothing can be reported without the standard streams.
+  if (!program::start(kStartup)) return kBadTable;
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  // The run's fixed memory, whatever the table's size.
+  void* memory = platform::take_work_memory(sizeof(Work));
+  if (memory == nullptr) {
+    diagnostics::report_no_memory(kProgram);
+    return kBadTable;
+  }
+  Run run{{false, false, false, false, nullptr, nullptr, nullptr}, new (memory) Work};
+  const ModeTable modes = modes_of(&run.request);
+  const program::Commands commands{modes.rows,
+                                   sizeof modes.rows / sizeof modes.rows[0],
+                                   program::Choice::kByOption,
+                                   false,
+                                   "one table at a time; extra argument: ",
+                                   kHelpTail,
+                                   refuse_option,
+                                   nullptr};
+  return program::run_command(kStartup, commands, argc, argv, &run);
 }

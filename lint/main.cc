@@ -27,56 +27,6 @@ constexpr int kBadUsage = diagnostics::kTroubleStatus;
 // Trouble, not findings, is what a failed write of the help is.
 constexpr program::Program kStartup{kProgram, kBadUsage};
 
-// The one place that explains the command line.
-void print_usage(std::FILE* out) {
-  std::fprintf(out,
-               "Usage: %s [OPTION]... SOURCE...\n"
-               "       %s --help | --version\n"
-               "\n"
-               "Finds what textbale would refuse in each string source file (errors) and what\n"
-               "would build a table other than the one meant (warnings), as SOURCE:LINE: lines.\n"
-               "\n"
-               "  --reference ORIGINAL  each SOURCE translates ORIGINAL: the same count, and\n"
-               "                        the same printf conversions in each string\n"
-               "  --names NAMES         NAMES names the strings of ORIGINAL, or of each SOURCE\n"
-               "                        without --reference: one identifier for each string\n"
-               "  --po-lines LINES      with --reference, of a SOURCE that textbale-po import\n"
-               "                        wrote with --lines LINES: findings at the PO file's\n"
-               "                        lines, none for strings that took the fallback\n"
-               "  --base-table TABLE    a table of a more general form of the language (de.tbl\n"
-               "                        for de_AT), which gives what SOURCE leaves empty: no\n"
-               "                        empty-translation there (at most 3)\n"
-               "  --complete            with --po-lines: a string that took the fallback and\n"
-               "                        that no base table has is an error; with --names, a\n"
-               "                        plural is judged whole, by its rule's forms\n"
-               "  --prefix PREFIX       with --names: the prefix textbale-names puts before\n"
-               "                        each name, which must leave a constant a header can\n"
-               "                        declare\n"
-               "  --language LANG       with --names: the language whose usual plural rules\n"
-               "                        the translation's is held against; else the name of\n"
-               "                        the table file that line 1 names (fr.tbl: fr)\n"
-               "  --statistics          with --reference: per SOURCE, how many strings are\n"
-               "                        translated, identical and empty, in place of findings\n"
-               "  --utf8                warn of strings that are not valid UTF-8\n"
-               "  --no-table-file       do not look at the table file each SOURCE names, as in\n"
-               "                        a build that makes it\n"
-               "  --ignore NAME         report no warning of that name\n"
-               "  --strict              exit 1 on warnings too\n"
-               "  --json                one JSON array of findings\n"
-               "  --sarif               one SARIF 2.1.0 log, for code scanning services\n"
-               "  --github              GitHub Actions annotations (::error file=...)\n"
-               "  -h, --help            this help;  --version  the version\n"
-               "\n"
-               "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
-               "Warnings: lf-line-ends mixed-line-ends byte-order-mark count-form\n"
-               "target-trailing-text lines-after-count cut-string table-location table-tail utf8\n"
-               "empty-translation untranslated format-added surrounding-space trailing-lf\n"
-               "plural-rule-unusual.\n"
-               "Exit status: 0 no errors, 1 errors (or any finding with --strict), 2 bad usage\n"
-               "or a file that cannot be read.\n",
-               kProgram, kProgram);
-}
-
 int usage_error(const char* what, const char* argument) {
   return diagnostics::report_usage_error(kProgram, what, argument);
 }
@@ -100,37 +50,10 @@ struct Request {
   int styles;                                     // --json, --sarif and --github given
   const char* ignored[lint::kMaxIgnored];
   std::size_t ignored_count;
-  std::size_t source_count;  // sources named
 };
 
 // What the options that are neither flags nor values do.
 enum Action : int { kJson = 1, kSarif, kGithub, kNoTableFile, kBaseTable, kPrefix, kIgnore };
-
-// The options, bound to what they set in request.
-struct OptionTable {
-  options::Option of[17];
-};
-OptionTable options_of(Request* request) {
-  return OptionTable{{
-      program::kHelpOption,
-      program::kVersionOption,
-      options::flag_option("strict", &request->strict),
-      options::action_option("json", kJson),
-      options::action_option("sarif", kSarif),
-      options::action_option("github", kGithub),
-      options::flag_option("utf8", &request->options.utf8),
-      options::action_option("no-table-file", kNoTableFile),
-      options::flag_option("statistics", &request->statistics),
-      options::value_option("reference", &request->options.reference),
-      options::action_option("ignore", kIgnore, true),
-      options::value_option("names", &request->names),
-      options::value_option("language", &request->options.language),
-      options::value_option("po-lines", &request->po_lines),
-      options::action_option("base-table", kBaseTable, true),
-      options::flag_option("complete", &request->options.complete),
-      options::action_option("prefix", kPrefix, true),
-  }};
-}
 
 // Takes the warning that --ignore names. Returns -1 to go on, or the exit
 // status of a usage error.
@@ -145,7 +68,8 @@ int take_ignored(const char* name, Request* request) {
 
 // Takes an option that does more than set a flag or keep a value. Returns
 // -1 to go on, or the exit status of a usage error.
-int take_action(const options::Item& item, Request* request) {
+int take_action(void* context, const options::Item& item) {
+  Request* request = static_cast<Request*>(context);
   switch (item.option->action) {
     case kJson:
     case kSarif:
@@ -181,14 +105,12 @@ int take_action(const options::Item& item, Request* request) {
 
 // Whether the options read go together. Returns -1 when they do, or the
 // exit status of a usage error.
-int check_request(const Request& request) {
-  if (request.source_count == 0) return usage_error("no source given", "");
+int check_request(const Request& request, int source_count) {
   if (request.styles > 1) return usage_error("--json, --sarif and --github exclude each other", "");
   if (request.statistics && request.options.reference == nullptr) {
     return usage_error("--statistics goes with --reference", "");
   }
-  if (request.po_lines != nullptr &&
-      (request.options.reference == nullptr || request.source_count != 1)) {
+  if (request.po_lines != nullptr && (request.options.reference == nullptr || source_count != 1)) {
     return usage_error("--po-lines goes with --reference and one SOURCE", "");
   }
   if (request.prefix != nullptr && request.names == nullptr) {
@@ -208,27 +130,9 @@ int check_request(const Request& request) {
   return -1;
 }
 
-// Reads the command line into request. Returns -1 to go on, or the exit
-// status to end with.
-int read_command_line(int argc, char** argv, Request* request) {
-  const OptionTable table = options_of(request);
-  const auto take = [](void* context, program::Argument kind, const options::Item& item) {
-    Request* taken = static_cast<Request*>(context);
-    if (kind == program::Argument::kOperand) {
-      ++taken->source_count;
-      return -1;
-    }
-    return take_action(item, taken);
-  };
-  const int ended = program::read_command_line(kStartup, {&print_usage}, argc, argv, table.of,
-                                               sizeof table.of / sizeof table.of[0], take, request);
-  return ended >= 0 ? ended : check_request(*request);
-}
-
 // Whether standard output, where it is a regular file, is none of the files
 // the lint reads.
-bool output_apart(Request* bound, int argc, char** argv) {
-  const Request& request = *bound;
+bool output_apart(const Request& request, const program::Operands& sources) {
   const output::NamedFile standard_output[] = {{nullptr, "standard output"}};
   output::NamedFile inputs[3 + lint::kMaxBaseTables] = {
       {request.options.reference, "the original"},
@@ -240,31 +144,19 @@ bool output_apart(Request* bound, int argc, char** argv) {
     inputs[count++] = {request.base_tables[i], "the base table"};
   }
   if (!output::outputs_apart(kProgram, inputs, count, standard_output, 1)) return false;
-  const OptionTable table = options_of(bound);
-  options::Reader reader;
-  options::start_rereading(&reader, argc, argv, table.of, sizeof table.of / sizeof table.of[0]);
-  options::Item item;
-  for (options::Read read; (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
-    if (read != options::Read::kOperand) continue;
-    const output::NamedFile source[] = {{item.value, "the source"}};
+  for (int i = 0; i < sources.count; ++i) {
+    const output::NamedFile source[] = {{sources.values[i], "the source"}};
     if (!output::outputs_apart(kProgram, source, 1, standard_output, 1)) return false;
   }
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Nothing can be reported without the standard streams.
-  if (!program::start(kStartup)) return kBadUsage;
-  static lint::Report report;
-  static Request request;
-  request.options =
-      lint::Options{false, true, nullptr, nullptr, nullptr, 0, false, nullptr, nullptr};
-  request.style = lint::Style::kLines;
-  const int ended = read_command_line(argc, argv, &request);
-  if (ended >= 0) return ended;
-  if (!output_apart(&request, argc, argv)) return kBadUsage;
+// Lints the sources the operands name, in order.
+int lint_sources(void* context, const program::Operands& sources) {
+  Request& request = *static_cast<Request*>(context);
+  const int refused = check_request(request, sources.count);
+  if (refused >= 0) return refused;
+  if (!output_apart(request, sources)) return kBadUsage;
 
   void* memory = platform::take_work_memory(sizeof(lint::Work));
   if (memory == nullptr) {
@@ -296,6 +188,7 @@ int main(int argc, char** argv) {
   }
   request.options.base_tables = base_tables;
   request.options.base_count = request.base_count;
+  static lint::Report report;
   lint::start_report(&report, stdout, request.style, request.statistics);
   for (std::size_t i = 0; i < request.ignored_count; ++i) report.ignored[i] = request.ignored[i];
   report.ignored_count = request.ignored_count;
@@ -328,25 +221,19 @@ int main(int argc, char** argv) {
   if (names_read && options.reference != nullptr && original.string_count >= 0) {
     lint::check_names_count(&work.names, original.string_count, options.reference);
   }
-  // The sources, read from the command line a second time, in order.
-  const OptionTable table = options_of(&request);
-  options::Reader reader;
-  options::start_rereading(&reader, argc, argv, table.of, sizeof table.of / sizeof table.of[0]);
-  options::Item item;
-  for (options::Read read;
-       status == 0 && (read = options::read_next(&reader, &item)) != options::Read::kEnd;) {
-    if (read != options::Read::kOperand) continue;
+  for (int i = 0; status == 0 && i < sources.count; ++i) {
+    const char* source = sources.values[i];
     int why = 0;
     lint::Statistics statistics;
-    if (!lint::lint_source(item.value, options, original_usable ? &original : nullptr, &work,
-                           &report, &statistics, &why)) {
-      unreadable(item.value, why);
+    if (!lint::lint_source(source, options, original_usable ? &original : nullptr, &work, &report,
+                           &statistics, &why)) {
+      unreadable(source, why);
       status = kBadUsage;
     } else {
       if (names_read && options.reference == nullptr && statistics.string_count >= 0) {
-        lint::check_names_count(&work.names, statistics.string_count, item.value);
+        lint::check_names_count(&work.names, statistics.string_count, source);
       }
-      if (request.statistics) lint::add_statistics(&report, item.value, statistics);
+      if (request.statistics) lint::add_statistics(&report, source, statistics);
     }
   }
   if (options.reference != nullptr) lint::close_source(&original);
@@ -366,4 +253,97 @@ int main(int argc, char** argv) {
                  report.warnings == 1 ? "" : "s");
   }
   return found ? kFound : 0;
+}
+
+// The one way the lint runs, with the options it takes bound to what they
+// set in request.
+struct CommandTable {
+  program::Command rows[1];
+};
+CommandTable commands_of(Request* request) {
+  return CommandTable{{{
+      nullptr,
+      {
+          options::flag_option("strict", &request->strict),
+          options::action_option("json", kJson),
+          options::action_option("sarif", kSarif),
+          options::action_option("github", kGithub),
+          options::flag_option("utf8", &request->options.utf8),
+          options::action_option("no-table-file", kNoTableFile),
+          options::flag_option("statistics", &request->statistics),
+          options::value_option("reference", &request->options.reference),
+          options::action_option("ignore", kIgnore, true),
+          options::value_option("names", &request->names),
+          options::value_option("language", &request->options.language),
+          options::value_option("po-lines", &request->po_lines),
+          options::action_option("base-table", kBaseTable, true),
+          options::flag_option("complete", &request->options.complete),
+          options::action_option("prefix", kPrefix, true),
+      },
+      {},
+      nullptr,
+      1,
+      program::kAnyCount,
+      "no source given",
+      "[OPTION]... SOURCE...",
+      "Finds what textbale would refuse in each string source file (errors) and what\n"
+      "would build a table other than the one meant (warnings), as SOURCE:LINE: lines.",
+      lint_sources,
+  }}};
+}
+
+constexpr const char kHelpTail[] =
+    "\n"
+    "  --reference ORIGINAL  each SOURCE translates ORIGINAL: the same count, and\n"
+    "                        the same printf conversions in each string\n"
+    "  --names NAMES         NAMES names the strings of ORIGINAL, or of each SOURCE\n"
+    "                        without --reference: one identifier for each string\n"
+    "  --po-lines LINES      with --reference, of a SOURCE that textbale-po import\n"
+    "                        wrote with --lines LINES: findings at the PO file's\n"
+    "                        lines, none for strings that took the fallback\n"
+    "  --base-table TABLE    a table of a more general form of the language (de.tbl\n"
+    "                        for de_AT), which gives what SOURCE leaves empty: no\n"
+    "                        empty-translation there (at most 3)\n"
+    "  --complete            with --po-lines: a string that took the fallback and\n"
+    "                        that no base table has is an error; with --names, a\n"
+    "                        plural is judged whole, by its rule's forms\n"
+    "  --prefix PREFIX       with --names: the prefix textbale-names puts before\n"
+    "                        each name, which must leave a constant a header can\n"
+    "                        declare\n"
+    "  --language LANG       with --names: the language whose usual plural rules\n"
+    "                        the translation's is held against; else the name of\n"
+    "                        the table file that line 1 names (fr.tbl: fr)\n"
+    "  --statistics          with --reference: per SOURCE, how many strings are\n"
+    "                        translated, identical and empty, in place of findings\n"
+    "  --utf8                warn of strings that are not valid UTF-8\n"
+    "  --no-table-file       do not look at the table file each SOURCE names, as in\n"
+    "                        a build that makes it\n"
+    "  --ignore NAME         report no warning of that name\n"
+    "  --strict              exit 1 on warnings too\n"
+    "  --json                one JSON array of findings\n"
+    "  --sarif               one SARIF 2.1.0 log, for code scanning services\n"
+    "  --github              GitHub Actions annotations (::error file=...)\n"
+    "  -h, --help            this help;  --version  the version\n"
+    "\n"
+    "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
+    "Warnings: lf-line-ends mixed-line-ends byte-order-mark count-form\n"
+    "target-trailing-text lines-after-count cut-string table-location table-tail utf8\n"
+    "empty-translation untranslated format-added surrounding-space trailing-lf\n"
+    "plural-rule-unusual.\n"
+    "Exit status: 0 no errors, 1 errors (or any finding with --strict), 2 bad usage\n"
+    "or a file that cannot be read.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nothing can be reported without the standard streams.
+  if (!program::start(kStartup)) return kBadUsage;
+  static Request request;
+  request.options =
+      lint::Options{false, true, nullptr, nullptr, nullptr, 0, false, nullptr, nullptr};
+  request.style = lint::Style::kLines;
+  const CommandTable table = commands_of(&request);
+  const program::Commands commands{
+      table.rows, 1, program::Choice::kOnly, false, nullptr, kHelpTail, nullptr, take_action};
+  return program::run_command(kStartup, commands, argc, argv, &request);
 }

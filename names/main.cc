@@ -30,27 +30,6 @@ constexpr int kUsage = diagnostics::kUsageStatus;
 
 constexpr program::Program kStartup{kProgram, kFault};
 
-// The one place that explains the command line.
-void print_usage(std::FILE* out) {
-  std::fprintf(out,
-               "Usage: %s [--prefix PREFIX] NAMES ORIGINAL [-o HEADER]\n"
-               "       %s --help | --version\n"
-               "\n"
-               "Checks that the names file NAMES gives each string of the string source file\n"
-               "ORIGINAL one name, as textbale-lint --names does, and writes a header that C99\n"
-               "and C++17 compile: for each name the constant PREFIX followed by the name, equal\n"
-               "to the index of its string, and PREFIX followed by string_count.\n"
-               "\n"
-               "  --prefix PREFIX  put PREFIX (an identifier, or empty) before every name\n"
-               "  -o HEADER        write HEADER, and only when its content changes, so that\n"
-               "                   what includes it is not rebuilt; standard output without it\n"
-               "  -h, --help       this help;  --version  the version\n"
-               "\n"
-               "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
-               "Exit status: 0 written, 1 a fault of the names or the original, 2 bad usage.\n",
-               kProgram, kProgram);
-}
-
 int usage_error(const char* what, const char* argument) {
   return diagnostics::report_usage_error(kProgram, what, argument);
 }
@@ -61,36 +40,7 @@ struct Request {
   const char* names;     // the names file
   const char* original;  // the original it names
   const char* output;    // -o HEADER, or nullptr for standard output
-  int operands;          // operands given
 };
-
-// Reads the command line into request. Returns -1 to go on, or the exit
-// status to end with.
-int read_command_line(int argc, char** argv, Request* request) {
-  const options::Option bound[] = {
-      program::kHelpOption,
-      program::kVersionOption,
-      options::value_option("prefix", &request->prefix),
-      options::Option{"output", 'o', true, nullptr, &request->output, 0},
-  };
-  const auto take_operand = [](void* context, program::Argument, const options::Item& item) {
-    Request* taken = static_cast<Request*>(context);
-    if (taken->operands < 2) (taken->operands == 0 ? taken->names : taken->original) = item.value;
-    ++taken->operands;
-    return -1;
-  };
-  const int ended =
-      program::read_command_line(kStartup, {&print_usage}, argc, argv, bound,
-                                 sizeof bound / sizeof bound[0], take_operand, request);
-  if (ended >= 0) return ended;
-  if (request->operands != 2) return usage_error("give the names file and its ORIGINAL", "");
-  if (!source::is_prefix(request->prefix)) {
-    return usage_error("--prefix takes an identifier that is not reserved, or nothing, not ",
-                       request->prefix);
-  }
-  if (request->output != nullptr) request->output = output::output_path(request->output);
-  return -1;
-}
 
 // The fixed memory of a run.
 struct Work {
@@ -136,14 +86,16 @@ int check_names(const Request& request, Work* work) {
   return source::check_loaded_prefix(work->names, request.prefix) ? -1 : kFault;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Nothing can be reported without the standard streams.
-  if (!program::start(kStartup)) return kFault;
-  Request request{"", nullptr, nullptr, nullptr, 0};
-  const int ended = read_command_line(argc, argv, &request);
-  if (ended >= 0) return ended;
+// Writes the header of the names file and the original the operands name.
+int write_names(void* context, const program::Operands& operands) {
+  Request& request = *static_cast<Request*>(context);
+  request.names = operands.values[0];
+  request.original = operands.values[1];
+  if (!source::is_prefix(request.prefix)) {
+    return usage_error("--prefix takes an identifier that is not reserved, or nothing, not ",
+                       request.prefix);
+  }
+  if (request.output != nullptr) request.output = output::output_path(request.output);
   const output::NamedFile inputs[] = {{request.names, "the names file"},
                                       {request.original, "the original"}};
   const output::NamedFile header_file[] = {{request.output, "-o"}};
@@ -172,4 +124,49 @@ int main(int argc, char** argv) {
         kProgram, request.output != nullptr ? request.output : "standard output", "written", errno);
   }
   return output::close_output(&header, written) && written ? 0 : kFault;
+}
+
+// The one way the program runs, with its options bound to what they set.
+struct CommandTable {
+  program::Command rows[1];
+};
+CommandTable commands_of(Request* request) {
+  return CommandTable{{{
+      nullptr,
+      {options::value_option("prefix", &request->prefix),
+       options::Option{"output", 'o', true, nullptr, &request->output, 0}},
+      {},
+      nullptr,
+      2,
+      2,
+      "give the names file and its ORIGINAL",
+      "[--prefix PREFIX] NAMES ORIGINAL [-o HEADER]",
+      "Checks that the names file NAMES gives each string of the string source file\n"
+      "ORIGINAL one name, as textbale-lint --names does, and writes a header that C99\n"
+      "and C++17 compile: for each name the constant PREFIX followed by the name, equal\n"
+      "to the index of its string, and PREFIX followed by string_count.",
+      write_names,
+  }}};
+}
+
+constexpr const char kHelpTail[] =
+    "\n"
+    "  --prefix PREFIX  put PREFIX (an identifier, or empty) before every name\n"
+    "  -o HEADER        write HEADER, and only when its content changes, so that\n"
+    "                   what includes it is not rebuilt; standard output without it\n"
+    "  -h, --help       this help;  --version  the version\n"
+    "\n"
+    "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
+    "Exit status: 0 written, 1 a fault of the names or the original, 2 bad usage.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nothing can be reported without the standard streams.
+  if (!program::start(kStartup)) return kFault;
+  Request request{"", nullptr, nullptr, nullptr};
+  const CommandTable table = commands_of(&request);
+  const program::Commands commands{
+      table.rows, 1, program::Choice::kOnly, false, nullptr, kHelpTail, nullptr, nullptr};
+  return program::run_command(kStartup, commands, argc, argv, &request);
 }

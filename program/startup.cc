@@ -24,27 +24,23 @@ bool written(std::FILE* out, int* why) {
   return false;
 }
 
-namespace {
-
-int finish_text(const Program& program) {
+int finish_standard_output(const Program& program) {
   int why = 0;
   if (written(stdout, &why)) return 0;
   diagnostics::report_failed_action(program.name, "standard output", "written", why);
   return program.trouble_status;
 }
 
-}  // namespace
-
 int write_help(const Program& program, void (*print)(std::FILE* out)) {
   errno = 0;
   print(stdout);
-  return finish_text(program);
+  return finish_standard_output(program);
 }
 
 int write_version(const Program& program, const char* version) {
   errno = 0;
   std::printf("%s %s\n", program.name, version);
-  return finish_text(program);
+  return finish_standard_output(program);
 }
 
 }  // namespace program

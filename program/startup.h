@@ -33,6 +33,10 @@ int write_help(const Program& program, void (*print)(std::FILE* out));
 // The version line, "PROGRAM VERSION", written as write_help writes.
 int write_version(const Program& program, const char* version);
 
+// Flushes what was written to standard output, and returns as write_help
+// does: 0, or the trouble status with the failure reported.
+int finish_standard_output(const Program& program);
+
 // Whether what was written to standard output since the last check went
 // out; sets *why to the system's reason when it did not.
 bool written(std::FILE* out, int* why);

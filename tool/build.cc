@@ -4,24 +4,21 @@
 
 #include "diagnostics/diagnostics.h"
 #include "platform/file.h"
-#include "program/startup.h"
+#include "program/command_line.h"
 #include "source/target_check.h"
-#include "textbale_version.h"
 
 namespace tool {
 
 namespace {
 
+// What textbale says of itself with --help, behind its usage lines.
 const char kHelp[] =
-    "Usage: textbale SOURCE\n"
-    "       textbale --help | --version\n"
-    "\n"
     "Builds the string table file that line 1 of the string source file SOURCE\n"
     "names, from the strings on the lines behind the count on line 2. The table\n"
     "file must exist: it is written over, never created or truncated. Nothing is\n"
     "printed when the table is built; otherwise one message and \"  Exiting!!!!\".\n"
     "Exit status: 0 built, 1 stopped. textbale-lint checks a source first,\n"
-    "textbale-dump reads a table back.\n";
+    "textbale-dump reads a table back.";
 
 // The files of a run, closed by run() whatever way the run ends.
 struct Files {
@@ -188,33 +185,41 @@ bool write_strings(Build* build, Failure* failure) {
   return true;
 }
 
-int run(int argc, char** argv, Build* build, std::FILE* out) {
-  if (argc < 2) {
-    std::fputs("Usage TEXTBALE.EXE <string source file>\n", out);
-    return stop(out);
-  }
-  // What a user types to learn what the tool is, unless a source has that
-  // name: every other first argument is a source.
-  const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
-  const bool version = std::strcmp(argv[1], "--version") == 0;
-  if ((help || version) && !platform::path_exists(argv[1])) {
-    if (version) {
-      std::fputs("textbale " TEXTBALE_VERSION "\n", out);
-    } else {
-      std::fputs(kHelp, out);
-    }
-    // The tool's messages go to standard output: one it cannot write is
-    // said on standard error.
-    int why = 0;
-    if (program::written(out, &why)) return 0;
-    diagnostics::report_failed_action("textbale", "standard output", "written", why);
-    return 1;
+namespace {
+
+// What a build needs besides its source.
+struct Run {
+  Build* build;
+  std::FILE* out;
+};
+
+// Builds the table of the source the first operand names; the others are
+// ignored, as the tool has always ignored them.
+int build_source(void* context, const program::Operands& operands) {
+  const Run& run = *static_cast<const Run*>(context);
+  if (operands.count == 0) {
+    std::fputs("Usage TEXTBALE.EXE <string source file>\n", run.out);
+    return stop(run.out);
   }
   Files files;
   files.target = platform::kNoFile;
-  const int status = build_table(argv[1], build, &files, out);
+  const int status = build_table(operands.values[0], run.build, &files, run.out);
   if (files.target != platform::kNoFile) platform::close_file(files.target);
   return status;
+}
+
+}  // namespace
+
+int run(int argc, char** argv, Build* build, std::FILE* out) {
+  // Every argument is a source, as the tool always took them: only a
+  // first --help, -h or --version that names no file is what a user types
+  // to learn what the tool is. Its usage is its own, on standard output.
+  const program::Command rows[] = {
+      {nullptr, {}, {}, nullptr, 0, program::kAnyCount, "", "SOURCE", kHelp, build_source}};
+  const program::Commands commands{rows,    1,      program::Choice::kOnly, true, nullptr, nullptr,
+                                   nullptr, nullptr};
+  Run context{build, out};
+  return program::run_command(program::Program{"textbale", 1}, commands, argc, argv, &context);
 }
 
 }  // namespace tool
