@@ -10,126 +10,28 @@ namespace source {
 namespace {
 
 // The macros that GCC and Clang predefine in some C or C++ mode, on some
-// system, and that are not reserved identifiers: the compilers' own
-// lists for Linux, Windows (MinGW) and the other systems of GCC's manual.
+// system, and that are not reserved identifiers; and the keywords of C23
+// and C++23, which no constant of a header may be. textbale_add_tables()
+// reads the same list, so that a table's array is refused as a constant is.
+#define TEXTBALE_CXX_KEYWORD(word)
+#define TEXTBALE_C_KEYWORD(word)
+#define TEXTBALE_PREDEFINED_MACRO(word) word,
 constexpr const char* kPredefinedMacros[] = {
-    "WIN32", "WIN64", "WINNT", "_cdecl", "_fastcall", "_stdcall", "_thiscall",
-    "hppa",  "i386",  "linux", "m68k",   "mc68000",   "mips",     "ns32000",
-    "pdp11", "sparc", "sun",   "unix",   "vax",
+#include "cmake/textbale_identifier_words.def"
 };
+#undef TEXTBALE_CXX_KEYWORD
+#undef TEXTBALE_C_KEYWORD
+#undef TEXTBALE_PREDEFINED_MACRO
 
-// The keywords of C23 and C++23, which no constant of a header may be.
+#define TEXTBALE_CXX_KEYWORD(word) word,
+#define TEXTBALE_C_KEYWORD(word) word,
+#define TEXTBALE_PREDEFINED_MACRO(word)
 constexpr const char* kKeywords[] = {
-    "_Alignas",
-    "_Alignof",
-    "_Atomic",
-    "_BitInt",
-    "_Bool",
-    "_Complex",
-    "_Decimal128",
-    "_Decimal32",
-    "_Decimal64",
-    "_Generic",
-    "_Imaginary",
-    "_Noreturn",
-    "_Static_assert",
-    "_Thread_local",
-    "alignas",
-    "alignof",
-    "and",
-    "and_eq",
-    "asm",
-    "auto",
-    "bitand",
-    "bitor",
-    "bool",
-    "break",
-    "case",
-    "catch",
-    "char",
-    "char16_t",
-    "char32_t",
-    "char8_t",
-    "class",
-    "co_await",
-    "co_return",
-    "co_yield",
-    "compl",
-    "concept",
-    "const",
-    "const_cast",
-    "consteval",
-    "constexpr",
-    "constinit",
-    "continue",
-    "decltype",
-    "default",
-    "delete",
-    "do",
-    "double",
-    "dynamic_cast",
-    "else",
-    "enum",
-    "explicit",
-    "export",
-    "extern",
-    "false",
-    "float",
-    "for",
-    "friend",
-    "goto",
-    "if",
-    "inline",
-    "int",
-    "long",
-    "mutable",
-    "namespace",
-    "new",
-    "noexcept",
-    "not",
-    "not_eq",
-    "nullptr",
-    "operator",
-    "or",
-    "or_eq",
-    "private",
-    "protected",
-    "public",
-    "register",
-    "reinterpret_cast",
-    "requires",
-    "restrict",
-    "return",
-    "short",
-    "signed",
-    "sizeof",
-    "static",
-    "static_assert",
-    "static_cast",
-    "struct",
-    "switch",
-    "template",
-    "this",
-    "thread_local",
-    "throw",
-    "true",
-    "try",
-    "typedef",
-    "typeid",
-    "typename",
-    "typeof",
-    "typeof_unqual",
-    "union",
-    "unsigned",
-    "using",
-    "virtual",
-    "void",
-    "volatile",
-    "wchar_t",
-    "while",
-    "xor",
-    "xor_eq",
+#include "cmake/textbale_identifier_words.def"
 };
+#undef TEXTBALE_CXX_KEYWORD
+#undef TEXTBALE_C_KEYWORD
+#undef TEXTBALE_PREDEFINED_MACRO
 
 // A name that a header of the C library declares, and the header.
 struct LibraryName {
