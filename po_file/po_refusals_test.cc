@@ -201,4 +201,27 @@ TEST_F(PoRefusals, RefusesWhatMsgfmtRefusesAtItsLine) {
   }
 }
 
+// msgfmt reads a previous string (#| or #~|) as part of its entry, which
+// must be obsolete as the entry is; the reader passes it as a comment and
+// takes the entry. Disabled until the reader refuses it as msgfmt does.
+TEST_F(PoRefusals, DISABLED_RefusesAPreviousStringObsoleteUnlikeItsEntry) {
+  const Case refused[] = {
+      {"an obsolete previous string before a live entry",
+       "#~| msgid \"o\"\nmsgid \"a\"\nmsgstr \"x\"\n",
+       "entries at 1, error 14: inconsistent use of #~: an entry obsolete in part", 14},
+      {"a live previous string before an obsolete entry",
+       "#| msgid \"o\"\n#~ msgid \"a\"\n#~ msgstr \"x\"\n",
+       "entries at 1, error 14: inconsistent use of #~: an entry obsolete in part", 14},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = header(c.charset) + c.entries;
+    EXPECT_EQ(read_all(bytes), c.read);
+    write("de.po", bytes);
+    const test_support::Result checked = host("msgfmt", {"-c", "-o", "/dev/null", "de.po"});
+    if (checked.status == 127) continue;
+    EXPECT_EQ(checked.err.rfind("de.po:14: inconsistent use of #~", 0), 0u) << checked.err;
+  }
+}
+
 }  // namespace
