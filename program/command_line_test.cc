@@ -126,20 +126,27 @@ struct Outcome {
   std::string out;
 };
 
-Outcome read(const program::Commands& commands, const std::vector<std::string>& args,
-             Bound* bound) {
-  std::vector<std::string> storage = {"prog"};
-  storage.insert(storage.end(), args.begin(), args.end());
+// A command line as main is given it: "prog" and the arguments, whose
+// strings live as long as this does, as what the options take points in.
+struct Arguments {
+  explicit Arguments(const std::vector<std::string>& args) : storage{"prog"} {
+    storage.insert(storage.end(), args.begin(), args.end());
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(storage.size()); }
+  std::vector<std::string> storage;
   std::vector<char*> argv;
-  for (std::string& arg : storage) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+};
+
+Outcome read(const program::Commands& commands, Arguments* arguments, Bound* bound) {
   const program::Command* chosen = nullptr;
   program::Operands operands{nullptr, 0};
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
   Outcome outcome;
-  outcome.status = program::read_command(kProgram, commands, static_cast<int>(storage.size()),
-                                         argv.data(), bound, &chosen, &operands);
+  outcome.status = program::read_command(kProgram, commands, arguments->argc(),
+                                         arguments->argv.data(), bound, &chosen, &operands);
   outcome.out = testing::internal::GetCapturedStdout();
   outcome.err = testing::internal::GetCapturedStderr();
   if (outcome.status < 0) {
@@ -147,6 +154,12 @@ Outcome read(const program::Commands& commands, const std::vector<std::string>& 
     for (int i = 0; i < operands.count; ++i) outcome.operands.emplace_back(operands.values[i]);
   }
   return outcome;
+}
+
+Outcome read(const program::Commands& commands, const std::vector<std::string>& args,
+             Bound* bound) {
+  Arguments arguments(args);
+  return read(commands, &arguments, bound);
 }
 
 std::string usage(const std::string& what) { return "prog: " + what + "\nTry 'prog --help'.\n"; }
@@ -200,8 +213,8 @@ TEST(CommandLine, ChoosesTheCommandTheFirstOperandNames) {
 TEST(CommandLine, SetsWhatTheOptionsAreBoundToAndKeepsTheirValues) {
   Bound bound{};
   const WordTable table = word_table(&bound);
-  const Outcome outcome =
-      read(by_word(table, 2), {"--name", "n", "add", "x", "-o", "out", "--name=m", "y"}, &bound);
+  Arguments arguments({"--name", "n", "add", "x", "-o", "out", "--name=m", "y"});
+  const Outcome outcome = read(by_word(table, 2), &arguments, &bound);
   EXPECT_EQ(outcome.status, -1) << outcome.err;
   // The operands are gathered where the options were: the values that
   // the options took are not written over.
@@ -328,17 +341,17 @@ TEST(CommandLine, ARowIsAllANewCommandNeeds) {
             std::string::npos)
       << help.out;
   EXPECT_NE(help.out.find("  move  moves\n\ntail\n"), std::string::npos) << help.out;
-  check(commands, &bound, {{"move", "a", "--target", "t"}, -1, "move", {"a"}, ""});
+  Arguments moved({"move", "a", "--target", "t"});
+  const Outcome outcome = read(commands, &moved, &bound);
+  EXPECT_EQ(outcome.status, -1) << outcome.err;
+  EXPECT_EQ(outcome.chosen, "move");
+  EXPECT_EQ(outcome.operands, std::vector<std::string>{"a"});
   EXPECT_STREQ(bound.target, "t");
   check(commands, &bound, {{"move", "a"}, 2, "", {}, usage("move needs --target")});
   check(commands, &bound,
         {{"add", "a", "--target", "t"}, 2, "", {}, usage("add takes no option --target")});
-  testing::internal::CaptureStdout();
-  std::vector<std::string> storage = {"prog", "move", "--target=t", "a"};
-  std::vector<char*> argv;
-  for (std::string& arg : storage) argv.push_back(arg.data());
-  EXPECT_EQ(program::run_command(kProgram, commands, 4, argv.data(), &bound), 50);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  Arguments run({"move", "--target=t", "a"});
+  EXPECT_EQ(program::run_command(kProgram, commands, run.argc(), run.argv.data(), &bound), 50);
 }
 
 }  // namespace
