@@ -58,9 +58,9 @@ struct Work {
 
 // What the command line asks for.
 struct Request {
-  bool list;                // --list
+  bool list;                // --list, which chooses its mode, as --check does
   bool check;               // --check
-  bool json;                // --json, and with --statistics
+  bool json;                // --json, a mode, or with --statistics their form
   bool statistics;          // --statistics
   const char* target_name;  // --target, or nullptr
   const char* embed_id;     // --embed, or nullptr
