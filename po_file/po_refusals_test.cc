@@ -112,7 +112,7 @@ std::vector<Case> cases() {
        "entries at 1, error 13: text behind the string's closing double quote", 13},
       {"a keyword with no string", "msgid a\nmsgstr \"x\"\n",
        "entries at 1, error 13: a string must start with a double quote", 13},
-      {"an entry obsolete in part", "#~ msgid \"a\"\nmsgstr \"x\"\n",
+      {"an entry obsolete in one line but not the next", "#~ msgid \"a\"\nmsgstr \"x\"\n",
        "entries at 1, error 14: inconsistent use of #~: an entry obsolete in part", 14},
       // The reader takes both: telling a key that another entry has is the
       // index's, which holds every key (po/entry_index.h).
@@ -201,7 +201,7 @@ TEST_F(PoRefusals, RefusesWhatMsgfmtRefusesAtItsLine) {
   }
 }
 
-// msgfmt reads a previous string (#| or #~|) as part of its entry, which
+// msgfmt reads a previous string (#| or #~|) as belonging to its entry, which
 // must be obsolete as the entry is; the reader passes it as a comment and
 // takes the entry. Disabled until the reader refuses it as msgfmt does.
 TEST_F(PoRefusals, DISABLED_RefusesAPreviousStringObsoleteUnlikeItsEntry) {
