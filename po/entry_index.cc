@@ -237,6 +237,12 @@ int index_entries(platform::Input* input, EntryIndexWork* work) {
   Entry& entry = work->entry;
   for (;;) {
     const EntryStatus status = read_entry(&work->po, &entry, &error);
+    if (work->po.domain_line != 0) {
+      diagnostics::report_finding(work->po_file, work->po.domain_line, "warning",
+                                  "a domain directive, ignored: the entries behind it go into "
+                                  "the same table as those before it");
+      work->po.domain_line = 0;
+    }
     if (status == EntryStatus::kEnd) return kDone;
     if (status == EntryStatus::kError) return report(work->po_file, error.line, error.what);
     if (!entry.has_context && entry.id.length == 0 && !entry.obsolete) {

@@ -66,10 +66,6 @@ void pass_to(PoReader* reader, const char* from, std::uint64_t line_offset) {
   reader->begin = static_cast<std::size_t>(from - reader->buffer);
 }
 
-// The bytes a line's first piece holds from where its text begins: as
-// many as its kind asks to be told (msgid_plural, msgstr[ and its index).
-constexpr std::ptrdiff_t kLookahead = 64;
-
 // Empties the buffer, to read from offset on, at line line + 1.
 void restart_at(PoReader* reader, std::uint64_t offset, long line) {
   reader->position = offset;
@@ -89,6 +85,7 @@ void start(PoReader* reader, platform::File file, platform::Input* input, bool p
   reader->input = input;
   reader->positioned = positioned;
   reader->keys_only = false;
+  reader->domain_line = 0;
   reader->check = TextCheck::kNone;
   restart_at(reader, offset, line);
 }

@@ -24,6 +24,11 @@ struct Line {
   bool obsolete_mark;    // the line's #~ lies before begin, passed
 };
 
+// The bytes a piece holds from where a line's text, or a keyword behind a
+// string on it, begins: as many as its kind asks to be told (msgid_plural,
+// msgstr[ and its index).
+inline constexpr std::ptrdiff_t kLookahead = 64;
+
 enum class LineStatus { kLine, kEnd, kReadFailed, kInputTooLong };
 
 // Whether the bytes from begin to end start with word; inline, as every

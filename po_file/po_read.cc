@@ -26,6 +26,14 @@ bool keep_string(const PoReader& reader, const Entry& entry) {
   return !reader.keys_only || (!entry.has_context && entry.id.length == 0);
 }
 
+void clear_string(PoString* string) {
+  string->length = 0;
+  string->too_long = false;
+  string->given = 0;
+  string->begins_lf = false;
+  string->ends_lf = false;
+}
+
 // Where an entry is in its reading.
 enum class Part { kComments, kContext, kId, kPlural, kString };
 
@@ -39,6 +47,12 @@ struct EntryReading {
   bool msgstr;        // target is a msgstr, kept only where the reader keeps them
   bool started;       // a line of the entry has been read
   bool keyword_seen;  // a keyword or string line has been read, obsolete or not
+  bool awaiting;      // a keyword's string has not begun: the next line holds it
+  long keyword_line;  // then: the keyword's line
+  // The previous strings (#| or #~|) before the entry's keywords, which
+  // must be obsolete as the entry is: none, live or obsolete.
+  enum class Previous { kNone, kLive, kObsolete } previous;
+  bool split;  // another entry starts behind a string of the line, where the reader stands
 };
 
 // A word of a #, line in its reading, which may span the pieces of a long
@@ -92,6 +106,7 @@ struct StringStart {
 
 EntryStatus start_string_line(EntryReading* r, const char* p, long number, StringStart* start) {
   if (r->target == nullptr) return po_fail(r->error, number, "a string outside any keyword");
+  r->awaiting = false;
   *start = StringStart{p, !r->msgstr || keep_string(*r->reader, *r->entry)};
   return EntryStatus::kEntry;
 }
@@ -206,6 +221,22 @@ EntryStatus start_plural_form(EntryReading* r, Line* line, const char* p, long n
   return EntryStatus::kEntry;
 }
 
+// A domain directive, which a table, one catalog, cannot follow: its
+// string is read and dropped, and its line noted for the reader's user
+// to warn of.
+EntryStatus start_domain(EntryReading* r, const char* p, long number, StringStart* start) {
+  if (r->part != Part::kComments) {
+    return po_fail(r->error, number,
+                   "a domain directive inside the entry, where its msgstr should be");
+  }
+  if (r->reader->domain_line == 0) r->reader->domain_line = number;
+  clear_string(&r->entry->skipped);
+  r->target = &r->entry->skipped;
+  r->msgstr = false;
+  *start = StringStart{p + 6, false};
+  return EntryStatus::kEntry;
+}
+
 EntryStatus start_msgstr(EntryReading* r, const char* p, long number, StringStart* start) {
   if (r->part == Part::kPlural) {
     return po_fail(r->error, number, "a plain msgstr after msgid_plural, where msgstr[0] belongs");
@@ -231,21 +262,77 @@ EntryStatus start_keyword_line(EntryReading* r, Line* line, const char* p, long 
   if (starts_with(p, end, "msgid")) return start_msgid(r, p, number, start);
   if (starts_with(p, end, "msgstr[")) return start_plural_form(r, line, p, number, start);
   if (starts_with(p, end, "msgstr")) return start_msgstr(r, p, number, start);
+  if (starts_with(p, end, "domain")) return start_domain(r, p, number, start);
   return po_fail(r->error, number, "a line that is no keyword, string or comment");
 }
 
-// Reads a keyword or string line to its end, its string read as the
-// pieces of a long line come.
+// Whether the text behind a string on its line is a keyword or a string,
+// which msgfmt reads there as on a line of its own.
+bool keyword_or_string(const char* p, const char* end) {
+  return *p == '"' || starts_with(p, end, "msgctxt") || starts_with(p, end, "msgid") ||
+         starts_with(p, end, "msgstr");
+}
+
+// Whether a keyword starts the next entry where the entry has its msgstr.
+bool starts_next_entry(const char* p, const char* end) {
+  return starts_with(p, end, "msgctxt") ||
+         (starts_with(p, end, "msgid") && !starts_with(p, end, "msgid_plural"));
+}
+
+// Reads a keyword or string line to its end, its strings read as the
+// pieces of a long line come, and the keywords and strings behind them as
+// msgfmt reads them: of the entry, or starting the next one, where the
+// reader is left standing.
 EntryStatus read_keyword_line(EntryReading* r, Line* line, const char* p, long number) {
   StringStart start{nullptr, true};
   const EntryStatus started = start_keyword_line(r, line, p, number, &start);
   if (started != EntryStatus::kEntry) return started;
   StringReading string = start_po_string(r->reader->check, number, r->target, start.keep);
   const char* from = start.at;
+  bool refilled = false;
   for (;;) {
     const char* stop = nullptr;
     const EntryStatus read = read_po_string(&string, from, line->end, line->whole, &stop, r->error);
-    if (read != EntryStatus::kEntry || line->whole) return read;
+    if (read != EntryStatus::kEntry) return read;
+    if (string.stage == StringStage::kClosed && stop != line->end) {
+      // What follows is told by its first bytes, which a piece may cut.
+      if (!line->whole && line->end - stop < kLookahead && !refilled) {
+        const LineStatus status = next_piece(r->reader, stop, line);
+        if (status != LineStatus::kLine) return line_failure(status, number, r->error);
+        from = line->begin;
+        refilled = true;
+        continue;
+      }
+      refilled = false;
+      if (!keyword_or_string(stop, line->end)) {
+        return po_fail(r->error, number, "text behind the string's closing double quote");
+      }
+      if (r->part == Part::kString && starts_next_entry(stop, line->end)) {
+        // An entry starting mid-line is read again from its offset, where
+        // an obsolete one's #~ would be missed.
+        if (r->entry->obsolete) {
+          return po_fail(r->error, number,
+                         "an obsolete entry behind another on its line, which is read only at a "
+                         "line's start");
+        }
+        r->reader->begin = static_cast<std::size_t>(stop - r->reader->buffer);
+        r->reader->in_line = false;
+        r->split = true;
+        return EntryStatus::kEntry;
+      }
+      const EntryStatus next = start_keyword_line(r, line, stop, number, &start);
+      if (next != EntryStatus::kEntry) return next;
+      string = start_po_string(r->reader->check, number, r->target, start.keep);
+      from = start.at;
+      continue;
+    }
+    if (line->whole) {
+      if (string.stage == StringStage::kOpening) {
+        r->awaiting = true;
+        r->keyword_line = number;
+      }
+      return EntryStatus::kEntry;
+    }
     const LineStatus status = next_piece(r->reader, stop, line);
     if (status != LineStatus::kLine) return line_failure(status, number, r->error);
     from = line->begin;
@@ -265,14 +352,6 @@ EntryStatus finish_entry(const EntryReading& r) {
   return EntryStatus::kEntry;
 }
 
-void clear_string(PoString* string) {
-  string->length = 0;
-  string->too_long = false;
-  string->given = 0;
-  string->begins_lf = false;
-  string->ends_lf = false;
-}
-
 }  // namespace
 
 EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
@@ -290,7 +369,18 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
   clear_string(&entry->plural_id);
   clear_string(&entry->string);
   for (PoString& form : entry->later_forms) clear_string(&form);
-  EntryReading r{reader, entry, error, Part::kComments, nullptr, false, false, false};
+  EntryReading r{reader,
+                 entry,
+                 error,
+                 Part::kComments,
+                 nullptr,
+                 false,
+                 false,
+                 false,
+                 false,
+                 0,
+                 EntryReading::Previous::kNone,
+                 false};
   for (;;) {
     Line line;
     const LineStatus status = peek_line(reader, &line);
@@ -299,6 +389,8 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
       return line_failure(status, number, error);
     }
     if (status == LineStatus::kEnd) {
+      if (r.awaiting)
+        return po_fail(error, r.keyword_line, "a string must start with a double quote");
       if (r.part == Part::kString) return finish_entry(r);
       if (r.part == Part::kComments) return EntryStatus::kEnd;
       return po_fail(error, entry->line, "the entry has no msgstr");
@@ -314,9 +406,11 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
     const bool blank = p == line.end && !line.obsolete_mark;
     const char* content = obsolete && !line.obsolete_mark ? skip_po_blanks(p + 2, line.end) : p;
     const bool comment = !blank && !obsolete && (line.obsolete_mark || *p == '#');
-    const bool starts_entry = comment || starts_with(content, line.end, "msgctxt") ||
-                              (starts_with(content, line.end, "msgid") &&
-                               !starts_with(content, line.end, "msgid_plural"));
+    if (r.awaiting && (comment || (!blank && *content != '"'))) {
+      return po_fail(error, r.keyword_line, "a string must start with a double quote");
+    }
+    const bool domain = !comment && !obsolete && starts_with(content, line.end, "domain");
+    const bool starts_entry = comment || domain || starts_next_entry(content, line.end);
     // The entry ends where the next one starts; blank lines between the
     // lines of a string continue it, as msgfmt reads them.
     if (r.part == Part::kString && starts_entry) return finish_entry(r);
@@ -335,18 +429,25 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
       if (r.part != Part::kComments) {
         return po_fail(error, number, "a comment inside the entry, where its msgstr should be");
       }
+      if (starts_with(p, line.end, "#|")) r.previous = EntryReading::Previous::kLive;
+      if (starts_with(p, line.end, "#~|")) r.previous = EntryReading::Previous::kObsolete;
       const EntryStatus read = read_comment(&r, &line, p, number);
       if (read != EntryStatus::kEntry) return read;
       consume_line(reader);
       continue;
     }
-    if (r.keyword_seen && obsolete != entry->obsolete) {
-      return po_fail(error, number, "inconsistent use of #~: an entry obsolete in part");
+    if (!domain) {
+      const bool previous_unlike = r.previous != EntryReading::Previous::kNone &&
+                                   (r.previous == EntryReading::Previous::kObsolete) != obsolete;
+      if ((r.keyword_seen && obsolete != entry->obsolete) || (!r.keyword_seen && previous_unlike)) {
+        return po_fail(error, number, "inconsistent use of #~: an entry obsolete in part");
+      }
+      r.keyword_seen = true;
+      entry->obsolete = obsolete;
     }
-    r.keyword_seen = true;
-    entry->obsolete = obsolete;
     const EntryStatus read = read_keyword_line(&r, &line, content, number);
     if (read != EntryStatus::kEntry) return read;
+    if (r.split) return finish_entry(r);
     consume_line(reader);
   }
 }

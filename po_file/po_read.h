@@ -1,7 +1,9 @@
 // Reading PO files as msgfmt reads them: entries of comments, an optional
 // msgctxt, msgid and msgstr, each string in gettext's C escapes on one line
-// or continued on the lines below; CR LF or LF line ends; obsolete (#~)
-// entries read as entries of their own; previous strings (#|) read past.
+// or continued on the lines below, beside its keyword or below it, keywords
+// one to a line or several; CR LF or LF line ends; obsolete (#~) entries
+// read as entries of their own; previous strings (#|) read past, obsolete
+// as their entry is; domain directives noted and passed.
 // What msgfmt refuses is refused, with its line: an unknown escape, a
 // comment inside an entry, a context separator in a key, bytes that are no
 // text in the header's charset, plural forms whose indices do not count
@@ -96,16 +98,20 @@ inline bool reads_by_characters(TextCheck check) {
 }
 
 struct PoReader {
-  platform::File file;      // the PO file, which can be read again
-  platform::Input* input;   // or, for a first reading, the input that copies it
-  bool positioned;          // file is read where the reader stands, its own position untouched
-  std::uint64_t position;   // file offset of buffer[0]
-  std::size_t begin;        // first byte of buffer not yet read
-  std::size_t end;          // one past the last byte in buffer
-  bool at_end;              // the file has given its last byte
-  long line;                // lines read so far
-  bool keys_only;           // msgstr strings are checked, not kept, but the header's
-  TextCheck check;          // what the bytes of strings must be
+  platform::File file;     // the PO file, which can be read again
+  platform::Input* input;  // or, for a first reading, the input that copies it
+  bool positioned;         // file is read where the reader stands, its own position untouched
+  std::uint64_t position;  // file offset of buffer[0]
+  std::size_t begin;       // first byte of buffer not yet read
+  std::size_t end;         // one past the last byte in buffer
+  bool at_end;             // the file has given its last byte
+  long line;               // lines read so far
+  bool keys_only;          // msgstr strings are checked, not kept, but the header's
+  TextCheck check;         // what the bytes of strings must be
+  // The line of a domain directive read, which a table, one catalog,
+  // cannot follow; the reader's user warns of it and sets it back to 0.
+  // Of two read before then, the first is noted.
+  long domain_line;
   std::size_t peeked_next;  // where the line peeked last ends, its LF passed
   // Of a line longer than the buffer, whose first bytes may have been
   // passed before its text: where it starts, and whether a #~ was passed.

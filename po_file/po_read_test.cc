@@ -175,6 +175,30 @@ std::vector<Case> cases() {
        "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[" + repeated(kLong, '0') + "\n" + kHello,
        "error 3: msgstr[ without its ]"},
   };
+  // Keywords sharing a line past the buffer's end, where a keyword behind a
+  // string may be cut by a piece's end, and a keyword whose string stands
+  // on the line below it, behind a long run of blanks.
+  for (std::size_t at = kReadSize - 20; at <= kReadSize + 2; ++at) {
+    const std::string blanks = repeated(at - 13, ' ');
+    all.push_back({"a msgstr behind its msgid at byte " + std::to_string(at) + " of their line",
+                   "msgid \"Hello\"" + blanks + "msgstr \"Hallo\"\n",
+                   "1: \"Hello\" \"Hallo\"\nend"});
+    all.push_back({"an entry behind another at byte " + std::to_string(at) + " of their line",
+                   "msgid \"a\" msgstr \"b\"" + repeated(at - 20, ' ') +
+                       "msgid \"Hello\"\tmsgstr[0] \"Hallo\"\n",
+                   "1: \"a\" \"b\"\nerror 1: msgstr[] without msgid_plural"});
+  }
+  all.push_back({"an entry behind another behind 300 KB of blanks, read again from where it starts",
+                 "msgid \"a\" msgstr \"b\"" + repeated(kLong, ' ') + kHello + kHello,
+                 "1: \"a\" \"b\"\n1: \"Hello\" \"Hallo\"\n3: \"Hello\" \"Hallo\"\nend"});
+  all.push_back({"a keyword whose string follows 300 KB of blanks and a line end",
+                 "msgid" + repeated(kLong, ' ') + "\n\"Hello\"\nmsgstr\t\n" + repeated(kLong, ' ') +
+                     "\"Hallo\"\n",
+                 "1: \"Hello\" \"Hallo\"\nend"});
+  all.push_back(
+      {"a string of 300 KB with a keyword behind it",
+       "msgid \"Hello\" msgstr \"" + repeated(kLong, 'a') + "\" msgid \"x\" msgstr \"y\"\n",
+       "1: \"Hello\" [16384 kept of more, from \"aaaaa\"]\n1: \"x\" \"y\"\nend"});
   // Lines of the buffer's length and one byte either side, ended by LF,
   // by CR LF, whose CR may end the buffer and its LF lie past it, or by
   // the file's end, where a long line's last piece may hold no byte.

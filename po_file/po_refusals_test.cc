@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "po_file/po_header.h"
 #include "po_file/po_read.h"
 #include "test_support/process.h"
+#include "test_support/tables.h"
 
 namespace {
 
@@ -202,9 +205,8 @@ TEST_F(PoRefusals, RefusesWhatMsgfmtRefusesAtItsLine) {
 }
 
 // msgfmt reads a previous string (#| or #~|) as belonging to its entry, which
-// must be obsolete as the entry is; the reader passes it as a comment and
-// takes the entry. Disabled until the reader refuses it as msgfmt does.
-TEST_F(PoRefusals, DISABLED_RefusesAPreviousStringObsoleteUnlikeItsEntry) {
+// must be obsolete as the entry is.
+TEST_F(PoRefusals, RefusesAPreviousStringObsoleteUnlikeItsEntry) {
   const Case refused[] = {
       {"an obsolete previous string before a live entry",
        "#~| msgid \"o\"\nmsgid \"a\"\nmsgstr \"x\"\n",
@@ -221,6 +223,178 @@ TEST_F(PoRefusals, DISABLED_RefusesAPreviousStringObsoleteUnlikeItsEntry) {
     const test_support::Result checked = host("msgfmt", {"-c", "-o", "/dev/null", "de.po"});
     if (checked.status == 127) continue;
     EXPECT_EQ(checked.err.rfind("de.po:14: inconsistent use of #~", 0), 0u) << checked.err;
+  }
+}
+
+// The live entries of bytes other than the header, as msgunfmt shows a
+// catalog's, sorted: "context#msgid=msgstr", a plural's ids and forms
+// apart by "|".
+std::string live_entries(const std::string& bytes) {
+  const platform::File file = platform::open_temporary();
+  EXPECT_NE(file, platform::kNoFile);
+  EXPECT_TRUE(platform::write_all(file, bytes.data(), bytes.size()));
+  const auto reading = std::make_unique<Reading>();
+  po::start_po_reading(&reading->reader, file, 0, 0);
+  const po::Entry& e = reading->entry;
+  const auto text = [](const po::PoString& s) {
+    return std::string(reinterpret_cast<const char*>(s.bytes), s.length);
+  };
+  std::vector<std::string> entries;
+  po::PoError error{0, ""};
+  po::EntryStatus status;
+  while ((status = po::read_entry(&reading->reader, &reading->entry, &error)) ==
+         po::EntryStatus::kEntry) {
+    if (e.obsolete || (!e.has_context && e.id.length == 0)) continue;
+    std::string shown;
+    if (e.has_context) shown.append(text(e.context)).append("#");
+    shown.append(text(e.id));
+    if (e.plural) shown.append("|").append(text(e.plural_id));
+    shown.append("=");
+    const std::size_t forms = e.plural ? e.forms : 1;
+    for (std::size_t k = 0; k < forms; ++k) {
+      if (k > 0) shown.append("|");
+      shown.append(text(po::entry_form(e, k)));
+    }
+    entries.push_back(shown);
+  }
+  platform::close_file(file);
+  if (status == po::EntryStatus::kError) return "error " + std::to_string(error.line);
+  std::sort(entries.begin(), entries.end());
+  std::string all;
+  for (const std::string& entry : entries) all += entry + ";";
+  return all;
+}
+
+struct Syntax {
+  const char* what;
+  std::string entries;  // after the header, from line 13 on
+  std::string read;     // what read_all gives
+  std::string live;     // what live_entries gives of a file read whole
+  long msgfmt_line;     // the line of msgfmt's first fault, or 0 where it takes the file
+};
+
+// Keywords beside and below their strings, several on a line, and domain
+// directives, in live and obsolete entries: each read as msgfmt -c reads
+// it, the entries of a file it takes those that msgunfmt finds in the
+// catalogs it writes (one a domain, as it writes them given no output).
+TEST_F(PoRefusals, ReadsKeywordsAndStringsWhereverMsgfmtTakesThem) {
+  const std::string plural = "msgid \"a\" msgid_plural \"as\" msgstr[0] \"x\" msgstr[1] \"y\"\n";
+  const Syntax cases[] = {
+      {"a msgid and its msgstr on one line", "msgid \"a\" msgstr \"b\"\n", "entries at 1 13, end",
+       "a=b;", 0},
+      {"a msgctxt, msgid and msgstr on one line", "msgctxt \"c\" msgid \"a\"\tmsgstr \"b\"\n",
+       "entries at 1 13, end", "c#a=b;", 0},
+      {"a plural on one line", plural, "entries at 1 13, end", "a|as=x|y;", 0},
+      {"two entries on one line, the next read from behind the first",
+       "msgid \"a\" msgstr \"b\" msgid \"c\" msgstr \"d\"\nmsgid \"e\"\nmsgstr \"f\"\n",
+       "entries at 1 13 13 14, end", "a=b;c=d;e=f;", 0},
+      {"a string behind another on its line", "msgid \"a\" \"c\"\nmsgstr \"b\" \"d\"\n",
+       "entries at 1 13, end", "ac=bd;", 0},
+      {"each string on the line below its keyword",
+       "msgctxt\n\"c\"\nmsgid\n\"a\"\n\"b\"\nmsgstr\n\n\"x\"\n", "entries at 1 13, end", "c#ab=x;",
+       0},
+      {"a plural form's string below it",
+       "msgid \"a\"\nmsgid_plural\n\"as\"\nmsgstr[0]\n\"x\"\nmsgstr[1] \"y\"\n",
+       "entries at 1 13, end", "a|as=x|y;", 0},
+      {"an obsolete entry on one line", "#~ msgid \"a\" msgstr \"b\"\n", "entries at 1 13, end", "",
+       0},
+      {"an obsolete entry's strings below their keywords",
+       "#~ msgid\n#~ \"a\"\n#~ msgstr\n#~ \"b\"\n", "entries at 1 13, end", "", 0},
+      {"a domain directive before an entry", "domain \"d\"\nmsgid \"a\"\nmsgstr \"b\"\n",
+       "entries at 1 14, end", "a=b;", 0},
+      {"a domain directive between entries, its string below it",
+       "msgid \"a\"\nmsgstr \"b\"\ndomain\n\"d\"\n# c\nmsgid \"e\" msgstr \"f\"\n",
+       "entries at 1 13 18, end", "a=b;e=f;", 0},
+      {"a domain directive and an entry on one line", "domain \"d\" msgid \"a\" msgstr \"b\"\n",
+       "entries at 1 13, end", "a=b;", 0},
+      {"a domain directive at the file's end", "msgid \"a\"\nmsgstr \"b\"\ndomain \"d\"\n",
+       "entries at 1 13, end", "a=b;", 0},
+      // What msgfmt refuses, refused in the words of a line of its own.
+      {"a keyword whose string never comes", "msgid\nmsgstr \"b\"\n",
+       "entries at 1, error 13: a string must start with a double quote", "error 13", 14},
+      {"a keyword whose string never comes at the file's end", "msgid \"a\"\nmsgstr\n\n",
+       "entries at 1, error 14: a string must start with a double quote", "error 14", 16},
+      {"a keyword whose string a comment stands before", "msgid \"a\"\nmsgstr\n# c\n\"b\"\n",
+       "entries at 1, error 14: a string must start with a double quote", "error 14", 16},
+      {"a keyword behind a keyword", "msgid msgstr \"b\"\n",
+       "entries at 1, error 13: a string must start with a double quote", "error 13", 13},
+      {"a word behind a string and a keyword", "msgid \"a\" msgstr \"b\" x\n",
+       "entries at 1, error 13: text behind the string's closing double quote", "error 13", 13},
+      {"a msgid behind a msgid", "msgid \"a\" msgid \"b\"\nmsgstr \"x\"\n",
+       "entries at 1, error 13: a msgid where the entry's msgstr should be", "error 13", 13},
+      {"a domain directive inside an entry", "msgid \"a\"\ndomain \"d\"\nmsgstr \"b\"\n",
+       "entries at 1, error 14: a domain directive inside the entry, where its msgstr should be",
+       "error 14", 13},
+      {"an obsolete line of keywords then a live one", "#~ msgid \"a\" msgstr \"b\"\n\"c\"\n",
+       "entries at 1, error 14: inconsistent use of #~: an entry obsolete in part", "error 14", 14},
+  };
+  const bool msgfmt = host("msgfmt", {"--version"}).status == 0;
+  for (const Syntax& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = header("UTF-8") + c.entries;
+    EXPECT_EQ(read_all(bytes), c.read);
+    EXPECT_EQ(live_entries(bytes), c.live);
+    if (!msgfmt) continue;
+    for (const char* mo : {"messages.mo", "d.mo"}) std::filesystem::remove(path(mo));
+    write("de.po", bytes);
+    const test_support::Result checked = host("msgfmt", {"-c", "de.po"});
+    if (c.msgfmt_line != 0) {
+      EXPECT_NE(checked.status, 0);
+      const std::string at = "de.po:" + std::to_string(c.msgfmt_line) + ":";
+      EXPECT_EQ(checked.err.compare(0, at.size(), at), 0) << checked.err;
+      continue;
+    }
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    std::string shown;
+    for (const char* mo : {"messages.mo", "d.mo"}) {
+      if (!std::filesystem::exists(path(mo))) continue;
+      const test_support::Result unfmt = host("msgunfmt", {mo});
+      ASSERT_EQ(unfmt.status, 0) << unfmt.err;
+      shown += live_entries(unfmt.out);
+    }
+    EXPECT_EQ(shown, c.live);
+  }
+}
+
+// A string behind another keyword on its line, or below its own, is
+// checked as the header's charset asks and refused at its line, as one
+// standing alone.
+TEST_F(PoRefusals, ChecksTheStringsOfKeywordsSharingALine) {
+  EXPECT_EQ(read_all(header("ASCII") + "msgid \"a\" msgstr \"\xc3\xa9\"\n"),
+            "entries at 1, error 13: a byte above 0x7F, which ASCII, the charset the header "
+            "names, lacks");
+  EXPECT_EQ(read_all(header("UTF-8") + "msgid\n\"a\\q\"\nmsgstr \"b\"\n"),
+            "entries at 1, error 14: unknown escape \\q in a string");
+}
+
+// import takes a file of these, as msgfmt -c does, its domain directive
+// warned of at its line and the entries behind it imported as the others.
+TEST_F(PoRefusals, ImportsAFileOfKeywordsSharingLinesAndADomain) {
+  write("en.txt", test_support::source_of("en.tbl", {"one", "two", "three", "four"}));
+  const std::string bytes = header("UTF-8") +
+                            "domain \"de\"\n"
+                            "msgid \"one\" msgstr \"eins\" msgid \"two\"\n"
+                            "msgstr\n"
+                            "\"zwei\"\n"
+                            "\n"
+                            "#~ msgid \"old\" msgstr\n"
+                            "#~ \"alt\"\n"
+                            "\n"
+                            "domain \"other\" msgid\n"
+                            "\"three\" msgstr \"drei\" \"!\" msgid \"four\"\n"
+                            "msgstr \"vier\"\n";
+  write("de.po", bytes);
+  const test_support::Result imported =
+      po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, test_support::source_of("de.tbl", {"eins", "zwei", "drei!", "vier"}));
+  EXPECT_EQ(imported.err,
+            "de.po:13: warning: a domain directive, ignored: the entries behind it go into the "
+            "same table as those before it\n"
+            "de.po:21: warning: a domain directive, ignored: the entries behind it go into the "
+            "same table as those before it\n");
+  if (host("msgfmt", {"--version"}).status == 0) {
+    EXPECT_EQ(host("msgfmt", {"-c", "de.po"}).status, 0);
   }
 }
 

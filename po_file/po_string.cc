@@ -257,11 +257,12 @@ EntryStatus read_po_string(StringReading* reading, const char* p, const char* en
                            const char** stop, PoError* error) {
   if (reading->stage == StringStage::kOpening) {
     p = skip_po_blanks(p, end);
-    if (p == end && !last) {
+    // A keyword's string may stand on the lines below it.
+    if (p == end) {
       *stop = end;
       return EntryStatus::kEntry;
     }
-    if (p == end || *p != '"') {
+    if (*p != '"') {
       return po_fail(error, reading->line, "a string must start with a double quote");
     }
     ++p;
@@ -274,11 +275,8 @@ EntryStatus read_po_string(StringReading* reading, const char* p, const char* en
       return status;
     }
   }
-  p = skip_po_blanks(p, end);
-  if (p != end) {
-    return po_fail(error, reading->line, "text behind the string's closing double quote");
-  }
-  *stop = end;
+  // What follows on the line, another string or keyword, is the caller's.
+  *stop = skip_po_blanks(p, end);
   return EntryStatus::kEntry;
 }
 

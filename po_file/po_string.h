@@ -29,7 +29,9 @@ StringReading start_po_string(TextCheck check, long line, PoString* string, bool
 // string. Where last is set the line ends at end and the string must end
 // on it; else end is where a piece of a longer line ends, and the reading
 // stops at *stop, short of end by a few bytes at most, where the rest of
-// the line reads on alike: never inside an escape or a character.
+// the line reads on alike: never inside an escape or a character. A line
+// ending before the opening quote leaves the stage kOpening; behind the
+// closing quote *stop is past the blanks, at what else the line holds.
 // Returns kEntry, or kError with error filled.
 EntryStatus read_po_string(StringReading* reading, const char* p, const char* end, bool last,
                            const char** stop, PoError* error);
