@@ -154,6 +154,7 @@ bool may_break_before_any(LineBreakState* state, LineBreakClass next) {
     state->started = true;
     state->before = marks ? C::AL : next;
     state->joined = next == C::ZWJ;
+    state->regional_open = next == C::RI;
     return false;
   }
   if (next == C::SP) {
@@ -166,10 +167,12 @@ bool may_break_before_any(LineBreakState* state, LineBreakClass next) {
   const bool after_line_end =
       before == C::BK || before == C::CR || before == C::LF || before == C::NL;
   // A mark belongs to the character before it, unless that is a space or
-  // a line end; then it stands as a letter.
+  // a line end; then it stands as a letter. A regional indicator that a
+  // mark follows pairs with no other, as gettext's tools take it.
   if (marks && !state->spaces && before != C::BK && before != C::CR && before != C::LF &&
       before != C::NL && before != C::ZW) {
     state->joined = next == C::ZWJ;
+    state->regional_open = false;
     return false;
   }
   const C taken = marks ? C::AL : next;

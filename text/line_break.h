@@ -14,8 +14,8 @@
 
 namespace text {
 
-// Unicode's line breaking classes, with complex-context letters (SA) read
-// as letters or marks, and opening and closing marks of East Asian width
+// Unicode's line breaking classes, with complex-context letters and marks
+// (SA) read as letters, and opening and closing marks of East Asian width
 // apart from the others, since they break otherwise beside letters.
 enum class LineBreakClass : std::uint8_t {
   BK,

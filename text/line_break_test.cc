@@ -60,6 +60,12 @@ TEST(LineBreak, BreaksWhereGettextsToolsBreak) {
       "\xd0\xbf\xd1\x80\xd0\xb8-|\xd0\xbc\xd0\xb5\xd1\x80",   // при-мер
       "a\u00a0b |c",                                          // no break at a no-break space
       "zero\xe2\x80\x8b|width",                               // after a zero width space
+      // Flags, pairs of regional indicators, from the text's start; one that
+      // a mark follows pairs with no other.
+      "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa|\xf0\x9f\x87\xab\xf0\x9f\x87\xb7",
+      "\xf0\x9f\x87\xa9\xcc\x81|\xf0\x9f\x87\xaa\xf0\x9f\x87\xab",
+      // A Khmer sign that breaks after parts from the coeng behind it.
+      "\xe1\x9e\x80\xe1\x9f\x94|\xe1\x9f\x92\xe1\x9e\x80",
   };
   for (const char* marked : cases) {
     EXPECT_EQ(marked_breaks(unmarked(marked)), marked);
@@ -72,9 +78,9 @@ TEST(LineBreak, GivesEachCharacterItsColumns) {
     std::size_t columns;
   };
   const Case cases[] = {
-      {'a', 1},    {0xE9, 1},   {0x0301, 0},  {0x200B, 0},  {0x00AD, 1},
-      {0x1100, 2}, {0x1160, 0}, {0x3042, 2},  {0x65E5, 2},  {0xAC00, 2},
-      {0xFF21, 2}, {0xFF61, 1}, {0x20000, 2}, {0x1F600, 2}, {0x10FFFF, 1},
+      {'a', 1},    {0xE9, 1},   {0x0301, 0}, {0x200B, 0},  {0x00AD, 0},  {0x0085, 0},
+      {0x2028, 0}, {0x2029, 0}, {0x1100, 2}, {0x1160, 0},  {0x3042, 2},  {0x65E5, 2},
+      {0xAC00, 2}, {0xFF21, 2}, {0xFF61, 1}, {0x20000, 2}, {0x1F600, 2}, {0x10FFFF, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(text::character_breaking(c.code_point).columns, c.columns)

@@ -90,18 +90,20 @@ def main():
             cls, gc, eaw = classes[code], category[code], east_asian[code]
         else:
             cls, gc, eaw = defaults[code], "Cn", width_defaults[code]
-        # Complex context scripts break as letters, their marks as marks.
+        # Complex context scripts break as letters, their marks too: gettext's
+        # tools part a vowel sign or a coeng from a sign that breaks after.
         if cls == "SA":
-            cls = "CM" if gc in ("Mn", "Mc") else "AL"
+            cls = "AL"
         if cls == "OP" and eaw in ("F", "W", "H"):
             cls = "OP_EA"
         if cls == "CP" and eaw in ("F", "W", "H"):
             cls = "CP_EA"
         # Marks that take no room of their own: non-spacing by their
         # direction (a vowel sign written beside its letter takes a column
-        # though it is Mn), enclosing marks, format characters and controls.
-        if (assigned[code] and bidi[code] == "NSM") or gc in ("Me", "Cc") \
-                or (gc == "Cf" and code != 0xAD) or 0x1160 <= code <= 0x11FF or code == 0x200B:
+        # though it is Mn), enclosing marks, format characters (the soft
+        # hyphen too), controls and the line and paragraph separators.
+        if (assigned[code] and bidi[code] == "NSM") or gc in ("Me", "Cc", "Zl", "Zp") \
+                or gc == "Cf" or 0x1160 <= code <= 0x11FF or code == 0x200B:
             columns = 0
         elif eaw in ("W", "F"):
             columns = 2
