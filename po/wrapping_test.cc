@@ -70,8 +70,41 @@ const char* const kSamples[] = {
     "Emoji \U0001F600 and \U0001F44D\U0001F3FD, \uff26\uff55\uff4c\uff4c\uff57\uff49\uff44"
     "\uff54\uff48 \uff61\uff62\uff8a\uff9d\uff76\uff78\uff63, e\u0301t\u00e9, zero\u200bwidth, "
     "a\u00a0b.",
+    // Soft hyphens, which take no column; flags, pairs of regional
+    // indicators that no line parts, in a run longer than a line at a line's
+    // start; line and paragraph separators and NEL, behind which msgcat
+    // counts columns afresh; Khmer words between zero width spaces.
+    "Die Donau\u00addampf\u00adschiff\u00adfahrts\u00adgesellschafts\u00adkapit\u00e4ns"
+    "\u00admutze liegt im Schiff\u00adfahrts\u00admuseum, ge\u00adgen\u00ad\u00fcber "
+    "der Anlege\u00adstelle.",
+    "Flags of the places we ship to, one pair of regional indicators each:\n"
+    "\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8\U0001F1EC"
+    "\U0001F1E7\U0001F1EE\U0001F1F9\U0001F1E8\U0001F1E6\U0001F1F3\U0001F1F1"
+    "\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8\U0001F1EC"
+    "\U0001F1E7\U0001F1EE\U0001F1F9\U0001F1E8\U0001F1E6\U0001F1F3\U0001F1F1"
+    "\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8\U0001F1EC"
+    "\U0001F1E7\U0001F1EE\U0001F1F9\U0001F1E8\U0001F1E6\U0001F1F3\U0001F1F1"
+    "\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8\U0001F1EC"
+    "\U0001F1E7\U0001F1EE\U0001F1F9\U0001F1E8\U0001F1E6\U0001F1F3\U0001F1F1"
+    "\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8\U0001F1EC"
+    "\U0001F1E7\U0001F1EE\U0001F1F9\U0001F1E8\U0001F1E6\U0001F1F3\U0001F1F1"
+    "\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8\U0001F1EC"
+    "\U0001F1E7\U0001F1EE\U0001F1F9\U0001F1E8\U0001F1E6\U0001F1F3\U0001F1F1"
+    "\U0001F1F8\U0001F1EA\U0001F1F3\U0001F1F4 and, with a mark, "
+    "\U0001F1EB\u20e0\U0001F1EE\U0001F1EA.",
+    "First line\u2028second line of the same paragraph, which runs long enough to wrap."
+    "\u2029A new paragraph\u0085after a next line character, long enough to wrap as well.",
+    "Words before a line separator, as many as pass the keyword's line\u2028"
+    "Andthenawordlongerthanalinewithnoplacetobreakinitwhatsoeverthatrunspastthepageedge",
+    "\u1780\u17d2\u1793\u17bb\u17c6\u200b\u1785\u1784\u17cb\u200b\u1791\u17c5\u200b"
+    "\u1795\u17d2\u179f\u17b6\u179a\u200b\u178a\u17be\u1798\u17d2\u1794\u17b8\u200b"
+    "\u1791\u17b7\u1789\u200b\u179f\u17c0\u179c\u1797\u17c5\u200b\u1790\u17d2\u1798"
+    "\u17b8\u200b \u17af\u1780\u179f\u17b6\u179a\u200b\u1793\u17c1\u17c7\u200b\u1798"
+    "\u17b7\u1793\u200b\u17a2\u17b6\u1785\u200b\u1794\u17be\u1780\u200b\u1794\u17b6"
+    "\u1793\u200b\u1791\u17c1\u17d4",
     // No place to break: the string stays on its keyword's line.
     "Averyveryverylongidentifierwithoutanyplacetobreakwhatsoeverthatrunspastthepageedge",
+    "Averyveryverylongidentifierwithoutanyplacetobreakwhatsoeverthatrunspastthepage\u2028edge",
     "\u0627\u0644\u0641\u0636\u0627\u0621\u00b7\u0627\u0644\u0625\u0636\u0627\u0641\u064a"
     "\u00b7\u0627\u0644\u0630\u064a\u00b7\u0633\u064a\u0648\u0636\u0639\u00b7\u0628\u064a"
     "\u0646\u00b7\u0627\u0644\u0625\u0628\u0646\u00b7\u0648\u062c\u064a\u0631\u0627\u0646"

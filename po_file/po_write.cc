@@ -5,6 +5,7 @@
 #include "text/text_forms.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -101,6 +102,12 @@ void character_at(const unsigned char* bytes, std::size_t length, std::size_t at
   character->length = valid ? sequence.length : 1;
   character->width = breaking.columns;
   character->breaking = breaking.line_break;
+}
+
+// Whether a character that is no ASCII is LS, PS or NEL, the only ones
+// outside ASCII whose class ends a line.
+bool is_line_separator(text::LineBreakClass breaking) {
+  return breaking == text::LineBreakClass::BK || breaking == text::LineBreakClass::NL;
 }
 
 void add(PoStringBuffer* written, const char* bytes, std::size_t length) {
@@ -235,15 +242,21 @@ void add_ascii_run(Lines* lines, const AsciiRun& run, std::size_t at) {
 // greedily, each ended after a \n or at the last place that the line
 // breaking rules allow and that keeps it within the page; a stretch wider
 // than the page with no such place stands alone. A string with no place to
-// break at all stays on its keyword's line. Written straight into the
+// break at all stays on its keyword's line (keyword_room columns wide), as
+// does one that LS, PS or NEL parts where no line ends and its part before
+// the first fits there or has no place to break. Written straight into the
 // buffer, which holds the longest string a source line carries with every
 // byte escaped.
 void write_wrapped(PoStringBuffer* written, const unsigned char* bytes, std::size_t length,
-                   bool c_format) {
+                   bool c_format, std::size_t keyword_room) {
   char* const text_start = written->bytes + written->used;
   Lines lines{text_start, text_start, nullptr, 0, 0, false};
   text::LineBreakState breaking{};
   std::size_t directive_end = 0;  // the end of the directive the string is in
+  // A string that LS, PS or NEL parts stays on its keyword's line where
+  // no line ends and its part before the first fits behind the keyword.
+  bool separated = false;
+  bool fits_keyword_line = true;
   const bool* const plain = c_format ? kAsciiBytes.plain_c_format : kAsciiBytes.plain;
   for (std::size_t at = 0; at < length;) {
     // The buffer holds the longest string at its most bytes.
@@ -288,6 +301,15 @@ void write_wrapped(PoStringBuffer* written, const unsigned char* bytes, std::siz
           &breaking, text::character_breaking(static_cast<unsigned char>(c.text[i])).line_break);
     }
     add_piece(&lines, c.text, c.length, c.width, breaks);
+    if (byte >= 0x80 && is_line_separator(c.breaking)) {
+      // gettext's tools end no line at LS, PS or NEL, yet count the columns
+      // behind one afresh and break nowhere before it.
+      if (!separated) fits_keyword_line = lines.line_width <= keyword_room || !lines.breakable;
+      lines.line_width = 0;
+      lines.break_at = nullptr;
+      breaking = text::LineBreakState{};
+      separated = true;
+    }
     if (newline && at < length) {
       std::memcpy(lines.w, "\"\n\"", 3);
       lines.w += 3;
@@ -295,7 +317,7 @@ void write_wrapped(PoStringBuffer* written, const unsigned char* bytes, std::siz
       breaking = text::LineBreakState{};
     }
   }
-  if (!lines.breakable && lines.line_start == text_start) {
+  if ((separated ? fits_keyword_line : !lines.breakable) && lines.line_start == text_start) {
     std::memmove(text_start - 3, text_start, static_cast<std::size_t>(lines.w - text_start));
     lines.w -= 3;
   }
@@ -324,12 +346,14 @@ void write_po_string(std::FILE* out, PoStringBuffer* buffer, const char* keyword
   PoStringBuffer& written = *buffer;
   written.used = 0;
   // One line when it fits and no LF but the last ends a line inside it.
+  // The columns behind an LS, PS or NEL count afresh, from the line's
+  // start, as where the string is wrapped.
+  const std::size_t keyword_width = std::strlen(keyword);
   std::size_t width = 0;
+  const std::size_t keyword_room = kPageWidth - std::min(kPageWidth, keyword_width + 3);
+  std::size_t room = keyword_room;
   bool inner_newline = false;
-  // A string of more bytes than four times the page cannot fit one line,
-  // whatever its characters; only a shorter one is measured.
-  if (length > 4 * kPageWidth) width = length;
-  for (std::size_t at = 0; width <= kPageWidth && at < length;) {
+  for (std::size_t at = 0; width <= room && at < length;) {
     const std::size_t run_end = plain_run_end(bytes, length, at);
     width += run_end - at;
     at = run_end;
@@ -338,11 +362,14 @@ void write_po_string(std::FILE* out, PoStringBuffer* buffer, const char* keyword
     character_at(bytes, length, at, &c);
     width += c.width;
     if (bytes[at] == '\n' && at + 1 < length) inner_newline = true;
+    if (bytes[at] >= 0x80 && is_line_separator(c.breaking) && width <= room) {
+      width = 0;
+      room = kRoom;
+    }
     at += bytes[at] < 0x80 ? 1 : c.length;
   }
-  const std::size_t keyword_width = std::strlen(keyword);
   add(&written, keyword, keyword_width);
-  if (!inner_newline && keyword_width + 1 + width + 2 <= kPageWidth) {
+  if (!inner_newline && width <= room) {
     add(&written, " \"", 2);
     for (std::size_t at = 0; at < length;) {
       const std::size_t run_end = plain_run_end(bytes, length, at);
@@ -359,7 +386,7 @@ void write_po_string(std::FILE* out, PoStringBuffer* buffer, const char* keyword
     return;
   }
   add(&written, " \"\"\n\"", 5);
-  write_wrapped(&written, bytes, length, c_format);
+  write_wrapped(&written, bytes, length, c_format, keyword_room);
   add(&written, "\"\n", 2);
   std::fwrite(written.bytes, 1, written.used, out);
 }
