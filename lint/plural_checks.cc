@@ -4,6 +4,7 @@
 
 #include "lint/findings.h"
 #include "string_table/usual_plural_rules.h"
+#include "text/printf_writes.h"
 
 namespace lint {
 

@@ -4,6 +4,7 @@
 
 #include "lint/findings.h"
 #include "text/printf_format.h"
+#include "text/printf_writes.h"
 #include "text/string_hash.h"
 
 namespace lint {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "text/printf_format.h"
+#include "text/printf_writes.h"
 #include "text/utf8.h"
 
 namespace po {

@@ -80,33 +80,6 @@ std::size_t printf_directive_length(const char* text, std::size_t length);
 // that says so, such as a PO file's c-format flag.
 bool is_printf_format(const char* text, std::size_t length);
 
-// A %n conversion, which makes printf store the count of bytes written so
-// far through a pointer argument: a %n that a translation brings in writes
-// to memory through whatever the program passes in that place.
-struct PrintfWrite {
-  std::size_t offset;    // where its % lies
-  std::size_t length;    // its bytes, from the % to the n
-  std::size_t argument;  // the argument it writes through, counted from 1
-};
-
-// Whether translation holds a %n that original lacks: one whose argument
-// the original writes through with no %n of the same size (%hhn, %hn, %n,
-// %ln, ...). Both are read as glibc's printf reads them, not as the lint's
-// other checks do: every % but %% starts a directive, so "% n" and "%-n"
-// are %n with a flag, whatever word follows, and flags, a position, a
-// width, a precision and a length may stand between the % and the n.
-// *added is the first such %n. Whether the strings are time formats,
-// where strftime's %n is a line break, is the caller's to decide.
-bool find_added_write(const char* original, std::size_t original_length, const char* translation,
-                      std::size_t translation_length, PrintfWrite* added);
-
-// Whether translation adds a %n that printf would write through, as
-// find_added_write finds one, unless original is a time format, where
-// strftime's %n is a line break: the one judgement of a translation's %n
-// that every check of translations makes.
-bool adds_printf_write(const char* original, std::size_t original_length, const char* translation,
-                       std::size_t translation_length, PrintfWrite* added);
-
 }  // namespace text
 
 #endif  // TEXTBALE_TEXT_PRINTF_FORMAT_H_

@@ -3,6 +3,7 @@
 #undef _FORTIFY_SOURCE
 
 #include "text/printf_format.h"
+#include "text/printf_writes.h"
 
 #include <gtest/gtest.h>
 
