@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_support/process.h"
@@ -19,6 +21,20 @@ class Reference : public test_support::TempDirTest {
     std::string source = "out.tbl\r\n" + std::to_string(strings.size()) + "\r\n";
     for (const std::string& string : strings) source += string + "\r\n";
     write(name, source);
+  }
+
+  // Writes each pair's original into en.txt and its translation into
+  // de.txt, at the same index.
+  template <std::size_t N>
+  void write_pairs(const std::pair<std::string, std::string> (&pairs)[N]) const {
+    std::vector<std::string> originals;
+    std::vector<std::string> translations;
+    for (const auto& [original, translation] : pairs) {
+      originals.push_back(original);
+      translations.push_back(translation);
+    }
+    write_strings("en.txt", originals);
+    write_strings("de.txt", translations);
   }
 };
 
@@ -74,14 +90,7 @@ TEST_F(Reference, ComparesConversionsOnlyWhereTheyAreConversions) {
       {"value %#Lx", "Wert %#lx"},
       {"%s of %s", "%2$s von %1$s"},
   };
-  std::vector<std::string> originals;
-  std::vector<std::string> translations;
-  for (const auto& [original, translation] : pairs) {
-    originals.push_back(original);
-    translations.push_back(translation);
-  }
-  write_strings("en.txt", originals);
-  write_strings("de.txt", translations);
+  write_pairs(pairs);
   const Result result = lint({"--reference", "en.txt", "de.txt"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out,
@@ -214,14 +223,7 @@ TEST_F(Reference, RefusesAPercentNThatTheTranslationAdds) {
       {"%a %b %e %Y", "%a%n%e. %b %Y"},
       {"100% done", "100 % fertig"},
   };
-  std::vector<std::string> originals;
-  std::vector<std::string> translations;
-  for (const auto& [original, translation] : pairs) {
-    originals.push_back(original);
-    translations.push_back(translation);
-  }
-  write_strings("en.txt", originals);
-  write_strings("de.txt", translations);
+  write_pairs(pairs);
   const Result result = lint({"--reference", "en.txt", "de.txt"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out,
