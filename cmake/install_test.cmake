@@ -77,8 +77,9 @@ if(NOT output STREQUAL "0 of 2: Hello\n")
   message(FATAL_ERROR "the pkg-config consumer printed: '${output}'")
 endif()
 
-# The README's program, compiled as it stands there, with pkg-config alone.
-file(READ "${SOURCE_DIR}/README.md" readme)
+# The documentation's program, compiled as it stands there, with pkg-config alone.
+include("${CMAKE_CURRENT_LIST_DIR}/read_docs.cmake")
+textbale_read_docs("${SOURCE_DIR}" readme)
 string(FIND "${readme}" "// greeting: prints string 0" begin)
 string(SUBSTRING "${readme}" ${begin} -1 snippet)
 string(FIND "${snippet}" "\n```" end)
@@ -94,9 +95,9 @@ execute_process(COMMAND "${prefix}/bin/textbale" de.txt WORKING_DIRECTORY "${WOR
 execute_process(COMMAND "${WORK_DIR}/greeting" WORKING_DIRECTORY "${WORK_DIR}"
                 OUTPUT_VARIABLE output RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT output STREQUAL "string 1: Tschuess\nHello\n")
-  message(FATAL_ERROR "the README's program printed (${status}): '${output}'")
+  message(FATAL_ERROR "the documentation's program printed (${status}): '${output}'")
 endif()
-# The README's catalog programs, in C++ and in C, with pkg-config alone,
+# The documentation's catalog programs, in C++ and in C, with pkg-config alone,
 # on tables the installed textbale built: the user's languages from the
 # environment.
 file(MAKE_DIRECTORY "${WORK_DIR}/lang")
@@ -120,7 +121,7 @@ endforeach()
 function(cut_out marker fence out)
   string(FIND "${readme}" "${marker}" begin)
   if(begin LESS 0)
-    message(FATAL_ERROR "the README has no program '${marker}'")
+    message(FATAL_ERROR "the documentation has no program '${marker}'")
   endif()
   string(SUBSTRING "${readme}" ${begin} -1 snippet)
   string(FIND "${snippet}" "\n```" end)
@@ -140,10 +141,10 @@ foreach(program catalog_cpp catalog_c)
   execute_process(COMMAND "${WORK_DIR}/${program}" WORKING_DIRECTORY "${WORK_DIR}"
                   OUTPUT_VARIABLE output RESULT_VARIABLE status ERROR_VARIABLE err)
   if(NOT status EQUAL 0 OR NOT output STREQUAL "de_AT: Servus\nde: Tschuess\nen: Thanks\n")
-    message(FATAL_ERROR "the README's ${program} printed (${status}): '${output}' ${err}")
+    message(FATAL_ERROR "the documentation's ${program} printed (${status}): '${output}' ${err}")
   endif()
 endforeach()
-# The README's plural programs, on an English original and a Russian
+# The documentation's plural programs, on an English original and a Russian
 # table of three forms, under LANGUAGE=ru.
 file(MAKE_DIRECTORY "${WORK_DIR}/plurals")
 file(WRITE "${WORK_DIR}/plurals-en.txt"
@@ -171,7 +172,7 @@ foreach(program plurals_cpp plurals_c)
                   OUTPUT_VARIABLE output RESULT_VARIABLE status ERROR_VARIABLE err)
   if(NOT status EQUAL 0 OR
      NOT output STREQUAL "1 файл (ru)\n3 файла (ru)\n5 файлов (ru)\n21 файл (ru)\n")
-    message(FATAL_ERROR "the README's ${program} printed (${status}): '${output}' ${err}")
+    message(FATAL_ERROR "the documentation's ${program} printed (${status}): '${output}' ${err}")
   endif()
 endforeach()
 message(STATUS "installed package works")

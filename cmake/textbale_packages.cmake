@@ -74,6 +74,8 @@ if(WIN32)
   endforeach()
   add_custom_target(manual_texts ALL DEPENDS ${textbale_manual_texts})
   install(FILES ${textbale_manual_texts} README.md LICENSE DESTINATION doc)
+  # The reference, where the README's links lead.
+  install(DIRECTORY docs DESTINATION doc)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
