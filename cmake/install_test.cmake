@@ -32,8 +32,8 @@ endforeach()
 
 # A shared library carries the interface's version in its name, and the
 # programs built against it below find it in the prefix.
-if(EXISTS "${prefix}/${LIBDIR}/libtextbale.so" AND NOT EXISTS "${prefix}/${LIBDIR}/libtextbale.so.2")
-  message(FATAL_ERROR "the shared library has no libtextbale.so.2")
+if(EXISTS "${prefix}/${LIBDIR}/libtextbale.so" AND NOT EXISTS "${prefix}/${LIBDIR}/libtextbale.so.3")
+  message(FATAL_ERROR "the shared library has no libtextbale.so.3")
 endif()
 set(ENV{LD_LIBRARY_PATH} "${prefix}/${LIBDIR}")
 

@@ -438,6 +438,15 @@ TEST_F(CatalogTables, GivesEachPluralFromOneLanguageByItsRule) {
   write("xx.tbl", table_of({"", "x0", "x1", "", "", "", "", "nplurals=2; plural=n%3;"}));
   write("yy.tbl", table_of({"", "y0", "y1", "", "", "", "", "nplurals=2; plural=n/(n-5);"}));
   write("zz.tbl", table_of({"", "z0", "z1", "", "", "", "", "nplurals=2; plural=n>1 ? 1 : 0 "}));
+  // Cornish's six forms by CLDR's rule, the longest msginit writes.
+  write("kw.tbl",
+        table_of({"", "k0", "k1", "k2", "k3", "k4", "k5",
+                  "nplurals=6; plural=(n==0 ? 0 : n==1 ? 1 : n%100==2 || n%100==22 || n%100==42 "
+                  "|| n%100==62 || n%100==82 || (n%1000==0 && ((n%100000>=1000 && "
+                  "n%100000<=20000) || n%100000==40000 || n%100000==60000 || n%100000==80000)) "
+                  "|| (n!=0 && n%1000000==100000) ? 2 : n%100==3 || n%100==23 || n%100==43 || "
+                  "n%100==63 || n%100==83 ? 3 : n!=1 && (n%100==1 || n%100==21 || n%100==41 || "
+                  "n%100==61 || n%100==81) ? 4 : 5);"}));
   struct Case {
     const char* languages;
     std::uint64_t n;
@@ -462,6 +471,11 @@ TEST_F(CatalogTables, GivesEachPluralFromOneLanguageByItsRule) {
       {"yy:de", 2, "%d Dateien", "de"},
       {"zz", 0, "z0", "zz"},
       {"zz", 7, "z1", "zz"},
+      {"kw", 0, "k0", "kw"},
+      {"kw", 1000, "k2", "kw"},
+      {"kw", 43, "k3", "kw"},
+      {"kw", 101, "k4", "kw"},
+      {"kw", 5, "k5", "kw"},
       {"", 0, "%d files", "en"},
       {"", 1, "%d file", "en"},
       {"", UINT64_MAX, "%d files", "en"},

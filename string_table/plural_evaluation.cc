@@ -15,16 +15,18 @@ bool evaluate_plural_rule(const PluralRule& rule, std::uint64_t n, std::uint64_t
   std::uint64_t stack[kMaxPluralDepth + 1];
   std::size_t top = 0;  // values on the stack
   for (std::size_t pc = 0; pc < rule.step_count;) {
-    const PluralStep& step = rule.program[pc++];
-    switch (step.op) {
+    const std::uint8_t op = rule.ops[pc];
+    const std::uint16_t argument = rule.arguments[pc];
+    ++pc;
+    switch (op) {
       case kPushN:
         stack[top++] = n;
         continue;
       case kPushValue:
-        stack[top++] = step.argument;
+        stack[top++] = argument;
         continue;
       case kPushConstant:
-        stack[top++] = rule.constants[step.argument];
+        stack[top++] = rule.constants[argument];
         continue;
       case kNot:
         stack[top - 1] = stack[top - 1] == 0;
@@ -34,27 +36,27 @@ bool evaluate_plural_rule(const PluralRule& rule, std::uint64_t n, std::uint64_t
         continue;
       case kAndJump:
       case kOrJump: {
-        const bool decided = (stack[top - 1] == 0) == (step.op == kAndJump);
+        const bool decided = (stack[top - 1] == 0) == (op == kAndJump);
         if (decided) {
-          stack[top - 1] = step.op == kOrJump;
-          pc = step.argument;
+          stack[top - 1] = op == kOrJump;
+          pc = argument;
         } else {
           --top;
         }
         continue;
       }
       case kJumpIfZero:
-        if (stack[--top] == 0) pc = step.argument;
+        if (stack[--top] == 0) pc = argument;
         continue;
       case kJump:
-        pc = step.argument;
+        pc = argument;
         continue;
       default:
         break;
     }
     const std::uint64_t b = stack[--top];
     std::uint64_t& a = stack[top - 1];
-    switch (step.op) {
+    switch (op) {
       case kEqual:
         a = a == b;
         break;
@@ -85,7 +87,7 @@ bool evaluate_plural_rule(const PluralRule& rule, std::uint64_t n, std::uint64_t
       case kDivide:
       case kRemainder:
         if (b == 0) return false;
-        a = step.op == kDivide ? a / b : a % b;
+        a = op == kDivide ? a / b : a % b;
         break;
       default:
         return false;
@@ -103,8 +105,8 @@ int plural_form(const PluralRule& rule, std::uint64_t n) {
 }
 
 std::uint64_t plural_sample(std::size_t i) {
-  if (i <= 1000) return i;
-  i -= 1001;
+  if (i <= kLastSmallSample) return i;
+  i -= kLastSmallSample + 1;
   if (i < 16) {
     std::uint64_t power = 10000;
     for (; i > 0; --i) power *= 10;

@@ -201,10 +201,21 @@ TEST(PluralRule, GivesEachLanguagesForms) {
        "nplurals=4; plural=(n%100==1 ? 0 : n%100==2 ? 1 : n%100==3 || n%100==4 ? 2 : 3);",
        {3, 0, 1, 3, 3, 3, 3, 0, 3, 3, 3, 3, 3}},
       {"ja", "nplurals=1; plural=0;", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      // CLDR's, as msginit writes it: 180 steps, 100000 among its large
+      // numbers five times.
+      {"kw",
+       "nplurals=6; plural=(n==0 ? 0 : n==1 ? 1 : n%100==2 || n%100==22 || n%100==42 || "
+       "n%100==62 || n%100==82 || (n%1000==0 && ((n%100000>=1000 && n%100000<=20000) || "
+       "n%100000==40000 || n%100000==60000 || n%100000==80000)) || (n!=0 && "
+       "n%1000000==100000) ? 2 : n%100==3 || n%100==23 || n%100==43 || n%100==63 || n%100==83 "
+       "? 3 : n!=1 && (n%100==1 || n%100==21 || n%100==41 || n%100==61 || n%100==81) ? 4 : 5);",
+       {0, 1, 2, 5, 5, 4, 2, 4, 5, 5, 5, 5, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     const PluralRule rule = parsed(c.header);
+    std::uint64_t failing = 0;
+    EXPECT_TRUE(string_table::check_plural_rule(rule, &failing)) << failing;
     for (std::size_t i = 0; i < std::size(kCounts); ++i) {
       EXPECT_EQ(string_table::plural_form(rule, kCounts[i]), c.forms[i]) << kCounts[i];
       // The model reads the expression between plural= and the last ';'.
@@ -348,6 +359,27 @@ TEST(PluralRule, RefusesWhatIsNoRuleAndCountsWithNoForm) {
   const PluralRule spaced = parsed(" nplurals = 2 ;plural= ( n!=1 ) ");
   EXPECT_EQ(string_table::plural_form(spaced, 1), 0);
   EXPECT_EQ(string_table::plural_form(spaced, 4294967297u), 1);
+}
+
+// A large number is held once however often the rule names it, so that
+// only distinct ones count against the bound; more distinct ones than it
+// are refused.
+TEST(PluralRule, HoldsEachLargeNumberOnce) {
+  std::string repeated = "nplurals=2; plural=n==100000";
+  std::string distinct = repeated;
+  for (std::size_t i = 1; i <= string_table::kMaxPluralConstants; ++i) {
+    repeated += " || n==100000";
+    distinct += " || n==" + std::to_string(100000 + i);
+  }
+  repeated += ";";
+  distinct += ";";
+  const PluralRule rule = parsed(repeated);
+  EXPECT_EQ(string_table::plural_form(rule, 100000), 1);
+  EXPECT_EQ(string_table::plural_form(rule, 100001), 0);
+  PluralRule refused;
+  PluralRuleError error{0, nullptr};
+  EXPECT_FALSE(string_table::parse_plural_rule(distinct.data(), distinct.size(), &refused, &error));
+  EXPECT_STREQ(error.what, "a rule of too many large numbers");
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ inline constexpr std::size_t kMaxPluralRuleLength = 1024;
 inline constexpr bool plural_rule_fits(std::size_t length) {
   return length <= kMaxPluralRuleLength;
 }
-// The most steps of a rule's program: the longest rules in use (Breton's,
-// Irish's) take about 130.
-inline constexpr std::size_t kMaxPluralSteps = 160;
-// The most numbers above 65535 that a rule holds.
+// The most steps of a rule's program: the longest rule gettext's msginit
+// writes, Cornish's of CLDR, takes 180, Breton's 136.
+inline constexpr std::size_t kMaxPluralSteps = 224;
+// The most distinct numbers above 65535 that a rule holds.
 inline constexpr std::size_t kMaxPluralConstants = 8;
 // The deepest nesting of parentheses and operators waiting for their right
 // operands, and the most values an evaluation holds at once.
@@ -50,19 +50,16 @@ inline constexpr unsigned kMaxPluralForms = 255;
 // form k of that table's rule is its slot k.
 inline constexpr unsigned kPluralSlots = 6;
 
-// One step of a rule's program.
-struct PluralStep {
-  std::uint8_t op;         // what the step does (the reader's own codes)
-  std::uint16_t argument;  // where a jump goes, a number pushed, or a constant's index
-};
-
 // A rule, parsed: small enough that a catalog holds one for each table.
+// Its program is the expression as steps on a stack of values, step i
+// being ops[i] and arguments[i]: apart, so that no step pads a byte.
 struct PluralRule {
   std::uint16_t nplurals;                        // the forms it has, 1 to kMaxPluralForms
-  std::uint16_t step_count;                      // steps in program
+  std::uint16_t step_count;                      // steps in the program
   std::uint16_t constant_count;                  // numbers in constants
   std::uint64_t constants[kMaxPluralConstants];  // the numbers too large for a step
-  PluralStep program[kMaxPluralSteps];           // the expression, as steps on a stack of values
+  std::uint8_t ops[kMaxPluralSteps];             // what each step does (the reader's own codes)
+  std::uint16_t arguments[kMaxPluralSteps];      // where a jump goes, a number, a constant's index
 };
 
 // Why a rule was refused.
@@ -88,12 +85,15 @@ bool evaluate_plural_rule(const PluralRule& rule, std::uint64_t n, std::uint64_t
 // is nplurals or more.
 int plural_form(const PluralRule& rule, std::uint64_t n);
 
-// The counts a rule is checked at: 0 to 1,000, the powers of ten above it,
-// and the edges of 32 and 64 bits (2^31, 2^32 - 1, 2^32, 2^32 + 1, 2^63,
-// 2^64 - 1), where a rule written for a narrower count goes wrong.
-inline constexpr std::size_t kPluralSampleCount = 1001 + 16 + 6;
+// The counts a rule is checked at: 0 to kLastSmallSample (1,000), where
+// forms are told apart, the powers of ten above it, and the edges of 32
+// and 64 bits (2^31, 2^32 - 1, 2^32, 2^32 + 1, 2^63, 2^64 - 1), where a
+// rule written for a narrower count goes wrong.
+inline constexpr std::size_t kLastSmallSample = 1000;
+inline constexpr std::size_t kPluralSampleCount = kLastSmallSample + 1 + 16 + 6;
 
-// Sample i, i below kPluralSampleCount: 0 to 1,000 first, in order.
+// Sample i, i below kPluralSampleCount: 0 to kLastSmallSample first, in
+// order.
 std::uint64_t plural_sample(std::size_t i);
 
 // Whether every sample count has a form; where one has none, *failing is
