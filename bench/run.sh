@@ -13,7 +13,11 @@
 # against textbale building it, and each command of textbale-po on the
 # largest source (sync: onto an edited copy of it) against textbale
 # building it; the commands that index texts by their hash on texts built
-# to collide in it, against random texts. Last, the catalog against glibc's
+# to collide in it, against random texts. Then each command of textbale-po
+# on the mean-4000 source against its floor (its inputs read and its output
+# written anew by cat), and template and export on 16,381 natural texts,
+# the originals and translations of this machine's catalogs
+# (natural_source.py), against theirs. Last, the catalog against glibc's
 # gettext(): opening and one lookup, and one plural lookup against
 # ngettext().
 #
@@ -22,7 +26,7 @@
 #   TEXTBALE=path bench/run.sh    measures another build
 #
 # Needs bash, awk, dd, GNU time (/usr/bin/time, Debian package time) and
-# about 2 GB of free disk in bench/work.
+# about 2 GB of free disk in bench/work; the natural texts need python3.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -209,21 +213,27 @@ printf "%-22s %12s %11s %11s %7s %13s\n" "textbale-po" "" po_ms build_ms ratio p
 po_command "template" template largest.txt
 po_command "export" export --reference largest.txt largest.txt
 po_command "import" import --reference largest.txt largest.po --target largest.tbl
-# sync: the largest source carried over to an edited copy of itself, a
-# string removed every 100 and another inserted every 150, which it aligns
-# with the old one first.
-if [ ! -f edited.txt ]; then
-  awk 'NR == 1 { print > "edited.head"; next }
+# edited SOURCE COPY: COPY, SOURCE with a string removed every 100 and
+# another inserted every 150.
+edited() {
+  local source=$1 copy=$2
+  [ -f "$copy" ] && return
+  awk -v head="$copy.head" -v count="$copy.count" -v body="$copy.body" '
+       NR == 1 { print > head; next }
        NR == 2 { next }
        { i = NR - 3
          if (i % 100 == 99) next
-         if (i % 150 == 0) { printf "A new string %d\r\n", i > "edited.body"; n++ }
-         print > "edited.body"; n++ }
-       END { printf "%d\r\n", n > "edited.count" }' largest.txt
-  cat edited.head edited.count edited.body >edited.txt.part
-  rm -f edited.head edited.count edited.body
-  mv edited.txt.part edited.txt
-fi
+         if (i % 150 == 0) { printf "A new string %d\r\n", i > body; n++ }
+         print > body; n++ }
+       END { printf "%d\r\n", n > count }' "$source"
+  cat "$copy.head" "$copy.count" "$copy.body" >"$copy.part"
+  rm -f "$copy.head" "$copy.count" "$copy.body"
+  mv "$copy.part" "$copy"
+}
+
+# sync: the largest source carried over to an edited copy of itself, which
+# it aligns with the old one first.
+edited largest.txt edited.txt
 po_command "sync" sync --old largest.txt --new edited.txt largest.txt
 # With names every string is an entry of its own, however its text repeats.
 [ -f largest.names ] || awk 'BEGIN { for (i = 0; i < 16381; i++) printf "s%d  the note of string %d\n", i, i }' >largest.names
@@ -232,6 +242,66 @@ po_command "template --names" template largest.txt --names largest.names
 po_command "export --names" export --reference largest.txt largest.txt --names largest.names
 po_command "import --names" import --reference largest.txt named.po --names largest.names --target largest.tbl
 po_command "sync --*-names" sync --old largest.txt --new largest.txt --old-names largest.names --new-names largest.names largest.txt
+
+# Each command of textbale-po against its floor, alternating: its inputs
+# read by cat, and its output written anew by cat from inputs of the
+# output's size (the original and the translation that export writes out,
+# the translation that import and sync write back), grown by a part of
+# the first of them where the output is the larger.
+# po_floor LABEL READ WRITE COMMAND...: COMMAND writing po-floor.out
+# against `cat READ >/dev/null; cat WRITE PAD >floor.out`.
+po_floor() {
+  local label=$1 read=$2 write=$3
+  shift 3
+  local po_times=() floor_times=() i t0 t1 out_size written=0 file
+  "$@" -o po-floor.out >/dev/null 2>&1
+  out_size=$(wc -c <po-floor.out)
+  for file in $write; do written=$((written + $(wc -c <"$file"))); done
+  if ((out_size > written)); then
+    head -c $((out_size - written)) "${write%% *}" >floor.pad
+  else
+    : >floor.pad
+  fi
+  for ((i = 0; i < runs; i++)); do
+    now t0; "$@" -o po-floor.out >/dev/null 2>&1; now t1
+    po_times+=($((t1 - t0)))
+    now t0
+    [ -z "$read" ] || cat $read >/dev/null
+    cat $write floor.pad >floor.out
+    now t1
+    floor_times+=($((t1 - t0)))
+  done
+  awk -v label="$label" -v size="$out_size" -v t="$(printf '%s\n' "${po_times[@]}" | median)" \
+    -v f="$(printf '%s\n' "${floor_times[@]}" | median)" 'BEGIN {
+    printf "%-22s %12d %11.2f %11.2f %7.2f\n", label, size, t / 1e6, f / 1e6, t / f
+  }'
+}
+
+"$po" export --reference mean4000.txt mean4000.txt -o mean4000.po
+edited mean4000.txt edited4000.txt
+echo
+printf "%-22s %12s %11s %11s %7s\n" "textbale-po, mean4000" output_bytes po_ms floor_ms ratio
+po_floor "template" "" mean4000.txt "$po" template mean4000.txt
+po_floor "export" "" "mean4000.txt mean4000.txt" "$po" export --reference mean4000.txt mean4000.txt
+po_floor "import" mean4000.po mean4000.txt \
+  "$po" import --reference mean4000.txt mean4000.po --target mean4000.tbl
+po_floor "sync" "mean4000.txt edited4000.txt" mean4000.txt \
+  "$po" sync --old mean4000.txt --new edited4000.txt mean4000.txt
+
+# Natural texts: 16,381 originals and their translations from this
+# machine's catalogs, where most strings fit one line and the rest are
+# wrapped at the places the line breaking rules allow, against the same
+# floor. Each run is short: three times as many runs.
+if command -v python3 >/dev/null && { [ -f natural.txt ] || python3 "$here/natural_source.py" .; }; then
+  runs_before=$runs
+  runs=$((runs * 3))
+  echo
+  printf "%-22s %12s %11s %11s %7s\n" "textbale-po, natural" output_bytes po_ms floor_ms ratio
+  po_floor "template" "" natural.txt "$po" template natural.txt
+  po_floor "export" "" "natural.txt natural-translation.txt" \
+    "$po" export --reference natural.txt natural-translation.txt
+  runs=$runs_before
+fi
 
 # Texts built to collide against random texts of the same shape: 16,381
 # distinct 64-byte lines that all shared one value of the former, unkeyed
