@@ -38,18 +38,19 @@ bool check_target_name(const char* target_name, Refusal* refusal) {
   return true;
 }
 
-// The first reason string index cannot stand on a source line, if any.
-bool line_refusal(const source::StringLineCheck& check, std::int32_t index, Refusal* refusal) {
+// The first reason string index cannot stand on a source line even in
+// escapes, if any; *escaped is set where it needs them.
+bool line_refusal(const source::StringLineCheck& check, std::int32_t index, Refusal* refusal,
+                  bool* escaped) {
   switch (source::string_line_fault(check)) {
     case source::LineFault::kNone:
       return false;
     case source::LineFault::kCarriageReturn:
-    case source::LineFault::kNul:  // a table's string ends at its NUL
-      refuse(refusal, "string %ld holds a CR, which ends a source line's string",
-             static_cast<long>(index));
-      return true;
     case source::LineFault::kEarlyLineFeed:
-      refuse(refusal, "string %ld holds an LF before its end, which ends a source line",
+      *escaped = true;
+      return false;
+    case source::LineFault::kNul:  // a table's string ends at its NUL
+      refuse(refusal, "string %ld holds a NUL, which no source can carry",
              static_cast<long>(index));
       return true;
     case source::LineFault::kTooLong:
@@ -130,7 +131,8 @@ Verdict check_table(TableScan* scan, const TableFile& file, TableError* error) {
 }
 
 Verdict check_source(TableScan* scan, const TableFile& file, const char* target_name,
-                     TableError* error, Refusal* refusal) {
+                     TableError* error, Refusal* refusal, bool* escaped) {
+  *escaped = false;
   if (!begin_table_scan(scan, file, error)) return Verdict::kBadTable;
   // The first refusal is kept while the rest of the table is checked: a bad
   // table is reported before anything a source cannot carry.
@@ -141,6 +143,8 @@ Verdict check_source(TableScan* scan, const TableFile& file, const char* target_
            static_cast<long>(string_table::kMaxStringCount));
     refused = true;
   }
+  std::int32_t longest = 0;
+  std::uint64_t longest_length = 0;
   while (!string_table::scan_done(*scan)) {
     const std::int32_t index = scan->index;
     if (!string_table::begin_string(scan, error)) return Verdict::kBadTable;
@@ -152,25 +156,45 @@ Verdict check_source(TableScan* scan, const TableFile& file, const char* target_
         source::add_to_string_line_check(&line, piece.bytes, piece.length);
       }
     }
-    if (!refused) refused = line_refusal(line, index, refusal);
+    if (!refused) refused = line_refusal(line, index, refusal, escaped);
+    if (line.length > longest_length) {
+      longest_length = line.length;
+      longest = index;
+    }
+  }
+  // In escapes a string's bytes count whatever it ends in.
+  if (!refused && *escaped && longest_length > source::kMaxStringBytes) {
+    refuse(refusal,
+           "string %ld is %llu bytes, too long for a source in escapes, whose strings hold %zu",
+           static_cast<long>(longest), static_cast<unsigned long long>(longest_length),
+           source::kMaxStringBytes);
+    refused = true;
   }
   if (!string_table::finish_scan(scan, error)) return Verdict::kBadTable;
   return refused ? Verdict::kRefused : Verdict::kValid;
 }
 
-bool write_source(TableScan* scan, const TableFile& file, const char* target_name,
+bool write_source(TableScan* scan, const TableFile& file, const char* target_name, bool escaped,
                   text::Output* out, TableError* error) {
   if (!begin_table_scan(scan, file, error)) return false;
-  source::put_source_head(out, target_name, std::strlen(target_name), false,
-                          static_cast<long>(scan->header.string_count));
+  const long count = static_cast<long>(scan->header.string_count);
+  if (escaped) {
+    source::put_escaped_source_head(out, target_name, std::strlen(target_name), count);
+  } else {
+    source::put_source_head(out, target_name, std::strlen(target_name), false, count);
+  }
   while (!string_table::scan_done(*scan)) {
     if (!string_table::begin_string(scan, error)) return false;
     bool ends_in_lf = false;
     for (bool ended = false; !ended;) {
       StringPiece piece;
       if (!string_table::next_piece(scan, &piece, &ended, error)) return false;
-      put(out, piece.bytes, piece.length);
-      if (piece.length > 0) ends_in_lf = piece.bytes[piece.length - 1] == '\n';
+      if (escaped) {
+        source::put_escaped(out, piece.bytes, piece.length);
+      } else {
+        put(out, piece.bytes, piece.length);
+        if (piece.length > 0) ends_in_lf = piece.bytes[piece.length - 1] == '\n';
+      }
     }
     source::put_string_line_end(out, ends_in_lf);
   }

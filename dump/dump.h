@@ -71,16 +71,18 @@ Verdict check_table(string_table::TableScan* scan, const TableFile& file,
 // Checks the table, and that a source can carry it with target_name on its
 // target line: the name is a non-empty run of at most 255 bytes with no
 // white space, the count is one a source can give, and every string fits
-// one source line (no CR, no LF but at its end, not too long). A bad table
-// is reported rather than a refusal.
+// one source line, not too long. *escaped is set where a string holds a
+// CR, or an LF but at its end, which only a source in escapes carries. A
+// bad table is reported rather than a refusal.
 Verdict check_source(string_table::TableScan* scan, const TableFile& file, const char* target_name,
-                     string_table::TableError* error, Refusal* refusal);
+                     string_table::TableError* error, Refusal* refusal, bool* escaped);
 
 // Writes the string source file for a table that check_source accepted:
 // target_name, the count, then each string with CR LF behind it unless it
-// ends in LF. Returns false when reading fails; out records write failures.
+// ends in LF; or, escaped, the source in escapes whose every string ends in
+// CR LF. Returns false when reading fails; out records write failures.
 bool write_source(string_table::TableScan* scan, const TableFile& file, const char* target_name,
-                  text::Output* out, string_table::TableError* error);
+                  bool escaped, text::Output* out, string_table::TableError* error);
 
 // Strings of a table in a legacy code page, shown in UTF-8 (--charset). A
 // string is converted whole, from the window that holds it: one longer

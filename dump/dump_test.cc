@@ -81,8 +81,8 @@ TEST_F(Dump, ReportsABadTableWithItsOffset) {
 
 TEST_F(Dump, RefusesATableNoSourceCanCarry) {
   const std::pair<std::string, std::string> cases[] = {
-      {table_of({"ok", "a\rb"}), "string 1 holds a CR, which ends a source line's string"},
-      {table_of({"a\nb"}), "string 0 holds an LF before its end, which ends a source line"},
+      {table_of({"a\nb", std::string(16382, 't') + "\n"}),
+       "string 1 is 16383 bytes, too long for a source in escapes, whose strings hold 16381"},
       {table_of({std::string(16382, 's')}),
        "string 0 is 16382 bytes, too long for a source line of 16383 bytes"},
       {table_of({std::string(16383, 's') + "\n"}),
@@ -110,6 +110,46 @@ TEST_F(Dump, RefusesATableNoSourceCanCarry) {
   EXPECT_EQ(dump({"--target", "ab.tbl", "a b.tbl"}).status, 0);
   EXPECT_EQ(dump({"--target", std::string(256, 'n'), "a b.tbl"}).err,
             "textbale-dump: a b.tbl: the target name is longer than 255 characters\n");
+}
+
+// A string with a CR, or an LF before its end, stands on its line in PO's
+// escapes, which the source then declares; a table that needs none keeps
+// the plain form.
+TEST_F(Dump, DecompilesStringsWithLineBreaksInEscapes) {
+  const std::string bytes_but_nul = [] {
+    std::string all;
+    for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+    return all;
+  }();
+  const struct {
+    std::vector<std::string> strings;
+    std::string source;
+  } cases[] = {
+      {{"ok", "a\rb"}, "t.tbl po-escapes\r\n2\r\nok\r\na\\rb\r\n"},
+      {{"a\nb\n", "\"q\" \\ \t\x1b"},
+       "t.tbl po-escapes\r\n2\r\na\\nb\\n\r\n\\\"q\\\" \\\\ \\t\x1b\r\n"},
+      {{"a\\n \"plain\"", "ends in LF\n"}, "t.tbl\r\n2\r\na\\n \"plain\"\r\nends in LF\n"},
+  };
+  for (const auto& [strings, source] : cases) {
+    SCOPED_TRACE(source);
+    write("t.tbl", table_of(strings));
+    const Result result = dump({"t.tbl"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, source);
+  }
+  // Every byte but NUL, and the longest strings, come back whole.
+  for (const std::vector<std::string>& strings :
+       {std::vector<std::string>{bytes_but_nul, "\n\r\n"},
+        std::vector<std::string>{"\r", std::string(16381, '\n'), std::string(16381, 'x')}}) {
+    write("a.tbl", table_of(strings));
+    const Result decompiled = dump({"--target", "b.tbl", "a.tbl"});
+    ASSERT_EQ(decompiled.status, 0) << decompiled.err;
+    write("b.txt", decompiled.out);
+    write("b.tbl", "");
+    const Result rebuilt = build("b.txt");
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.out;
+    EXPECT_EQ(read("b.tbl"), read("a.tbl"));
+  }
 }
 
 TEST_F(Dump, FollowsTheUsualCommandLineConventions) {

@@ -83,6 +83,7 @@ struct Job {
   dump::Statistics statistics;
   string_table::TableError error;
   dump::Refusal refusal;
+  bool escaped;  // the table's source is written in escapes
 };
 
 // A mode is three steps: its own checks of the command line (-1 to go on,
@@ -130,7 +131,7 @@ dump::Verdict check_whole(Job* job) {
 
 dump::Verdict check_source(Job* job) {
   return dump::check_source(&job->work->scan, *job->file, job->name_or_id, &job->error,
-                            &job->refusal);
+                            &job->refusal, &job->escaped);
 }
 
 dump::Verdict collect_statistics(Job* job) {
@@ -141,8 +142,8 @@ dump::Verdict collect_statistics(Job* job) {
 bool write_nothing(Job*) { return true; }
 
 bool write_source(Job* job) {
-  return dump::write_source(&job->work->scan, *job->file, job->name_or_id, &job->work->out,
-                            &job->error);
+  return dump::write_source(&job->work->scan, *job->file, job->name_or_id, job->escaped,
+                            &job->work->out, &job->error);
 }
 
 bool write_list(Job* job) {
@@ -220,14 +221,10 @@ int run_mode(void* context, const program::Operands& operands) {
   const char* name_or_id = request.embed_id != nullptr      ? request.embed_id
                            : request.target_name != nullptr ? request.target_name
                                                             : path;
-  Job job{run.work,
-          &file,
-          {charset != nullptr ? &code_page : nullptr, run.work->converted},
-          name_or_id,
-          request.json,
-          {},
-          {},
-          {}};
+  Job job{
+      run.work,   &file,        {charset != nullptr ? &code_page : nullptr, run.work->converted},
+      name_or_id, request.json, {},
+      {},         {},           false};
   const int status = dump_table(check, write, name, &job);
   if (charset != nullptr) platform::close_code_page(&code_page);
   dump::close_table_input(&file);

@@ -132,9 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    &file_error) == dump::Verdict::kValid);
   require(statistics.string_count == table.string_count);
   dump::Refusal refusal;
-  if (dump::check_source(&scan, table_file, "t.tbl", &file_error, &refusal) ==
+  bool escaped = false;
+  if (dump::check_source(&scan, table_file, "t.tbl", &file_error, &refusal, &escaped) ==
       dump::Verdict::kValid) {
-    require(dump::write_source(&scan, table_file, "t.tbl", &out, &file_error));
+    require(dump::write_source(&scan, table_file, "t.tbl", escaped, &out, &file_error));
   }
   require(text::finish_output(&out));
   dump::close_table_input(&table_file);

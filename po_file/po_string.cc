@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "text/byte_scan.h"
+#include "text/po_escapes.h"
 #include "text/utf8.h"
 
 namespace po {
@@ -23,15 +24,6 @@ const char* skip_po_blanks(const char* p, const char* end) {
 }
 
 namespace {
-
-int octal_digit(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Takes one byte of a string: held, when it is kept and there is room; of
 // one not kept, what its line ends need is noted.
@@ -156,55 +148,9 @@ namespace {
 // The escape whose letter is e, after a backslash, its digits taken from
 // *p on: appended, or false where gettext knows no such escape.
 bool read_escape(StringReading* reading, char e, const char** p, const char* end) {
-  int simple = -1;
-  switch (e) {
-    case 'n':
-      simple = '\n';
-      break;
-    case 't':
-      simple = '\t';
-      break;
-    case 'r':
-      simple = '\r';
-      break;
-    case '"':
-      simple = '"';
-      break;
-    case '\\':
-      simple = '\\';
-      break;
-    case 'a':
-      simple = '\a';
-      break;
-    case 'b':
-      simple = '\b';
-      break;
-    case 'f':
-      simple = '\f';
-      break;
-    case 'v':
-      simple = '\v';
-      break;
-    default:
-      break;
-  }
-  const char* q = *p;
-  if (simple >= 0) {
-    append(reading->string, static_cast<unsigned char>(simple), reading->keep);
-  } else if (octal_digit(e) >= 0) {
-    int value = octal_digit(e);
-    for (int i = 0; i < 2 && q != end && octal_digit(*q) >= 0; ++i)
-      value = value * 8 + octal_digit(*q++);
-    append(reading->string, static_cast<unsigned char>(value), reading->keep);
-  } else if (e == 'x' && q != end && hex_digit(*q) >= 0) {
-    int value = 0;
-    for (int i = 0; i < 2 && q != end && hex_digit(*q) >= 0; ++i)
-      value = value * 16 + hex_digit(*q++);
-    append(reading->string, static_cast<unsigned char>(value), reading->keep);
-  } else {
-    return false;
-  }
-  *p = q;
+  unsigned char byte = 0;
+  if (!text::read_po_escape(e, p, end, &byte)) return false;
+  append(reading->string, byte, reading->keep);
   return true;
 }
 

@@ -40,10 +40,36 @@ bool fail_read(Failure* failure, ReadStatus status, long line, Fault at_end) {
   return fail(failure, at_end, line);
 }
 
+bool take_checked_escaped_string(Line line, bool rewrite, long line_number, Line* string,
+                                 Failure* failure) {
+  text::EscapeError error;
+  if (take_escaped_string(line, rewrite, string, &error)) {
+    if (string->length <= kMaxStringBytes) return true;
+    return fail(failure, Fault::kStringTooLong, line_number);
+  }
+  failure->column = error.offset + 1;
+  switch (error.fault) {
+    case text::EscapeFault::kUnknownEscape:
+    case text::EscapeFault::kBackslashAtEnd:
+      failure->escape[0] = '\\';
+      failure->escape[1] =
+          error.fault == text::EscapeFault::kUnknownEscape ? line.bytes[error.offset + 1] : 0;
+      return fail(failure, Fault::kUnknownEscape, line_number);
+    case text::EscapeFault::kNul:
+      return fail(failure, Fault::kNulInString, line_number);
+    case text::EscapeFault::kCarriageReturn:
+    case text::EscapeFault::kLineFeed:
+    case text::EscapeFault::kNone:
+      break;
+  }
+  return fail(failure, Fault::kBreakInString, line_number);
+}
+
 bool read_head(Reader* reader, Head* head, Failure* failure) {
   Line line;
   ReadStatus status = read_line(reader, &line);
   if (status != ReadStatus::kLine) return fail_read(failure, status, 1, Fault::kNoTargetName);
+  head->escaped = declares_escapes(line);
   switch (take_target_name(line, head->target_name)) {
     case NameStatus::kOk:
       break;
@@ -63,6 +89,7 @@ bool read_head(Reader* reader, Head* head, Failure* failure) {
     case CountStatus::kOutOfRange:
       return fail(failure, Fault::kStringCountOutOfRange, 2);
   }
+  if (head->escaped) allow_escaped_lines(reader);
   return true;
 }
 
@@ -100,7 +127,8 @@ void describe_fault(const Failure& failure, const char* source_path, const Head&
       std::snprintf(text, size, "target is the source file itself");
       break;
     case Fault::kLineTooLong:
-      std::snprintf(text, size, "line longer than %zu bytes", kMaxLineBytes);
+      std::snprintf(text, size, "line longer than %zu bytes",
+                    head.escaped && failure.line > 2 ? kMaxEscapedLineBytes : kMaxLineBytes);
       break;
     case Fault::kFileEndsEarly:
       std::snprintf(text, size, "file ends after %ld of %ld strings",
@@ -120,6 +148,26 @@ void describe_fault(const Failure& failure, const char* source_path, const Head&
     case Fault::kWriteFailed:
       message->at_line = false;
       std::snprintf(text, size, "Couldn't write %s", head.target_name);
+      break;
+    case Fault::kUnknownEscape:
+      if (failure.escape[1] == 0) {
+        std::snprintf(text, size, "a backslash ends the string at byte %zu: write \\\\ for one",
+                      failure.column);
+      } else {
+        std::snprintf(text, size, "unknown escape %s at byte %zu: write \\\\ for a backslash",
+                      failure.escape, failure.column);
+      }
+      break;
+    case Fault::kNulInString:
+      std::snprintf(text, size, "a NUL at byte %zu: no string can hold one", failure.column);
+      break;
+    case Fault::kBreakInString:
+      std::snprintf(text, size,
+                    "a line break inside the string at byte %zu: write it as \\r or \\n",
+                    failure.column);
+      break;
+    case Fault::kStringTooLong:
+      std::snprintf(text, size, "string longer than %zu bytes", kMaxStringBytes);
       break;
   }
 }

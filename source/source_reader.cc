@@ -38,7 +38,7 @@ unsigned digit_value(char c, unsigned base) {
 // one line can take.
 char* find_lf(Reader* reader) {
   const std::size_t available = reader->end - reader->begin;
-  const std::size_t window = available < kMaxLineBytes ? available : kMaxLineBytes;
+  const std::size_t window = available < reader->line_limit ? available : reader->line_limit;
   return static_cast<char*>(std::memchr(reader->buffer + reader->begin, '\n', window));
 }
 
@@ -50,6 +50,7 @@ void start_reading(Reader* reader, platform::Input* input) {
   reader->end = 0;
   reader->at_end = false;
   reader->consumed = 0;
+  reader->line_limit = kMaxLineBytes;
   const std::int64_t position = platform::position_of(input->file);
   reader->position = position > 0 ? static_cast<std::uint64_t>(position) : 0;
 }
@@ -65,7 +66,7 @@ ReadStatus take_buffered_line(Reader* reader, Line* line) {
   // More is read only when the line may go on past the bytes in view; one
   // byte more than a line can take is kept in view, so that a line that is
   // too long shows itself.
-  if (lf == nullptr && available <= kMaxLineBytes && !reader->at_end) {
+  if (lf == nullptr && available <= reader->line_limit && !reader->at_end) {
     return ReadStatus::kBufferEmpty;
   }
   if (available == 0) return ReadStatus::kEndOfFile;
@@ -73,10 +74,10 @@ ReadStatus take_buffered_line(Reader* reader, Line* line) {
   std::size_t length = available;
   if (lf != nullptr) {
     length = static_cast<std::size_t>(lf - start) + 1;
-  } else if (available > kMaxLineBytes) {
+  } else if (available > reader->line_limit) {
     return ReadStatus::kLineTooLong;
   }
-  // Without an LF the line is the rest of the file, at most kMaxLineBytes.
+  // Without an LF the line is the rest of the file, at most a line's limit.
   line->bytes = start;
   line->length = length;
   reader->begin += length;

@@ -24,6 +24,14 @@ namespace source {
 // The most bytes of the file one line read takes.
 inline constexpr std::size_t kMaxLineBytes = 16383;
 
+// The most bytes a string holds: those of a plain line, less its CR LF.
+inline constexpr std::size_t kMaxStringBytes = kMaxLineBytes - 2;
+
+// The most bytes of a line of a source written in escapes: each byte of
+// the longest string as a four-byte escape ("\033"), and CR LF.
+inline constexpr std::size_t kMaxEscapedLineBytes = 4 * kMaxStringBytes + 2;
+static_assert(kMaxEscapedLineBytes <= 0xFFFF, "an escaped line's length fits 16 bits");
+
 // The target-name buffer: at most kMaxTargetNameLength characters and a NUL.
 inline constexpr std::size_t kMaxTargetNameLength = 255;
 inline constexpr std::size_t kTargetNameSize = kMaxTargetNameLength + 1;
@@ -32,7 +40,7 @@ inline constexpr std::size_t kTargetNameSize = kMaxTargetNameLength + 1;
 // line is handed out in place, never copied, and only the part of a line
 // that a read cut off moves to the front before the next read.
 inline constexpr std::size_t kReadBufferSize = 256 * 1024;
-static_assert(kReadBufferSize > 2 * kMaxLineBytes);
+static_assert(kReadBufferSize > 2 * kMaxEscapedLineBytes);
 
 // Bytes sit in the buffer at the same offset within a page as in the file,
 // so that the system copies whole aligned pages; this much of the buffer
@@ -42,7 +50,8 @@ inline constexpr std::size_t kPageSize = 4096;
 // The most bytes that a reading of lines 1 to 2 + n of any source takes in,
 // its read-ahead included: the bound of a copy of a source read once.
 inline constexpr std::uint64_t kMaxSourceReadBytes =
-    (static_cast<std::uint64_t>(string_table::kMaxStringCount) + 2) * kMaxLineBytes +
+    2 * kMaxLineBytes +
+    static_cast<std::uint64_t>(string_table::kMaxStringCount) * kMaxEscapedLineBytes +
     kReadBufferSize + kPageSize;
 
 // The white space of the target and count lines, whatever the locale:
@@ -66,12 +75,18 @@ struct Reader {
   bool at_end;             // the file has given its last byte
   std::uint64_t consumed;  // bytes handed out as lines since the start
   std::uint64_t position;  // file offset of the next byte to read
+  std::size_t line_limit;  // the most bytes of a line: kMaxLineBytes, or an escaped line's
   alignas(kPageSize) char buffer[kPageSize + kReadBufferSize];  // bytes read from the file
 };
 
 // Readies reader to take lines from input, from its file's present
 // position on; an input that is copied is copied as far as the reader reads.
 void start_reading(Reader* reader, platform::Input* input);
+
+// Lets the lines behind line 1 of a source written in escapes be as long
+// as kMaxEscapedLineBytes; start_reading and start_rereading bring the
+// limit back to kMaxLineBytes.
+inline void allow_escaped_lines(Reader* reader) { reader->line_limit = kMaxEscapedLineBytes; }
 
 // Readies reader to take lines from file, from its present position on,
 // with nothing copied: for reading a source again, from itself or its copy.

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "source/escaped_strings.h"
 #include "source/source_reader.h"
+#include "text/po_escapes.h"
+#include "text/text_forms.h"
 
 namespace source {
 
@@ -44,6 +47,28 @@ void put_source_head(text::Output* out, const char* first_line, std::size_t firs
 void put_string_line(text::Output* out, const unsigned char* bytes, std::size_t length) {
   text::put(out, bytes, length);
   put_string_line_end(out, length > 0 && bytes[length - 1] == '\n');
+}
+
+void put_escaped(text::Output* out, const unsigned char* bytes, std::size_t length) {
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (!text::po_escapes_byte(bytes[i])) continue;
+    text::put(out, bytes + plain, i - plain);
+    char escape[4];
+    text::put(out, escape, text::c_escape(bytes[i], escape));
+    plain = i + 1;
+  }
+  text::put(out, bytes + plain, length - plain);
+}
+
+void put_escaped_source_head(text::Output* out, const char* target_name, std::size_t length,
+                             long string_count) {
+  text::put(out, target_name, length);
+  text::put(out, " ", 1);
+  text::put(out, kEscapesWord, sizeof kEscapesWord - 1);
+  text::put(out, "\r\n", 2);
+  text::put_number(out, static_cast<unsigned long long>(string_count));
+  text::put(out, "\r\n", 2);
 }
 
 }  // namespace source

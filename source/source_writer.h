@@ -2,7 +2,8 @@
 // table's name, line 2 the count of strings, then each string on a line of
 // its own, ended by CR LF, or by the LF the string itself ends in. Whether
 // a string can stand on such a line is decided here too, for every
-// program that writes a source: the decompiler, import and sync.
+// program that writes a source: the decompiler, import and sync. A string
+// that cannot stands on one in PO's escapes (escaped_strings.h).
 
 #ifndef TEXTBALE_SOURCE_SOURCE_WRITER_H_
 #define TEXTBALE_SOURCE_SOURCE_WRITER_H_
@@ -52,6 +53,15 @@ void put_string_line(text::Output* out, const unsigned char* bytes, std::size_t 
 inline void put_string_line_end(text::Output* out, bool ends_in_lf) {
   if (!ends_in_lf) text::put(out, "\r\n", 2);
 }
+
+// The bytes of a string, or a piece of one, in the escapes of a source
+// that declares them: those a PO string escapes, as it escapes them.
+void put_escaped(text::Output* out, const unsigned char* bytes, std::size_t length);
+
+// Lines 1 and 2 of a source in escapes: the table's name and the word
+// that declares them, and the count of strings.
+void put_escaped_source_head(text::Output* out, const char* target_name, std::size_t length,
+                             long string_count);
 
 }  // namespace source
 

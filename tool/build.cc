@@ -105,6 +105,7 @@ int build_table(const char* source_path, Build* build, Files* files, std::FILE* 
     return report_fault(out, source_path, *build, Fault::kReadFailed, 0);
   }
   source::start_rereading(&build->reader, again);
+  if (build->head.escaped) source::allow_escaped_lines(&build->reader);
   // From here until finish_table the table file reads as unfinished.
   if (!string_table::begin_table(&build->writer, files->target, build->head.string_count,
                                  build->string_lengths)) {
@@ -142,8 +143,13 @@ bool check_strings(Build* build, Failure* failure) {
       return fail_read(failure, status, line_number, Fault::kFileEndsEarly);
     }
     const std::size_t slot = static_cast<std::size_t>(index);
+    source::Line string = source::take_string(line);
+    if (build->head.escaped &&
+        !source::take_checked_escaped_string(line, false, line_number, &string, failure)) {
+      return false;
+    }
     build->line_lengths[slot] = static_cast<std::uint16_t>(line.length);
-    build->string_lengths[slot] = static_cast<std::uint16_t>(source::take_string(line).length);
+    build->string_lengths[slot] = static_cast<std::uint16_t>(string.length);
   }
   return true;
 }
@@ -169,14 +175,25 @@ bool write_strings(Build* build, Failure* failure) {
     }
     // The line must be as long as in the check pass, and its string must
     // end where it ended then: at a CR or NUL inside the line, or at its
-    // end. A change that keeps both shows in the file's size or time.
+    // end; an escaped string must stand for as many bytes. A change that
+    // keeps both shows in the file's size or time.
     const std::size_t string_length = build->string_lengths[slot];
-    if (status != source::ReadStatus::kLine || line.length != build->line_lengths[slot] ||
-        (string_length < line.length && line.bytes[string_length] != '\r' &&
-         line.bytes[string_length] != 0)) {
+    if (status != source::ReadStatus::kLine || line.length != build->line_lengths[slot]) {
       return fail(failure, Fault::kSourceChanged, line_number);
     }
-    const source::Line string{line.bytes, string_length};
+    source::Line string{line.bytes, string_length};
+    if (build->head.escaped) {
+      // Undone in place: the bytes an escape stands for are never more
+      // than its own.
+      Failure changed{Fault::kNone, 0, 0};
+      if (!source::take_checked_escaped_string(line, true, line_number, &string, &changed) ||
+          string.length != string_length) {
+        return fail(failure, Fault::kSourceChanged, line_number);
+      }
+    } else if (string_length < line.length && line.bytes[string_length] != '\r' &&
+               line.bytes[string_length] != 0) {
+      return fail(failure, Fault::kSourceChanged, line_number);
+    }
     if (!string_table::add_string(&build->writer, string.bytes, string.length,
                                   source::has_spare_byte(line, string))) {
       return fail(failure, Fault::kWriteFailed, line_number);

@@ -116,6 +116,79 @@ TEST_F(Textbale, BuildsTablesByteForByte) {
   }
 }
 
+// A source whose line 1 declares PO's escapes carries any byte but NUL in
+// a string; every other source reads as it always has.
+TEST_F(Textbale, BuildsSourcesWrittenInEscapes) {
+  const std::string longest_escaped = [] {
+    std::string line;
+    for (int i = 0; i < 16381; ++i) line += "\\033";
+    return line;
+  }();
+  const std::pair<std::string, std::string> cases[] = {
+      {"out.tbl po-escapes\r\n3\r\na\\nb\r\n\\r\\t\\\\\\\"\"\r\n\\a\\b\\f\\v\\101\\x42\\x4a2\r\n",
+       table_of({"a\nb", "\r\t\\\"\"", "\a\b\f\vABJ2"})},
+      // LF and CR LF end a line alike, the last line may have neither, and
+      // blanks may stand around the word.
+      {"out.tbl \t po-escapes \r\n3\nx\\n\r\ny\nz", table_of({"x\n", "y", "z"})},
+      // Three octal digits keep their low eight bits, as msgfmt does.
+      {"out.tbl po-escapes\r\n1\r\n\\777\\1a\r\n", table_of({"\xff\x01"
+                                                             "a"})},
+      // Anything but the one word is the plain reading, which ignores it.
+      {"out.tbl po-escapes!\r\n1\r\na\\n\r\n", table_of({"a\\n"})},
+      {"out.tbl PO-escapes\r\n1\r\na\\n\r\n", table_of({"a\\n"})},
+      {"out.tbl po-escapes more\r\n1\r\na\\n\r\n", table_of({"a\\n"})},
+      {std::string("out.tbl\0 po-escapes\r\n1\r\na\\n\r\n", 29), table_of({"a\\n"})},
+      // The longest string, each byte an escape, and plain.
+      {"out.tbl po-escapes\r\n2\r\n" + longest_escaped + "\r\n" + std::string(16381, 'x') + "\n",
+       table_of({std::string(16381, '\033'), std::string(16381, 'x')})},
+  };
+  for (const auto& [source, table] : cases) {
+    SCOPED_TRACE(testing::PrintToString(source.substr(0, 60)));
+    write("src.txt", source);
+    write("out.tbl", "");
+    const Result result = run({"src.txt"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(read("out.tbl"), table);
+    // A pipe, copied as it is read, gives the same table.
+    if (!test_support::windows_programs()) {
+      write("out.tbl", "");
+      EXPECT_EQ(run({"/dev/stdin"}, &source).status, 0);
+      EXPECT_EQ(read("out.tbl"), table);
+    }
+  }
+}
+
+TEST_F(Textbale, RefusesEscapedStringsItCannotRead) {
+  const std::string head = "out.tbl po-escapes\r\n2\r\nok\r\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {head + "a\\q\r\n", "src.txt:4: unknown escape \\q at byte 2: write \\\\ for a backslash"},
+      {head + "a\\x\r\n", "src.txt:4: unknown escape \\x at byte 2: write \\\\ for a backslash"},
+      {head + "ab\\\r\n", "src.txt:4: a backslash ends the string at byte 3: write \\\\ for one"},
+      {head + "a\\0\r\n", "src.txt:4: a NUL at byte 2: no string can hold one"},
+      {head + "a\\x00\r\n", "src.txt:4: a NUL at byte 2: no string can hold one"},
+      {head + std::string("a\0b\r\n", 5), "src.txt:4: a NUL at byte 2: no string can hold one"},
+      {head + "a\rb\r\n",
+       "src.txt:4: a line break inside the string at byte 2: write it as \\r or \\n"},
+      {head + "a\r\r\n",
+       "src.txt:4: a line break inside the string at byte 2: write it as \\r or \\n"},
+      {head + std::string(16382, 's') + "\r\n", "src.txt:4: string longer than 16381 bytes"},
+      {head + std::string(16381, 's') + "\\n\r\n", "src.txt:4: string longer than 16381 bytes"},
+      {head + std::string(65525, 's') + "\r\n", "src.txt:4: line longer than 65526 bytes"},
+      // Line 2 is read as in any source.
+      {"out.tbl po-escapes\r\n" + std::string(16383, '1') + "\r\n",
+       "src.txt:2: line longer than 16383 bytes"},
+  };
+  for (const auto& [source, message] : cases) {
+    SCOPED_TRACE(message);
+    write("src.txt", source);
+    write("out.tbl", "earlier bytes");
+    const Result result = run({"src.txt"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, message + kExiting);
+    EXPECT_EQ(read("out.tbl"), "earlier bytes");
+  }
+}
+
 TEST_F(Textbale, WritesOverALongerFileWithoutTruncatingIt) {
   write("src.txt", "out.tbl\r\n2\r\nab\r\nc\r\n");
   write("out.tbl", std::string(64, 'Q'));
