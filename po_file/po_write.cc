@@ -26,27 +26,25 @@ struct PlainBytes {
 const PlainBytes kPlainBytes;
 
 // The plain bytes and the space, each with its line breaking class, and
-// whether it is a letter or digit, between two of which no line breaks.
+// for each pair of them whether a line may break between the two: adjacent
+// (kBreaksBetween), or with spaces between (kBreaksAcrossSpaces). Never
+// before a space.
 struct AsciiBytes {
   bool plain[256];           // written as it is: printable, no quote, no backslash
   bool plain_c_format[256];  // the same but %, which a c-format string takes alone
-  bool word[256];
   text::LineBreakClass breaking[256];
-  bool breaks_between[128][128];  // whether a line may break between the two, adjacent
-  AsciiBytes() : plain(), plain_c_format(), word(), breaking(), breaks_between() {
+  std::uint8_t pairs[128][128];  // kBreaks... bits
+  AsciiBytes() : plain(), plain_c_format(), breaking(), pairs() {
     for (int c = 0x20; c < 0x7F; ++c) {
       breaking[c] = text::character_breaking(static_cast<std::uint32_t>(c)).line_break;
       plain[c] = c == ' ' || kPlainBytes.plain[c];
       plain_c_format[c] = plain[c] && c != '%';
-      word[c] = kPlainBytes.plain[c] && text::is_word_class(breaking[c]);
     }
-    for (int a = 0x20; a < 0x7F; ++a) {
-      for (int b = 0x20; b < 0x7F; ++b) {
-        breaks_between[a][b] =
-            a != ' ' && b != ' ' &&
-            (text::kLineBreakPairs
-                 .of[static_cast<std::size_t>(breaking[a])][static_cast<std::size_t>(breaking[b])] &
-             text::kBreaksBetween) != 0;
+    for (int a = 0x21; a < 0x7F; ++a) {
+      for (int b = 0x21; b < 0x7F; ++b) {
+        pairs[a][b] =
+            text::kLineBreakPairs
+                .of[static_cast<std::size_t>(breaking[a])][static_cast<std::size_t>(breaking[b])];
       }
     }
   }
@@ -61,6 +59,21 @@ std::size_t plain_run_end(const unsigned char* bytes, std::size_t length, std::s
     at += text::kScanWidth;
   }
   while (at < length && kPlainBytes.plain[bytes[at]]) ++at;
+  return at;
+}
+
+// The end of the run of bytes from at that write_wrapped writes as they
+// are (plain, or plain_c_format where c_format): sixteen at a time, then one.
+std::size_t wrapped_run_end(const unsigned char* bytes, std::size_t length, std::size_t at,
+                            bool c_format) {
+  while (length - at >= text::kScanWidth) {
+    std::uint32_t marks = text::escaped_mask(bytes + at);
+    if (c_format) marks |= text::equal_mask(bytes + at, '%');
+    if (marks != 0) return at + static_cast<std::size_t>(__builtin_ctz(marks));
+    at += text::kScanWidth;
+  }
+  const bool* const plain = c_format ? kAsciiBytes.plain_c_format : kAsciiBytes.plain;
+  while (at < length && plain[bytes[at]]) ++at;
   return at;
 }
 
@@ -170,30 +183,28 @@ struct AsciiRun {
   std::size_t directive_end;   // no break before this, inside a directive
 };
 
-bool breaks_in_run(const AsciiRun& run, std::size_t j) {
+// Whether the run may break before byte j, which is past its directive.
+inline bool breaks_in_run(const AsciiRun& run, std::size_t j) {
   const unsigned char before = run.bytes[j - 1];
-  if (before != ' ')
-    return kAsciiBytes.breaks_between[before][run.bytes[j]] && j >= run.directive_end;
-  if (run.bytes[j] == ' ' || j < run.directive_end) return false;
+  const unsigned char next = run.bytes[j];
+  if (before != ' ') return (kAsciiBytes.pairs[before][next] & text::kBreaksBetween) != 0;
   std::size_t k = j - 1;
-  bool spaces = false;
-  for (; run.bytes[k] == ' '; --k) spaces = true;
-  const std::uint8_t pair =
-      text::kLineBreakPairs.of[static_cast<std::size_t>(kAsciiBytes.breaking[run.bytes[k]])]
-                              [static_cast<std::size_t>(kAsciiBytes.breaking[run.bytes[j]])];
-  return (pair & (spaces ? text::kBreaksAcrossSpaces : text::kBreaksBetween)) != 0;
+  while (run.bytes[k] == ' ') --k;
+  return (kAsciiBytes.pairs[run.bytes[k]][next] & text::kBreaksAcrossSpaces) != 0;
 }
 
 // The last place in [first, last] the run may break before, or npos.
 std::size_t last_break_in_run(const AsciiRun& run, std::size_t first, std::size_t last) {
-  for (std::size_t j = last + 1; j-- > first;) {
+  // Nothing breaks inside a directive, so the search ends at its end.
+  const std::size_t lowest = std::max(first, run.directive_end);
+  for (std::size_t j = last + 1; j-- > lowest;) {
     if (breaks_in_run(run, j)) return j;
   }
   return std::string_view::npos;
 }
 
 std::size_t first_break_in_run(const AsciiRun& run, std::size_t first) {
-  for (std::size_t j = first; j < run.end; ++j) {
+  for (std::size_t j = std::max(first, run.directive_end); j < run.end; ++j) {
     if (breaks_in_run(run, j)) return j;
   }
   return std::string_view::npos;
@@ -266,8 +277,7 @@ void write_wrapped(PoStringBuffer* written, const unsigned char* bytes, std::siz
     // (and no hyphen behind a Hebrew letter) through the breaker, the rest
     // of the run a line at a time. A c-format string's % is taken alone.
     if (plain[byte]) {
-      std::size_t end = at + 1;
-      while (end < length && plain[bytes[end]]) ++end;
+      const std::size_t end = wrapped_run_end(bytes, length, at + 1, c_format);
       bool settled = false;
       while (at < end && !settled) {
         const unsigned char b = bytes[at];
@@ -283,6 +293,18 @@ void write_wrapped(PoStringBuffer* written, const unsigned char* bytes, std::siz
       breaking.before = kAsciiBytes.breaking[bytes[last]];
       breaking.spaces = last != end - 1;
       at = end;
+      continue;
+    }
+    // The quote and the backslash, which most strings escape more often
+    // than anything else, without the look-up: written \" and \\, they break
+    // as those two characters do.
+    if (byte == '"' || byte == '\\') {
+      const bool breaks =
+          text::may_break_before(&breaking, kAsciiBytes.breaking['\\']) && at >= directive_end;
+      text::may_break_before(&breaking, kAsciiBytes.breaking[byte]);
+      const char escape[2] = {'\\', static_cast<char>(byte)};
+      add_piece(&lines, escape, 2, 2, breaks);
+      ++at;
       continue;
     }
     Character c;
