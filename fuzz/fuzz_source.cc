@@ -94,7 +94,7 @@ void check_table(const std::vector<unsigned char>& table, const std::uint8_t* da
     const std::uint32_t offset =
         string_table::load_u32(block + string_table::kEntrySize * static_cast<std::size_t>(i));
     require(offset == expected_offset);
-    require(std::memcmp(block + offset, string.data(), string.size()) == 0);
+    require(string.empty() || std::memcmp(block + offset, string.data(), string.size()) == 0);
     require(block[offset + string.size()] == 0);
     expected_offset += static_cast<std::uint32_t>(string.size() + 1);
     position = next;
