@@ -72,6 +72,9 @@ struct WriteWork : Work {
   TextGroups groups;                                // the original's strings, by their text
   bool group_apart[string_table::kMaxStringCount];  // a text's strings translated otherwise
   PoStringBuffer po_string;                         // a string, written
+  // The output stream's buffer: a file's default buffer is a block, and a
+  // PO file of large strings then costs a system call every few of them.
+  char output_buffer[256 * 1024];
   // a plural's singular and plural, then the translation's forms, kept
   // while the sources read on, and in UTF-8
   unsigned char plural_bytes[2 + kMaxKeptForms][source::kMaxLineBytes + 1];

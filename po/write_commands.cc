@@ -363,6 +363,7 @@ int write_entries(const Request& request, WriteWork* work, bool with_translation
   output::OutputFile output;
   if (!output::open_output(&output, kProgram, request.output, place.places[0])) return kFault;
   std::FILE* out = output.stream;
+  if (out != stdout) std::setvbuf(out, work->output_buffer, _IOFBF, sizeof work->output_buffer);
   // The template's date comes from its original; an export's only from
   // SOURCE_DATE_EPOCH, as before.
   char date[64];
