@@ -22,6 +22,12 @@ const char* fault_name(Fault fault) {
       return "string-count";
     case Fault::kLineTooLong:
       return "line-length";
+    case Fault::kUnknownEscape:
+    case Fault::kNulInString:
+    case Fault::kBreakInString:
+      return "escape";
+    case Fault::kStringTooLong:
+      return "string-length";
     case Fault::kFileEndsEarly:
       return "file-ends";
     case Fault::kTargetNotOpened:

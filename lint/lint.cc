@@ -8,6 +8,7 @@
 #include "lint/findings.h"
 #include "lint/reference_checks.h"
 #include "lint/source_checks.h"
+#include "source/escaped_strings.h"
 #include "source/target_check.h"
 
 namespace lint {
@@ -23,6 +24,17 @@ using source::ReadStatus;
 // Lines counted after the last counted string of a source that can be
 // read only once: as many as this many bytes hold.
 constexpr std::uint64_t kMostTrailingBytes = 16 * 1024 * 1024;
+
+// The string of a line as its source's head says to read it: cut plain,
+// or its escapes undone in place as far as they read. The main run reports
+// an escape's fault; the other readings take what it reads.
+Line string_of(Line line, const Head& head) {
+  if (!head.escaped) return source::take_string(line);
+  Line string;
+  text::EscapeError ignored;
+  source::take_escaped_string(line, true, &string, &ignored);
+  return string;
+}
 
 // The first run; for a source read once, it also makes the copy.
 bool count_line_ends(Work* work, const Options& options, Opened* opened, Marks* marks,
@@ -46,15 +58,17 @@ bool count_line_ends(Work* work, const Options& options, Opened* opened, Marks* 
     if (status == ReadStatus::kReadFailed || status == ReadStatus::kCopyFailed) readable = false;
     whole = status == ReadStatus::kLine;
     if (!whole) break;
-    if (ends_in_cr_lf(line)) ++ends->cr_lf;
-    if (ends_in_lf_alone(line)) {
+    // In escapes an LF and a CR LF end a line alike.
+    if (!head.escaped && ends_in_cr_lf(line)) ++ends->cr_lf;
+    if (!head.escaped && ends_in_lf_alone(line)) {
       if (ends->lf_alone++ == 0) ends->first_lf_alone = 3 + i;
     }
+    const Line string = string_of(line, head);
     if (marks != nullptr) {
-      marks->marks[i] = string_mark(source::take_string(line));
+      marks->marks[i] = string_mark(string);
       marks->count = i + 1;
     }
-    keep_plural_rule(options.names, i, source::take_string(line), &work->plural_rule_text);
+    keep_plural_rule(options.names, i, string, &work->plural_rule_text);
   }
   if (!platform::is_copied(opened->input) || !whole) return readable;
   // The copy takes what the second run counts behind the strings too, up
@@ -169,7 +183,7 @@ bool check_original(const char* path, Work* work, Report* report, Opened* origin
       failure.strings_read = i;
       good = source::fail_read(&failure, read, 3 + static_cast<long>(i), Fault::kFileEndsEarly);
     } else {
-      work->original_marks.marks[i] = string_mark(source::take_string(line));
+      work->original_marks.marks[i] = string_mark(string_of(line, head));
       work->original_marks.count = i + 1;
     }
   }
@@ -294,7 +308,15 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
       break;
     }
     const long found_before = report->errors + report->warnings;
-    const Line string = source::take_string(line);
+    Line string = source::take_string(line);
+    if (head.escaped) {
+      Failure bad{Fault::kNone, 0, 0};
+      if (!source::take_checked_escaped_string(line, true, line_number, &string, &bad)) {
+        add_finding(report, fault_finding(path, bad, head));
+      }
+      // Its line ends are not the string's, and nothing cuts it.
+      line = Line{nullptr, 0};
+    }
     table_bytes += string_table::kEntrySize + string.length + 1;
     // A string of a PO file is shown at its line there; one that took the
     // fallback is the original's, which is linted on its own.
@@ -314,7 +336,7 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
         original != platform::kNoFile && index < original_head.string_count &&
         source::read_line(&work->original, &original_line) == ReadStatus::kLine;
     const Line original_string =
-        has_original ? source::take_string(original_line) : Line{original_line.bytes, 0};
+        has_original ? string_of(original_line, original_head) : Line{original_line.bytes, 0};
     // The strings of plurals and the rule are checked as such, not one by
     // one against the original's.
     const bool plural =

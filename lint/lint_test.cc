@@ -164,6 +164,15 @@ TEST_F(Lint, AgreesWithTextbale) {
       "out.tbl\r\n2\r\nab\r\nc\r\n",
       "out.tbl\n08\n",
       "out.tbl\r\n2\r\n" + std::string(16382, 'p') + "\n" + std::string(16383, 'q'),
+      // Sources in escapes.
+      "out.tbl po-escapes\r\n2\r\na\\nb\n\\\"c\\\"\r\n",
+      "out.tbl po-escapes\r\n2\r\nok\r\nbad \\q\r\n",
+      "out.tbl po-escapes\r\n1\r\na\\\r\n",
+      "out.tbl po-escapes\r\n1\r\na\\x00\r\n",
+      "out.tbl po-escapes\r\n2\r\na\rb\r\nc\r\n",
+      "out.tbl po-escapes\r\n1\r\n" + std::string(16382, 's') + "\r\n",
+      "out.tbl po-escapes\r\n1\r\n" + std::string(65525, 's') + "\r\n",
+      "out.tbl po-escapes\r\n1\r\n" + std::string(16381, 's') + "\\n\n",
   };
   for (const std::string& source : sources) {
     SCOPED_TRACE(testing::PrintToString(source.substr(0, 40)));
@@ -192,6 +201,31 @@ TEST_F(Lint, AgreesWithTextbale) {
     const std::size_t line_start = linted.out.rfind('\n', error) + 1;
     EXPECT_EQ(linted.out.substr(line_start, error - line_start), where);
     EXPECT_EQ(linted.out.substr(error + 9, first.size()), first);
+  }
+}
+
+// A source in escapes: its line ends are alike whether CR LF or LF, its
+// strings are checked as the bytes they stand for, and a declaration that
+// misses its word is named as such.
+TEST_F(Lint, ReadsASourceInEscapes) {
+  write("out.tbl", "");
+  write("en.txt", "out.tbl po-escapes\r\n3\r\nOpen %s\\n\nLine\\none\r\nabc\r\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"out.tbl po-escapes\r\n3\r\n\\303\\266ffne %s\\n\r\nZeile\\neins\nxyz\n", ""},
+      {"out.tbl po-escapes\r\n3\r\n\\377 %d\\n\r\nZeile\r\nxyz\r\n",
+       "de.txt:3: error: conversions \"%d\" differ from \"%s\" in en.txt [format]\n"},
+      {"out.tbl PO-Escapes\r\n3\r\na %s\\n\r\nb\r\nxyz\r\n",
+       "de.txt:1: warning: text behind the target name is ignored: \"PO-Escapes\"; a source in "
+       "PO's escapes says po-escapes alone behind the name, so this one is read plain "
+       "[target-trailing-text]\n"
+       "de.txt:3: warning: en.txt's string ends in an LF where this one does not "
+       "[trailing-lf]\n"},
+  };
+  for (const auto& [source, expected] : cases) {
+    SCOPED_TRACE(source);
+    write("de.txt", source);
+    const Result result = lint({"--reference", "en.txt", "de.txt"});
+    EXPECT_EQ(result.out, expected);
   }
 }
 

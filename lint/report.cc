@@ -24,6 +24,12 @@ const Rule kRules[] = {
     {"string-count", true, "Line 2 holds no string count textbale can take."},
     {"line-length", true, "A line is longer than one read of textbale takes."},
     {"file-ends", true, "The source has fewer string lines than its count."},
+    {"escape", true,
+     "A string of a source in escapes holds an escape gettext does not know, a NUL, or a CR "
+     "of its own."},
+    {"string-length", true,
+     "A string of a source in escapes stands for more bytes than a string "
+     "holds."},
     {"table-file", true, "textbale cannot open the table file to write it."},
     {"same-file", true, "The table file is the source itself."},
     {"read", true, "The source cannot be read."},
@@ -49,7 +55,9 @@ const Rule kRules[] = {
     {"mixed-line-ends", false, "A line ends in LF alone among lines that end in CR LF."},
     {"byte-order-mark", false, "The file starts with a byte order mark."},
     {"count-form", false, "The count is not plain decimal."},
-    {"target-trailing-text", false, "Text behind the table name on line 1 is ignored."},
+    {"target-trailing-text", false,
+     "Text behind the table name on line 1 is ignored: it is not the word that declares "
+     "escapes."},
     {"lines-after-count", false, "Lines after the last counted string are not read."},
     {"cut-string", false, "A NUL or CR inside a line ends its string there."},
     {"table-location", false, "The table file is looked for from the working directory."},

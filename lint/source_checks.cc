@@ -6,6 +6,7 @@
 
 #include "lint/findings.h"
 #include "platform/file_replacement.h"
+#include "source/escaped_strings.h"
 #include "source/target_check.h"
 #include "text/utf8.h"
 
@@ -92,8 +93,22 @@ bool check_count_form(Line line, std::int32_t count, const source::CountForm& fo
   return true;
 }
 
-// Text behind the target name on line 1, which textbale ignores.
+// Whether the text behind the name looks meant as the word that declares
+// escapes: the word in other case, cut short, or with more behind it.
+bool near_escapes_word(const char* tail, const char* end) {
+  const char* word = source::kEscapesWord;
+  const std::size_t stem = sizeof "po-escape" - 1;
+  std::size_t i = 0;
+  while (tail + i != end && word[i] != 0 && (tail[i] | 0x20) == word[i]) {
+    ++i;
+  }
+  return i >= stem;
+}
+
+// Text behind the target name on line 1, which textbale ignores, unless
+// it is the word that declares escapes.
 bool check_target_tail(Line line, Finding* finding) {
+  if (source::declares_escapes(line)) return false;
   const char* end = line.bytes + source::text_length(line);
   const char* p = line.bytes + source::target_name_end(line);
   while (p != end && source::is_white_space(*p)) ++p;
@@ -108,6 +123,13 @@ bool check_target_tail(Line line, Finding* finding) {
   } else {
     append_quoted(finding->message, sizeof finding->message, tail,
                   static_cast<std::size_t>(tail_end - tail));
+    if (near_escapes_word(tail, tail_end)) {
+      const std::size_t used = std::strlen(finding->message);
+      std::snprintf(finding->message + used, sizeof finding->message - used,
+                    "; a source in PO's escapes says %s alone behind the name, so this one is "
+                    "read plain",
+                    source::kEscapesWord);
+    }
   }
   return true;
 }
@@ -204,7 +226,7 @@ void check_table_file(const char* path, const Opened& opened, const Head& head,
 // A string line's own findings.
 void check_string_line(const char* path, long line_number, Line line, Line string,
                        const LineEnds& ends, const Options& options, Report* report) {
-  if (line_number == ends.first_lf_alone) {
+  if (line.bytes != nullptr && line_number == ends.first_lf_alone) {
     Finding finding = finding_at(path, line_number, Severity::kWarning,
                                  ends.cr_lf == 0 ? "lf-line-ends" : "mixed-line-ends");
     if (ends.cr_lf == 0) {
@@ -224,12 +246,14 @@ void check_string_line(const char* path, long line_number, Line line, Line strin
   // The line's end, which the string may drop: CR LF, an LF, or a CR at the
   // file's end.
   std::size_t end_length = 0;
-  if (ends_in_cr_lf(line)) {
+  if (line.bytes == nullptr) {
+    // A string of a source in escapes, whose line is no longer at hand.
+  } else if (ends_in_cr_lf(line)) {
     end_length = 2;
   } else if (line.bytes[line.length - 1] == '\n' || line.bytes[line.length - 1] == '\r') {
     end_length = 1;
   }
-  if (string.length < line.length - end_length) {
+  if (line.bytes != nullptr && string.length < line.length - end_length) {
     const bool nul = line.bytes[string.length] == 0;
     Finding finding = finding_at(path, line_number, Severity::kWarning, "cut-string");
     say(&finding, "a %s at column %zu ends the string; the %zu bytes after it are dropped",
@@ -277,6 +301,7 @@ bool check_head_lines(const char* path, const Opened& opened, const Options& opt
     }
     switch (source::take_target_name(line, head->target_name)) {
       case source::NameStatus::kOk: {
+        head->escaped = source::declares_escapes(line);
         Finding tail = finding_at(path, 1, Severity::kWarning, "target-trailing-text");
         if (check_target_tail(line, &tail)) hold(held, tail);
         break;
@@ -319,6 +344,7 @@ bool check_head_lines(const char* path, const Opened& opened, const Options& opt
         hold(held, count_drift);
       }
       if (options.table_file) check_table_file(path, opened, *head, held);
+      if (head->escaped) source::allow_escaped_lines(reader);
     }
   }
   return !stopped;

@@ -49,7 +49,8 @@ bool check_head_lines(const char* path, const Opened& opened, const Options& opt
                       HeadFindings* held);
 
 // A string line's own findings; string is the line's string, as
-// source::take_string cuts it.
+// source::take_string cuts it. A string of a source in escapes comes with
+// no line (its bytes nullptr): its line ends are not its own.
 void check_string_line(const char* path, long line_number, source::Line line, source::Line string,
                        const LineEnds& ends, const Options& options, Report* report);
 
