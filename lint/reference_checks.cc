@@ -44,14 +44,56 @@ std::size_t trailing_blanks(Line string) {
   return n;
 }
 
-// The printf conversions, and the time formats and percent signs in text
-// that look like them.
+// Reports that the translation's conversions take other arguments than
+// the original's.
+void report_arguments(const char* path, long line_number, const text::Directives& ours,
+                      const text::Directives& theirs, const char* original_path, Report* report) {
+  Finding finding = finding_at(path, line_number, Severity::kError, "format");
+  if (ours.written[0] == 0) {
+    say(&finding, "no conversions where %s has \"%s\"", original_path, theirs.written);
+  } else if (theirs.written[0] == 0) {
+    say(&finding, "conversions \"%s\" where %s has none", ours.written, original_path);
+  } else {
+    say(&finding, "conversions \"%s\" differ from \"%s\" in %s", ours.written, theirs.written,
+        original_path);
+  }
+  add_finding(report, finding);
+}
+
+// A translation of a format, read as printf reads it and held to the
+// original as msgfmt -c holds it: a directive msgfmt refuses is told, and
+// the arguments compared all the same, since it would hide a conversion
+// lost beside it.
+void compare_with_format(const char* path, long line_number, Line string,
+                         const text::Directives& ours, const text::Directives& theirs,
+                         const char* original_path, Report* report) {
+  if (ours.fault == text::FormatFault::kUnfinished) {
+    Finding finding = finding_at(path, line_number, Severity::kError, "format");
+    say(&finding,
+        "the string ends inside a printf conversion, which msgfmt refuses and printf does not "
+        "define, where %s has \"%s\"",
+        original_path, theirs.written);
+    add_finding(report, finding);
+  } else if (ours.fault != text::FormatFault::kNone) {
+    char fault[160];
+    text::describe_fault(ours, string.bytes, fault, sizeof fault);
+    Finding finding = finding_at(path, line_number, Severity::kError, "format");
+    say(&finding, "%s, which msgfmt refuses in a translation of a printf format", fault);
+    add_finding(report, finding);
+  }
+  if (!text::same_arguments(ours, theirs)) {
+    report_arguments(path, line_number, ours, theirs, original_path, report);
+  }
+}
+
+// The printf conversions, and the time formats and program's own
+// directives that look like them.
 void compare_formats(const char* path, long line_number, Line string, Line original,
                      const char* original_path, Report* report) {
   text::Directives ours;
   text::Directives theirs;
   text::find_directives(string.bytes, string.length, &ours);
-  text::find_directives(original.bytes, original.length, &theirs);
+  text::find_directives(original.bytes, original.length, &theirs, text::Reading::kOriginal);
   // A %n that the translation brings in makes printf write to memory
   // through whatever the program passes in its place, whether the
   // original is a format or not; that fault is the one told. In a time
@@ -68,6 +110,10 @@ void compare_formats(const char* path, long line_number, Line string, Line origi
     add_finding(report, finding);
     return;
   }
+  if (text::is_printf_format(theirs)) {
+    compare_with_format(path, line_number, string, ours, theirs, original_path, report);
+    return;
+  }
   if (!theirs.printf_any) {
     // An original with no % at all is no format; conversions that the
     // translation adds read arguments that are not there if the program
@@ -82,9 +128,11 @@ void compare_formats(const char* path, long line_number, Line string, Line origi
     }
     return;
   }
-  // Directives printf lacks, other in the translation, or a time format's
-  // in the original: a time format, whose directives may be reordered and
-  // localised freely.
+  // An original that is no printf format but holds conversions: directives
+  // printf lacks, other in the translation, or a time format's in the
+  // original make a time format, whose directives may be reordered and
+  // localised freely; a program's own formatter's are compared as a set,
+  // with the printf conversions beside them.
   if (!text::same_foreign_directives(ours, theirs) || text::looks_like_time_format(theirs)) {
     return;
   }
@@ -100,14 +148,7 @@ void compare_formats(const char* path, long line_number, Line string, Line origi
     return;
   }
   if (!text::same_arguments(ours, theirs)) {
-    Finding finding = finding_at(path, line_number, Severity::kError, "format");
-    if (ours.written[0] == 0) {
-      say(&finding, "no conversions where %s has \"%s\"", original_path, theirs.written);
-    } else {
-      say(&finding, "conversions \"%s\" differ from \"%s\" in %s", ours.written, theirs.written,
-          original_path);
-    }
-    add_finding(report, finding);
+    report_arguments(path, line_number, ours, theirs, original_path, report);
   }
 }
 

@@ -1,8 +1,8 @@
 // The lint's checks of a translation against its original, string by
-// string: printf conversions, a %n brought in, time formats and percent
-// signs in text,
-// strings left empty or the same, and what translators' tools also check,
-// white space at either end and a trailing LF.
+// string: printf conversions as msgfmt -c holds them, a %n brought in,
+// time formats and a program's own directives, strings left empty or the
+// same, and what translators' tools also check, white space at either end
+// and a trailing LF.
 
 #ifndef TEXTBALE_LINT_REFERENCE_CHECKS_H_
 #define TEXTBALE_LINT_REFERENCE_CHECKS_H_

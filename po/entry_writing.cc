@@ -76,7 +76,10 @@ const char* doubt(Line original, Line translation, bool strict) {
     text::Directives theirs;
     text::find_directives(translation.bytes, translation.length, &ours);
     text::find_directives(original.bytes, original.length, &theirs);
-    if (ours.unfinished && !theirs.unfinished) return "it ends inside a printf conversion";
+    if (ours.fault == text::FormatFault::kUnfinished) return "it ends inside a printf conversion";
+    if (ours.fault != text::FormatFault::kNone) {
+      return "it holds a printf directive that msgfmt refuses";
+    }
     if (strict ? !text::same_arguments(ours, theirs) : !text::arguments_within(ours, theirs)) {
       return "its printf conversions differ from the original's";
     }

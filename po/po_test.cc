@@ -59,7 +59,7 @@ TEST_F(Po, WritesATemplateAsGettextWritesIt) {
                 "\n#. string 2\n#: en.txt:5\n"
                 "msgid \"tab\\there \\\"q\\\" back\\\\slash\"\nmsgstr \"\"\n"
                 "\n#. string 3\n#: en.txt:6\nmsgid \"line\\n\"\nmsgstr \"\"\n"
-                "\n#. string 4\n#: en.txt:7\nmsgid \"50% off\"\nmsgstr \"\"\n"
+                "\n#. string 4\n#: en.txt:7\n#, c-format\nmsgid \"50% off\"\nmsgstr \"\"\n"
                 "\n#: en.txt:8 en.txt:9\nmsgid \"OK\"\nmsgstr \"\"\n"
                 "\n#. string 7\n#: en.txt:10\nmsgid \"\"\n"
                 "\"aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff ggggggggg \"\n"
@@ -733,7 +733,8 @@ TEST_F(Po, ExportsFuzzyATranslationThatAddsAPercentN) {
   const std::string po_text = read("de.po");
   EXPECT_NE(po_text.find("#, fuzzy\nmsgid \"Done\"\nmsgstr \"Fertig%n\"\n"), std::string::npos)
       << po_text;
-  EXPECT_NE(po_text.find("#, fuzzy\nmsgid \"100% done\"\n"), std::string::npos) << po_text;
+  EXPECT_NE(po_text.find("#, fuzzy, c-format\nmsgid \"100% done\"\n"), std::string::npos)
+      << po_text;
   EXPECT_NE(po_text.find("#, fuzzy, c-format\nmsgid \"%d of %d\"\n"), std::string::npos) << po_text;
   EXPECT_NE(po_text.find("#: en.txt:6\nmsgid \"%H:%M\"\n"), std::string::npos) << po_text;
   EXPECT_NE(po_text.find("#: en.txt:7\n#, c-format\nmsgid \"%s: %n\"\n"), std::string::npos)

@@ -13,9 +13,10 @@
 
 namespace {
 
-text::Directives directives_of(const std::string& text) {
+text::Directives directives_of(const std::string& text,
+                               text::Reading reading = text::Reading::kTranslation) {
   text::Directives directives;
-  text::find_directives(text.data(), text.size(), &directives);
+  text::find_directives(text.data(), text.size(), &directives, reading);
   return directives;
 }
 
@@ -36,6 +37,19 @@ TEST(PrintfFormat, ComparesConversionsByTheArgumentsTheyTake) {
   EXPECT_FALSE(same("%s", "%s %s"));
   EXPECT_FALSE(same("%p", "%s"));
   EXPECT_FALSE(same("%#lx", "%#Lx"));
+  // Kinds as msgfmt -c tells them apart.
+  EXPECT_FALSE(same("%d", "%u"));
+  EXPECT_TRUE(same("%hhhd", "%hhd"));
+  EXPECT_FALSE(same("%d", "%Lhd"));  // the last length letter decides
+  EXPECT_TRUE(same("%zd", "%jzd"));
+  EXPECT_TRUE(same("%lld %Lf", "%qd %llf"));
+  EXPECT_TRUE(same("%f", "%jf"));
+  EXPECT_TRUE(same("%ls %lc %s %p", "%S %C %hs %lp"));
+  EXPECT_TRUE(same("%*d", "%d %d"));
+  EXPECT_TRUE(same("%<PRIdMAX> %<PRIuMAX>", "%jd %ju"));
+  EXPECT_FALSE(same("%<PRIdPTR>", "%td"));
+  EXPECT_FALSE(same("%<PRId8>", "%<PRIdLEAST8>"));
+  EXPECT_TRUE(same("%d %s", "%Id %'I5s"));  // glibc's flag I, in a translation
   // Arguments a position skips are unknown, whatever came before.
   EXPECT_FALSE(same("%2$s", "%1$d %2$s"));
   EXPECT_TRUE(same("%2$s %1$d", "%d %s"));
@@ -68,31 +82,39 @@ TEST(PrintfFormat, TakesAFormWhoseArgumentsAreAmongTheOriginals) {
   EXPECT_FALSE(within("%2$d", "%1$d files in %2$s"));
 }
 
-// What is text, what is printf's, and what printf lacks.
-TEST(PrintfFormat, TellsConversionsFromTextAndFromDirectivesPrintfLacks) {
+// What is printf's, what printf lacks, and what xgettext flags c-format:
+// every % starts a directive, whatever word follows it.
+TEST(PrintfFormat, TellsConversionsFromDirectivesPrintfLacks) {
   const struct {
     const char* text;
     bool printf_any;      // a printf conversion
     const char* foreign;  // the directives printf lacks, in order found
-    bool is_printf;       // a printf format alone
+    bool is_printf;       // an original that xgettext flags c-format
   } cases[] = {
       {"no percent", false, "", false},
       {"Allow volume above 100%", false, "", false},
-      {"100% off", false, "", false},
-      {"% of total", false, "", false},
-      {"Invalid %-encoding in URI", false, "", false},
-      {"100% f\xc3\xb6l", false, "", false},
-      {"99%% done", false, "", false},
+      {"100% off", true, "", true},  // "% o", with the space flag
+      {"% of total", true, "", true},
+      {"Invalid %-encoding in URI", true, "", true},
+      {"100% f\xc3\xb6l", true, "", true},
+      {"99%% done", false, "", true},  // %% is a directive that takes no argument
+      {"%2%", false, "", false},       // and one with something between is seldom meant
+      {"%%%d %2%", true, "", false},
       {"%d items", true, "", true},
-      {"% d items", true, "", true},  // the space flag before a number
+      {"% d items", true, "", true},
       {"%-10s|", true, "", true},
-      {"%H:%M:%S", false, "H M S", false},
+      {"%H:%M:%S", true, "H M", false},  // %S is the old wide %ls
       {"%OH:%OM", false, "OH OM", false},
-      {"%a %b %e %H:%M:%S %Y", true, "b H M S Y", false},
+      {"%a %b %e %H:%M:%S %Y", true, "b H M Y", false},
       {"%d %B(%A)", true, "B", false},
-      {"%I:%M:%S %p", true, "I M S", false},
+      {"%I:%M:%S %p", true, "I M", false},
       {"%h %l:%M", false, "h l M", false},
       {"%hu of %ld", true, "", true},
+      {"%Id", true, "", false},  // the flag I is a translation's
+      {"%w8i", false, "w", false},
+      {"%0$d", true, "", false},
+      {"%1$4x,%2$c,%1$s", true, "", false},
+      {"%2$d %1$s", true, "", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -113,6 +135,61 @@ TEST(PrintfFormat, TellsConversionsFromTextAndFromDirectivesPrintfLacks) {
   EXPECT_TRUE(text::looks_like_time_format(directives_of("%OH:%OM")));
   EXPECT_FALSE(text::looks_like_time_format(directives_of("%d %B(%A)")));
   EXPECT_FALSE(text::looks_like_time_format(directives_of("%F%P: %s: %E")));
+}
+
+// What msgfmt -c refuses in a string, each fault told at its directive:
+// the first of them, read as an original or as a translation reads.
+TEST(PrintfFormat, FindsWhatMsgfmtRefusesAtItsDirective) {
+  using text::FormatFault;
+  using text::Reading;
+  const struct {
+    const char* text;
+    Reading reading;
+    FormatFault fault;
+    const char* described;
+  } cases[] = {
+      {"%d %s %%", Reading::kOriginal, FormatFault::kNone, ""},
+      {"%Id", Reading::kTranslation, FormatFault::kNone, ""},
+      {"%Id", Reading::kOriginal, FormatFault::kUnknownConversion,
+       "\"%I\" is no printf conversion"},
+      {"%5Id", Reading::kTranslation, FormatFault::kUnknownConversion,
+       "\"%5I\" is no printf conversion"},
+      {"\xc3\x96"
+       "ffnen %k",
+       Reading::kTranslation, FormatFault::kUnknownConversion, "\"%k\" is no printf conversion"},
+      {"%s%\xc3\xa9", Reading::kTranslation, FormatFault::kUnknownConversion,
+       "\"%\xc3\xa9\" is no printf conversion"},
+      {"%w8i", Reading::kTranslation, FormatFault::kUnknownConversion,
+       "\"%w\" is no printf conversion"},
+      {"%wf64i", Reading::kTranslation, FormatFault::kUnknownConversion,
+       "\"%w\" is no printf conversion"},
+      {"%d %y %k", Reading::kTranslation, FormatFault::kUnknownConversion,
+       "\"%y\" is no printf conversion"},
+      {"%3d %", Reading::kTranslation, FormatFault::kUnfinished,
+       "the string ends inside a printf conversion"},
+      {"%Z", Reading::kTranslation, FormatFault::kUnfinished,
+       "the string ends inside a printf conversion"},
+      {"%<PRIq64>", Reading::kTranslation, FormatFault::kUnknownMacro,
+       "\"%<PRIq64>\" names no <inttypes.h> macro"},
+      {"%0$d", Reading::kTranslation, FormatFault::kArgumentZero,
+       "\"%0$\" takes argument 0, where printf counts from 1"},
+      {"%1$d %d", Reading::kTranslation, FormatFault::kMixedNumbering,
+       "\"%d\" takes its argument by number or in turn, where others do not"},
+      {"%*1$d", Reading::kTranslation, FormatFault::kMixedNumbering,
+       "\"%*1$d\" takes its argument by number or in turn, where others do not"},
+      {"%2$d", Reading::kTranslation, FormatFault::kSkippedArgument,
+       "no conversion takes argument 1, where later ones do by number"},
+      {"%1$4x,%2$c,%1$s", Reading::kOriginal, FormatFault::kTwoKinds,
+       "\"%1$s\" takes argument 1 as another kind than before"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const text::Directives found = directives_of(c.text, c.reading);
+    EXPECT_EQ(found.fault, c.fault);
+    char described[160];
+    text::describe_fault(found, c.text, described, sizeof described);
+    EXPECT_STREQ(described, c.described);
+  }
 }
 
 // Every %n, as printf reads it: each case gives the argument that printf

@@ -157,7 +157,7 @@ bool adds_printf_write(const char* original, std::size_t original_length, const 
   // Only the original tells a time format: a translation that adds a %Y
   // does not make its %n a line break.
   Directives directives;
-  find_directives(original, original_length, &directives);
+  find_directives(original, original_length, &directives, Reading::kOriginal);
   return !looks_like_time_format(directives);
 }
 
