@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "lint/findings.h"
+#include "string_table/table_plural_rule.h"
 #include "string_table/usual_plural_rules.h"
 #include "text/printf_writes.h"
 
@@ -23,20 +24,12 @@ void check_usual(const char* path, long line, const string_table::PluralRule& ru
       string_table::usual_plural_rules(language, std::strlen(language), usual);
   std::uint64_t first_differing = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    string_table::PluralRule parsed;
-    string_table::PluralRuleError error;
     std::uint64_t differing = 0;
-    if (!string_table::parse_plural_rule(usual[i]->text, std::strlen(usual[i]->text), &parsed,
-                                         &error)) {
-      continue;
-    }
-    if (string_table::same_plural_forms(rule, parsed, &differing)) return;
+    if (string_table::same_plural_forms(rule, usual[i]->rule, &differing)) return;
     if (i == 0) first_differing = differing;
   }
   if (count == 0) return;
-  string_table::PluralRule most_usual;
-  string_table::PluralRuleError error;
-  string_table::parse_plural_rule(usual[0]->text, std::strlen(usual[0]->text), &most_usual, &error);
+  const string_table::PluralRule& most_usual = usual[0]->rule;
   Finding finding = finding_at(path, line, Severity::kWarning, "plural-rule-unusual");
   say(&finding,
       "the rule selects form %d for n = %llu, where the usual rule of %s selects form %d: %s",
@@ -44,16 +37,6 @@ void check_usual(const char* path, long line, const string_table::PluralRule& ru
       static_cast<unsigned long long>(first_differing), language,
       string_table::plural_form(most_usual, first_differing), usual[0]->text);
   checked->findings[checked->finding_count++] = finding;
-}
-
-// The forms of the rule that serve more than one count from 0 to 1,000,
-// which must keep every conversion of the original's plural.
-bool serves_several(const string_table::PluralRule& rule, int form) {
-  int served = 0;
-  for (std::uint64_t n = 0; n <= 1000; ++n) {
-    if (string_table::plural_form(rule, n) == form && ++served > 1) return true;
-  }
-  return false;
 }
 
 // Holds each form of a full plural against the original's plural.
@@ -90,7 +73,7 @@ void check_conversions(const char* path, long line, std::size_t forms,
     if (report_added_write(path, line + static_cast<long>(k), k, *reading, report)) continue;
     if (!is_format) continue;
     text::find_directives(reading->forms[k], reading->lengths[k], &reading->form_directives);
-    const bool strict = serves_several(rule, static_cast<int>(k));
+    const bool strict = string_table::serves_several_counts(rule, static_cast<int>(k));
     const bool kept =
         strict ? text::same_arguments(reading->form_directives, reading->original_directives)
                : text::arguments_within(reading->form_directives, reading->original_directives);
@@ -158,42 +141,28 @@ void check_plural_rule(const char* path, const source::Names& names, const Plura
   checked->finding_count = 0;
   if (names.plural_rule < 0 || !text.given) return;
   const long line = rule_line(names);
-  Finding finding = finding_at(path, line, Severity::kError, "plural-rule");
-  string_table::PluralRuleError error{0, nullptr};
-  std::uint64_t failing = 0;
-  if (text.length == 0) {
-    say(&finding,
-        "the plural rule is empty: give the value of a Plural-Forms header, such as "
-        "nplurals=2; plural=(n != 1);");
-  } else if (!string_table::plural_rule_fits(text.length)) {
-    say(&finding, "the plural rule is %zu bytes long, more than the %zu a rule may be", text.length,
-        string_table::kMaxPluralRuleLength);
-  } else if (!string_table::parse_plural_rule(text.text, text.length, &checked->rule, &error)) {
-    say(&finding, "the plural rule cannot be read: %s, at its byte %zu", error.what,
-        error.offset + 1);
-  } else if (checked->rule.nplurals > string_table::kPluralSlots) {
-    say(&finding, "the plural rule has %u forms, more than the %u a plural holds",
-        static_cast<unsigned>(checked->rule.nplurals), string_table::kPluralSlots);
-  } else if (!string_table::check_plural_rule(checked->rule, &failing)) {
-    say(&finding,
-        "the plural rule gives n = %llu no form: it divides by zero or selects a form past "
-        "nplurals",
-        static_cast<unsigned long long>(failing));
-  } else {
-    checked->usable = true;
-  }
+  string_table::TableRuleProblem problem;
+  checked->usable = string_table::take_table_plural_rule(
+      text.text, text.length,
+      is_translation ? string_table::TableRuleRole::kTranslation
+                     : string_table::TableRuleRole::kOriginal,
+      &checked->rule, &problem);
   if (!checked->usable) {
+    // An original's rule that reads but has other than two forms is wrong
+    // in its forms, not in itself.
+    const bool forms = problem.fault == string_table::TableRuleFault::kOriginalNotTwoForms;
+    Finding finding =
+        finding_at(path, line, Severity::kError, forms ? "plural-forms" : "plural-rule");
+    if (text.length == 0) {
+      say(&finding,
+          "the plural rule is empty: give the value of a Plural-Forms header, such as "
+          "nplurals=2; plural=(n != 1);");
+    } else {
+      char why[300];
+      string_table::word_table_rule_problem(problem, "the plural rule", why, sizeof why);
+      say(&finding, "%s", why);
+    }
     checked->findings[checked->finding_count++] = finding;
-    return;
-  }
-  if (!is_translation && checked->rule.nplurals != 2) {
-    Finding forms = finding_at(path, line, Severity::kError, "plural-forms");
-    say(&forms,
-        "an original's rule selects between its singular and its plural, gettext's msgid and "
-        "msgid_plural, but this one has %u forms",
-        static_cast<unsigned>(checked->rule.nplurals));
-    checked->findings[checked->finding_count++] = forms;
-    checked->usable = false;
     return;
   }
   if (is_translation) check_usual(path, line, checked->rule, language, checked);
@@ -259,14 +228,12 @@ bool base_has_plural(const source::Names& names, std::int32_t first,
   for (std::size_t i = 0; i < count; ++i) {
     std::string_view text;
     string_table::PluralRule rule;
-    string_table::PluralRuleError error{0, nullptr};
-    std::uint64_t failing = 0;
+    string_table::TableRuleProblem problem;
     // A table whose rule the catalog cannot use gives no plural at all.
     if (names.plural_rule < 0 ||
         !string_table::find_checked_string(tables[i], names.plural_rule, &text) ||
-        !string_table::parse_plural_rule(text.data(), text.size(), &rule, &error) ||
-        rule.nplurals > string_table::kPluralSlots ||
-        !string_table::check_plural_rule(rule, &failing)) {
+        !string_table::take_table_plural_rule(
+            text.data(), text.size(), string_table::TableRuleRole::kTranslation, &rule, &problem)) {
       continue;
     }
     bool whole = true;

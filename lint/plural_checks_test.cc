@@ -52,10 +52,10 @@ TEST_F(LintPlurals, FindsEachFaultOfARuleOrAPlural) {
        "[plural-rule]\n"},
       {{"%d файл", "%d файла", "", "", "", "",
         "nplurals=2; plural=" + std::string(5000, '(') + "n" + std::string(5000, ')')},
-       "ru.txt:9: error: the plural rule is 10020 bytes long, more than the 1024 a rule may be "
+       "ru.txt:9: error: the plural rule is longer than the 1024 bytes a rule may be "
        "[plural-rule]\n"},
       {{"a", "b", "c", "d", "e", "f", "nplurals=7; plural=n%7;"},
-       "ru.txt:9: error: the plural rule has 7 forms, more than the 6 a plural holds "
+       "ru.txt:9: error: the plural rule has 7 forms, more than the 6 a table's plural holds "
        "[plural-rule]\n"},
       {{"%d файл", "%d файла", "", "", "", "", "nplurals=2; plural=n/(n-1000) ? 1 : 0;"},
        "ru.txt:9: error: the plural rule gives n = 1000 no form: it divides by zero or selects "
@@ -139,8 +139,9 @@ TEST_F(LintPlurals, HoldsAnOriginalToTwoForms) {
             "catalog takes the whole plural from the next language [plural-forms]\n");
   write("en.txt", source_of("en.tbl", {"%d file", "%d files", "", "", "", "", kRussian}));
   EXPECT_EQ(lint({"--no-table-file", "--names", "en.names", "en.txt"}).out,
-            "en.txt:9: error: an original's rule selects between its singular and its plural, "
-            "gettext's msgid and msgid_plural, but this one has 3 forms [plural-forms]\n");
+            "en.txt:9: error: the plural rule has 3 forms, but an original's rule selects "
+            "between its singular and its plural, gettext's msgid and msgid_plural "
+            "[plural-forms]\n");
   EXPECT_EQ(lint({"--no-table-file", "--language", "en", "en.txt"}).err,
             "textbale-lint: --language goes with --names\n"
             "Try 'textbale-lint --help'.\n");

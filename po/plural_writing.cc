@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "po_file/po_write.h"
+#include "string_table/table_plural_rule.h"
 #include "string_table/usual_plural_rules.h"
 #include "text/printf_format.h"
 
@@ -74,11 +75,9 @@ int read_plural(const Request& request, WriteWork* work, std::int32_t i, std::in
 const char* plural_doubt(const WriteWork& work, const PluralStrings& strings) {
   for (std::size_t k = 0; k < strings.form_count; ++k) {
     if (strings.forms[k].length == 0) continue;
-    int served = 0;
-    for (std::uint64_t n = 0; n <= 1000 && served < 2; ++n) {
-      if (string_table::plural_form(work.translation_rule, n) == static_cast<int>(k)) ++served;
-    }
-    const char* why = doubt(strings.plural, strings.forms[k], served > 1);
+    const char* why =
+        doubt(strings.plural, strings.forms[k],
+              string_table::serves_several_counts(work.translation_rule, static_cast<int>(k)));
     if (why != nullptr) return why;
   }
   return nullptr;
@@ -145,12 +144,13 @@ int write_plural_entry(const Request& request, WriteWork* work, std::int32_t i,
 
 }  // namespace
 
-void write_plural_comment(std::FILE* out, const string_table::PluralRule& rule) {
+void write_plural_comment(std::FILE* out, const string_table::PluralRule& rule,
+                          const char* language) {
   std::fputs("# Plural forms, by the rule of Plural-Forms below:\n", out);
   for (int form = 0; form < rule.nplurals; ++form) {
-    std::fprintf(out, "# form %d: %s (", form, string_table::plural_category(rule, form));
+    std::fprintf(out, "# form %d: %s (", form, string_table::plural_category(rule, form, language));
     int shown = 0;
-    for (std::uint64_t n = 0; n <= 1000; ++n) {
+    for (std::uint64_t n = 0; n <= string_table::kLastSmallSample; ++n) {
       if (string_table::plural_form(rule, n) != form) continue;
       if (shown == 5) {
         std::fputs(", ...", out);
@@ -193,13 +193,10 @@ int take_translation_rule(const Request& request, WriteWork* work, const WriteFi
       return kFault;
     }
   }
-  string_table::PluralRuleError error{0, nullptr};
-  std::uint64_t failing = 0;
+  string_table::TableRuleProblem problem;
   const auto usable = [&](const char* text, std::size_t length) {
-    return string_table::plural_rule_fits(length) &&
-           string_table::parse_plural_rule(text, length, &work->translation_rule, &error) &&
-           work->translation_rule.nplurals <= string_table::kPluralSlots &&
-           string_table::check_plural_rule(work->translation_rule, &failing);
+    return string_table::take_table_plural_rule(
+        text, length, string_table::TableRuleRole::kTranslation, &work->translation_rule, &problem);
   };
   const string_table::UsualPluralRule* usual[string_table::kMaxUsualRules];
   const std::size_t usual_count =

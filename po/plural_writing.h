@@ -18,8 +18,10 @@ namespace po {
 enum class PluralHeader { kNone, kPlaceholder, kRule };
 
 // Writes the header's comment of the translation's rule: each form, with
-// its category and the first counts it serves, which msgmerge keeps.
-void write_plural_comment(std::FILE* out, const string_table::PluralRule& rule);
+// its category in language (nullptr: not known) and the first counts it
+// serves, which msgmerge keeps.
+void write_plural_comment(std::FILE* out, const string_table::PluralRule& rule,
+                          const char* language);
 
 // The translation's plural rule, its string at the names' rule index,
 // read ahead and the translation then read again from its start; where it

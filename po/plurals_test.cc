@@ -183,8 +183,8 @@ TEST_F(Plurals, TakesTheLanguagesRuleWhereTheHeaderGivesNone) {
        slovenian_forms,
        {"Titel", "%d datotek", "%d datoteka", "%d datoteki", "%d datoteke", "", "", sl_rule,
         "%d folder"},
-       "xx.po:1: warning: the header's Plural-Forms cannot be read (nplurals= expected, at its "
-       "byte 1): the plurals take the usual rule of its Language sl, " +
+       "xx.po:1: warning: the header's rule cannot be read: nplurals= expected, at its byte 1; "
+       "the plurals take the usual rule of its Language sl, " +
            sl_rule + "\n"},
       {"",
        plural_entry({"%d Datei", "%d Dateien"}),
@@ -195,8 +195,8 @@ TEST_F(Plurals, TakesTheLanguagesRuleWhereTheHeaderGivesNone) {
            std::string(5000, ')') + ";\\n\"\n",
        plural_entry({"%d Datei", "%d Dateien"}),
        {"Titel", "%d Datei", "%d Dateien", "", "", "", "", kGermanic, "%d folder"},
-       "xx.po:1: warning: the header's Plural-Forms is longer than the 1024 bytes a rule may be: "
-       "the plurals take gettext's rule, nplurals=2; plural=(n != 1);\n"},
+       "xx.po:1: warning: the header's rule is longer than the 1024 bytes a rule may "
+       "be; the plurals take gettext's rule, nplurals=2; plural=(n != 1);\n"},
       {"\"Plural-Forms: nplurals=7; plural=n%7;\\n\"\n",
        plural_entry({"a", "b", "c", "d", "e", "f", "g"}),
        {"Titel", "", "", "", "", "", "", kGermanic, "%d folder"},
@@ -301,6 +301,28 @@ TEST_F(Plurals, ExportsEveryFormThatMsgmergeAndMsgfmtKeep) {
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(back.out, source_of("xx.tbl", {"Заголовок", "%d файл", "%d файла", "%d файлов", "", "",
                                            "", kRussian, "%d папка"}));
+}
+
+// The comment names each form by CLDR's category of it in the language
+// that --language names: Russian's rule is Bosnian's, Croatian's and
+// Serbian's too, whose third form CLDR calls other where Russian's is many.
+TEST_F(Plurals, NamesEachFormByItsLanguagesCategory) {
+  write("tr.txt", source_of("tr.tbl", {"Titl", "%d a", "%d b", "%d c", "", "", "", kRussian, ""}));
+  const std::pair<const char*, const char*> cases[] = {
+      {"ru", "many"},        {"uk", "many"},  {"sr", "other"},
+      {"sr@latin", "other"}, {"hr", "other"}, {"bs_BA", "other"},
+  };
+  for (const auto& [language, category] : cases) {
+    SCOPED_TRACE(language);
+    const Result result = po({"export", "--names", "en.names", "--reference", "en.txt", "tr.txt",
+                              "--language", language, "-o", "tr.po"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string exported = read("tr.po");
+    EXPECT_NE(exported.find(std::string("# form 1: few (2, 3, 4, 22, 23, ...)\n# form 2: ") +
+                            category + " (0, 5, 6, 7, 8, ...)\n"),
+              std::string::npos)
+        << exported;
+  }
 }
 
 // A translation whose rule string is empty takes the rule of --language;
@@ -414,8 +436,8 @@ TEST_F(Plurals, TakesARuleOfUpTo1024BytesInEveryTool) {
     EXPECT_EQ(imported.err,
               fits
                   ? ""
-                  : "xx.po:1: warning: the header's Plural-Forms is longer than the 1024 bytes a "
-                    "rule may be: the plurals take gettext's rule, nplurals=2; plural=(n != 1);\n");
+                  : "xx.po:1: warning: the header's rule is longer than the 1024 bytes a "
+                    "rule may be; the plurals take gettext's rule, nplurals=2; plural=(n != 1);\n");
     const std::vector<std::string> strings = {
         "Titel", "%d Datei", "%d Dateien", "", "", "", "", fits ? rule : kGermanic, "%d folder"};
     EXPECT_EQ(imported.out, source_of("xx.tbl", strings));

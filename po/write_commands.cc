@@ -70,7 +70,7 @@ void write_header(std::FILE* out, WriteWork* work, const char* language, const c
     add("%s", "Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\n");
   } else if (plurals == PluralHeader::kRule) {
     add("Plural-Forms: %s\n", work->rule_text);
-    write_plural_comment(out, work->translation_rule);
+    write_plural_comment(out, work->translation_rule, language);
   }
   std::fputs("msgid \"\"\n", out);
   write_po_string(out, &work->po_string, "msgstr", reinterpret_cast<const unsigned char*>(text),

@@ -18,6 +18,7 @@
 
 #include "platform/file.h"
 #include "platform/input.h"
+#include "textbale/plural_rule.h"
 
 namespace po {
 
@@ -46,7 +47,7 @@ inline bool ends_with_lf(const PoString& string) {
 
 // The forms of a plural entry kept, msgstr[0] to msgstr[5]: as many as a
 // table's plural holds.
-inline constexpr std::size_t kMaxKeptForms = 6;
+inline constexpr std::size_t kMaxKeptForms = string_table::kPluralSlots;
 
 // One entry of a PO file.
 struct Entry {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "string_table/table_plural_rule.h"
 #include "textbale/catalog.h"
 
 namespace string_table {
@@ -48,19 +49,13 @@ bool catalog_use_plural_rule(Catalog* catalog, std::int32_t rule_index) {
     CatalogTable& table = catalog->tables[i];
     const bool original = i + 1 == catalog->count;
     std::string_view text;
-    PluralRuleError error;
-    std::uint64_t failing = 0;
+    TableRuleProblem problem;
     table.has_plural_rule =
         find_checked_string(table.table, rule_index, &text) &&
-        parse_plural_rule(text.data(), text.size(), &table.plural_rule, &error) &&
-        table.plural_rule.nplurals <= kPluralSlots &&
-        check_plural_rule(table.plural_rule, &failing);
-    // The original holds a singular and a plural, as gettext's msgid and
-    // msgid_plural.
-    if (original) {
-      original_usable = table.has_plural_rule && table.plural_rule.nplurals == 2;
-      table.has_plural_rule = original_usable;
-    }
+        take_table_plural_rule(text.data(), text.size(),
+                               original ? TableRuleRole::kOriginal : TableRuleRole::kTranslation,
+                               &table.plural_rule, &problem);
+    if (original) original_usable = table.has_plural_rule;
   }
   return original_usable;
 }

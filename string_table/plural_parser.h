@@ -302,9 +302,11 @@ constexpr bool compile(Compiler* c) {
 // Skips blanks, then the word, blanks and '='; false where they are not there.
 constexpr bool take_field(const char* text, std::size_t length, std::size_t* at, const char* word) {
   while (*at < length && is_blank(text[*at])) ++*at;
-  for (; *word != 0; ++word, ++*at) {
-    if (*at == length || text[*at] != *word) return false;
+  std::size_t end = *at;
+  for (; *word != 0; ++word, ++end) {
+    if (end == length || text[end] != *word) return false;
   }
+  *at = end;
   while (*at < length && is_blank(text[*at])) ++*at;
   if (*at == length || text[*at] != '=') return false;
   ++*at;

@@ -118,8 +118,8 @@ TEST(UsualPluralRules, FindALanguageByItsOwnNameOrItsBase) {
   };
   const Case cases[] = {
       {"pt_BR", 1, "nplurals=2; plural=(n > 1);"},
-      {"pt_PT", 1, "nplurals=2; plural=(n != 1);"},
-      {"pt", 1, "nplurals=2; plural=(n != 1);"},
+      {"pt_PT", 2, "nplurals=2; plural=(n != 1);"},
+      {"pt", 2, "nplurals=2; plural=(n != 1);"},
       {"de_AT.UTF-8", 1, "nplurals=2; plural=(n != 1);"},
       {"sr@latin", 1, nullptr},
       {"sr_RS@latin", 1, nullptr},
