@@ -511,6 +511,16 @@ file(WRITE "${lf}/src/CMakeLists.txt"
 run(${CMAKE_COMMAND} --build "${lf}/build")
 run("${PREFIX}/bin/textbale-dump" --list "${lf}/build/en.tbl")
 expect_in("${output}" "\"Hello\\n\"")
+# A source in escapes may end its lines in LF alone: they are no
+# string's bytes there, and a string's line break is its \n.
+file(WRITE "${lf}/src/en.txt" "en.tbl po-escapes\n2\nHello\\nWorld\nBye\n")
+file(WRITE "${lf}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(lf LANGUAGES CXX)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt ALL)\n")
+run(${CMAKE_COMMAND} --build "${lf}/build")
+run("${PREFIX}/bin/textbale-dump" --list "${lf}/build/en.tbl")
+expect_in("${output}" "0 8 11 \"Hello\\nWorld\"\n1 20 3 \"Bye\"\n")
 
 # A project in a folder whose path holds a space builds, its PO and names
 # files with it; a PO file whose name gives a table name line 1 cannot hold

@@ -127,7 +127,9 @@ function(_textbale_holds_bytes hex pattern out)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
-if(CR_LF)
+# A source in PO's escapes ends its lines in LF or CR LF alike.
+file(STRINGS "${SOURCE}" first_line LIMIT_COUNT 1 LIMIT_INPUT 16383 ENCODING UTF-8)
+if(CR_LF AND NOT first_line MATCHES "^[ \t\r]*[^ \t\r]+[ \t]+po-escapes[ \t\r]*$")
   file(READ "${SOURCE}" head LIMIT 65536 HEX)
   _textbale_holds_bytes("${head}" "0a" lf)
   _textbale_holds_bytes("${head}" "0d0a" cr_lf)
