@@ -73,6 +73,16 @@ void check_conversions(const char* path, long line, std::size_t forms,
     if (report_added_write(path, line + static_cast<long>(k), k, *reading, report)) continue;
     if (!is_format) continue;
     text::find_directives(reading->forms[k], reading->lengths[k], &reading->form_directives);
+    // A directive msgfmt refuses is told beside the conversions compared,
+    // which it would hide.
+    if (reading->form_directives.fault != text::FormatFault::kNone) {
+      char fault[160];
+      text::describe_fault(reading->form_directives, reading->forms[k], fault, sizeof fault);
+      Finding refused = finding_at(path, line + static_cast<long>(k), Severity::kError, "format");
+      say(&refused, "form %zu: %s, which msgfmt refuses in a translation of a printf format", k,
+          fault);
+      add_finding(report, refused);
+    }
     const bool strict = string_table::serves_several_counts(rule, static_cast<int>(k));
     const bool kept =
         strict ? text::same_arguments(reading->form_directives, reading->original_directives)

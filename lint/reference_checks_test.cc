@@ -522,4 +522,54 @@ TEST_F(GettextFormats, FlagsTheStringsThatXgettextFlags) {
   }
 }
 
+// Each form of a plural is read as a translation, as msgfmt -c reads a
+// msgstr[k]: a directive printf lacks refuses it, the flag I does not, and
+// a form that serves one count may leave the count out.
+TEST_F(GettextFormats, RefusesPluralFormsAsMsgfmtCheckDoes) {
+  if (host("msgfmt", {"--version"}).status != 0) GTEST_SKIP() << "msgfmt is missing";
+  const char* const rule = test_support::kGermanicRule;
+  write("en.txt", source_of("en.tbl", {"%d file", "%d files", "", "", "", "", rule}));
+  write("en.names", "msg_files[plural]\nplural_rule[plural-rule]\n");
+  const struct {
+    const char* one;
+    const char* other;
+    bool taken;  // by msgfmt -c
+  } cases[] = {
+      {"%d Datei", "%d Dateien", true},       {"eine Datei", "%d Dateien", true},
+      {"eine Datei %k", "%d Dateien", false}, {"%d Datei", "%d Dateien %w8i", false},
+      {"%Id Datei", "%Id Dateien", true},     {"%d Datei", "%d% Dateien", false},
+      {"%d Datei", "Dateien", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.one) + " | " + c.other);
+    write("one.po", std::string("msgid \"\"\nmsgstr \"\"\n") +
+                        "\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Plural-Forms: " + rule +
+                        "\\n\"\n\n#, c-format\nmsgid \"%d file\"\nmsgid_plural \"%d files\"\n"
+                        "msgstr[0] \"" +
+                        c.one + "\"\nmsgstr[1] \"" + c.other + "\"\n");
+    EXPECT_EQ(host("msgfmt", {"-c", "-o", "/dev/null", "one.po"}).status == 0, c.taken);
+    write("de.txt", source_of("de.tbl", {c.one, c.other, "", "", "", "", rule}));
+    const Result linted =
+        lint({"--no-table-file", "--names", "en.names", "--reference", "en.txt", "de.txt"});
+    EXPECT_EQ(linted.out.find("[format]") == std::string::npos, c.taken) << linted.out;
+    const Result exported =
+        po({"export", "--names", "en.names", "--reference", "en.txt", "de.txt"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out.find("#, fuzzy, c-format\n") == std::string::npos, c.taken)
+        << exported.out;
+  }
+  // Each form's fault at its line, and the conversions it leaves out or adds.
+  write("de.txt", source_of("de.tbl", {"eine Datei %k", "%d Dateien %y %s", "", "", "", "", rule}));
+  const Result linted =
+      lint({"--no-table-file", "--names", "en.names", "--reference", "en.txt", "de.txt"});
+  EXPECT_EQ(linted.status, 1);
+  const std::string refused =
+      ", which msgfmt refuses in a translation of a printf format [format]\n";
+  EXPECT_EQ(linted.out, "de.txt:3: error: form 0: \"%k\" is no printf conversion" + refused +
+                            "de.txt:4: error: form 1: \"%y\" is no printf conversion" + refused +
+                            "de.txt:4: error: form 1's conversions \"%d %s\" differ from \"%d\" of "
+                            "the original's plural, which a form that serves several counts must "
+                            "keep [format]\n");
+}
+
 }  // namespace
