@@ -6,10 +6,28 @@
 #include <cstring>
 
 #include "po_file/po_string.h"
+#include "text/byte_scan.h"
 
 namespace po {
 
 namespace {
+
+// The bytes first read where reading starts within the file: an entry of
+// the longest strings, wrapped and escaped.
+constexpr std::size_t kSoughtRead = 64 * 1024;
+static_assert(kSoughtRead <= kReadSize);
+
+// The first LF of the length bytes at bytes, or nullptr: sixteen at a time
+// inline, as a PO file's lines are mostly shorter than a call's setting up.
+const char* find_lf(const char* bytes, std::size_t length) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+  std::size_t at = 0;
+  for (; length - at >= text::kScanWidth; at += text::kScanWidth) {
+    const std::uint32_t lf = text::equal_mask(p + at, '\n');
+    if (lf != 0) return bytes + at + __builtin_ctz(lf);
+  }
+  return static_cast<const char*>(std::memchr(bytes + at, '\n', length - at));
+}
 
 // The bytes from begin on, up to the next line end, left in the buffer
 // until consume_line; they stay valid until then. Where no line end fits
@@ -19,13 +37,13 @@ LineStatus fill_piece(PoReader* reader, Line* line) {
   for (;;) {
     const char* start = reader->buffer + reader->begin;
     const std::size_t available = reader->end - reader->begin;
-    const void* lf = std::memchr(start, '\n', available);
+    const char* lf = find_lf(start, available);
     line->begin = start;
     line->offset = reader->in_line ? reader->line_start : reader->position + reader->begin;
     // A long line's last piece may be empty, its bytes passed to the
     // file's end.
     if (lf != nullptr || (reader->at_end && (available > 0 || reader->in_line))) {
-      const char* stop = lf != nullptr ? static_cast<const char*>(lf) : start + available;
+      const char* stop = lf != nullptr ? lf : start + available;
       line->end = stop > start && stop[-1] == '\r' ? stop - 1 : stop;
       line->whole = true;
       reader->peeked_next =
@@ -43,7 +61,12 @@ LineStatus fill_piece(PoReader* reader, Line* line) {
     reader->begin = 0;
     reader->end = available;
     char* to = reader->buffer + reader->end;
-    const std::size_t room = sizeof reader->buffer - reader->end;
+    // Where reading starts anew, as it does for an entry read again out of
+    // the file's order, the entry is what is wanted, not the buffer's worth
+    // behind it; reading on takes the rest.
+    const std::size_t room = reader->end == 0 && reader->position != 0
+                                 ? kSoughtRead
+                                 : sizeof reader->buffer - reader->end;
     const std::int64_t got =
         reader->input != nullptr ? platform::read_input(reader->input, to, room)
         : reader->positioned

@@ -395,6 +395,18 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
       if (r.part == Part::kComments) return EntryStatus::kEnd;
       return po_fail(error, entry->line, "the entry has no msgstr");
     }
+    // A continued string's line, which most lines of a file of long
+    // strings are, read as the lines below would read it, without telling
+    // its kind: no blank, comment or keyword starts with a quote, and of a
+    // live entry's keyword line a string line is no part of another entry.
+    if (line.whole && !line.obsolete_mark && line.begin != line.end && *line.begin == '"' &&
+        r.keyword_seen && !entry->obsolete) {
+      const EntryStatus read = read_keyword_line(&r, &line, line.begin, number);
+      if (read != EntryStatus::kEntry) return read;
+      if (r.split) return finish_entry(r);
+      consume_line(reader);
+      continue;
+    }
     const char* p = skip_po_blanks(line.begin, line.end);
     // An obsolete line: #~ and what an entry's line would hold; #~| is a
     // previous string's, a comment. Of a long line the #~ may have been
