@@ -45,7 +45,8 @@ Line escaped_text(Line line) {
 bool take_escaped_string(Line line, bool rewrite, Line* string, text::EscapeError* error) {
   const Line text = escaped_text(line);
   std::size_t decoded = 0;
-  const bool read = text::undo_po_escapes(text.bytes, text.length, rewrite, &decoded, error);
+  const bool read = text::undo_po_escapes(text.bytes, text.length, rewrite ? text.bytes : nullptr,
+                                          &decoded, error);
   *string = Line{text.bytes, decoded};
   return read;
 }

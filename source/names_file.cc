@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "source/names_fields.h"
+#include "text/po_escapes.h"
 #include "text/utf8.h"
 
 namespace source {
@@ -22,7 +24,7 @@ struct NamesLine {
   const char* bytes;
   std::size_t length;
   std::uint64_t offset;  // from where reading began
-  bool too_long;         // more than kMaxNamesLineBytes bytes; bytes holds the first of them
+  bool too_long;         // more than the reading's limit; bytes holds none of them
 };
 
 enum class LineRead { kLine, kEnd, kFailed, kTooLong };
@@ -57,12 +59,12 @@ LineRead next_line(NamesReading* r, NamesLine* line, int* why) {
       r->begin += length + (lf != nullptr ? 1 : 0);
       if (length > 0 && start[length - 1] == '\r') --length;
       ++r->line;
-      too_long = too_long || length > kMaxNamesLineBytes;
+      too_long = too_long || length > r->line_limit;
       *line = NamesLine{start, too_long ? 0 : length, offset, too_long};
       return LineRead::kLine;
     }
     if (r->at_end) return LineRead::kEnd;
-    if (available > kMaxNamesLineBytes + 1) {
+    if (available > r->line_limit + 1) {
       // No line end in reach: the line is too long, and only its end matters.
       too_long = true;
       r->begin = r->end;
@@ -105,6 +107,9 @@ std::int32_t next_name(Names* names, NameFaults* faults, long number, NameKind k
     names->lines[i] = number;
     names->note_offsets[i] = 0;
     names->note_lengths[i] = 0;
+    names->has_context[i] = false;
+    names->context_offsets[i] = 0;
+    names->context_lengths[i] = 0;
     names->kinds[i] = k == 0 ? kind : NameKind::kPluralForm;
   }
   return first;
@@ -166,6 +171,9 @@ bool name_fault(const Names& names, const char* name, std::size_t length, char* 
 // Takes the name and note of line, whose first byte not blank is at p.
 void take_name(const NamesLine& line, const char* p, Names* names, NameFaults* faults,
                long number) {
+  const auto offset_of = [&line](const char* at) {
+    return line.offset + static_cast<std::uint64_t>(at - line.bytes);
+  };
   const char* end = line.bytes + line.length;
   const char* name = p;
   while (p != end && !is_blank(*p)) ++p;
@@ -176,9 +184,23 @@ void take_name(const NamesLine& line, const char* p, Names* names, NameFaults* f
   const std::int32_t i = next_name(names, faults, number, kind);
   if (i < 0) return;
   while (p != end && is_blank(*p)) ++p;
+  if (names->contexts) {
+    ContextField context;
+    if (!take_context_field(p, end, &context, what, sizeof what)) {
+      return tell(faults, number, what);
+    }
+    names->has_context[i] = context.given;
+    names->context_offsets[i] = offset_of(context.text);
+    names->context_lengths[i] = static_cast<std::uint16_t>(context.length);
+    p = context.after;
+    while (p != end && is_blank(*p)) ++p;
+  }
   const char* note_end = end;
   while (note_end != p && is_blank(note_end[-1])) --note_end;
-  names->note_offsets[i] = line.offset + static_cast<std::uint64_t>(p - line.bytes);
+  if (names->contexts && !check_escaped_field("note", p, note_end, what, sizeof what)) {
+    return tell(faults, number, what);
+  }
+  names->note_offsets[i] = offset_of(p);
   names->note_lengths[i] = static_cast<std::uint16_t>(note_end - p);
   if (!kind_known) return tell(faults, number, what);
   if (kind == NameKind::kPluralRule && names->plural_rule >= 0) {
@@ -205,17 +227,42 @@ void take_name(const NamesLine& line, const char* p, Names* names, NameFaults* f
   names->strings[found.slot] = i;
 }
 
-// Takes one line: a comment, a blank line, or a name.
-void take_line(const NamesLine& line, Names* names, NameFaults* faults, long number) {
+// Whether the comment at p declares gettext's contexts.
+bool declares_contexts(const char* p, const char* end) {
+  if (end - p < 2 || p[0] != '#' || p[1] != '!') return false;
+  p += 2;
+  while (p != end && is_blank(*p)) ++p;
+  const std::size_t word = sizeof kContextsWord - 1;
+  if (static_cast<std::size_t>(end - p) < word || std::memcmp(p, kContextsWord, word) != 0) {
+    return false;
+  }
+  p += word;
+  while (p != end && is_blank(*p)) ++p;
+  return p == end;
+}
+
+// Takes one line: a comment, a blank line, the declaration of contexts,
+// or a name.
+void take_line(const NamesLine& line, NamesReading* reading, Names* names, NameFaults* faults,
+               long number) {
   if (line.too_long) {
     char what[96];
-    std::snprintf(what, sizeof what, "the line is longer than %zu bytes", kMaxNamesLineBytes);
+    std::snprintf(what, sizeof what, "the line is longer than %zu bytes", reading->line_limit);
     return tell(faults, number, what);
   }
   const char* p = line.bytes;
   const char* end = line.bytes + line.length;
   while (p != end && is_blank(*p)) ++p;
+  if (p != end && declares_contexts(p, end)) {
+    if (reading->named || names->contexts) {
+      return tell(faults, number, "the file declares gettext contexts once, before its first name");
+    }
+    names->contexts = true;
+    reading->line_limit = kMaxContextNamesLineBytes;
+    return;
+  }
   if (p == end || *p == '#') return;
+  reading->named = true;
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.bytes);
   if (text::first_invalid_utf8(bytes, line.length) < line.length) {
     // The line still names a string, so that the names after it name theirs.
@@ -289,8 +336,9 @@ std::int32_t find_name(const Names& names, const char* name, std::size_t length)
 
 NamesRead read_names(platform::Input* input, NamesReading* reading, Names* names,
                      const text::HashKey& key, NameFaults* faults, int* why) {
-  *reading = NamesReading{input, 0, 0, 0, false, 0, {}};
+  *reading = NamesReading{input, 0, 0, 0, false, 0, kMaxNamesLineBytes, false, {}};
   names->count = 0;
+  names->contexts = false;
   names->too_many = false;
   names->first_plural = -1;
   names->plural_rule = -1;
@@ -308,7 +356,7 @@ NamesRead read_names(platform::Input* input, NamesReading* reading, Names* names
     }
     if (read == LineRead::kFailed) return NamesRead::kReadFailed;
     if (read == LineRead::kTooLong) return NamesRead::kTooLong;
-    take_line(line, names, faults, reading->line);
+    take_line(line, reading, names, faults, reading->line);
   }
 }
 
@@ -333,12 +381,36 @@ void check_name_count(const Names& names, std::int32_t string_count, const char*
   }
 }
 
+namespace {
+
+// Reads length bytes at offset again, their escapes undone in a file of
+// contexts; a field cut short by size is undone as far as it goes.
+bool read_field(const Names& names, platform::File file, std::uint64_t offset, std::size_t length,
+                char* field, std::size_t size, std::size_t* read) {
+  const std::size_t n = length < size ? length : size;
+  *read = n;
+  if (n > 0 && platform::read_at(file, offset, field, n) != static_cast<std::int64_t>(n)) {
+    return false;
+  }
+  if (names.contexts) {
+    text::EscapeError ignored;
+    text::undo_po_escapes(field, n, field, read, &ignored);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool read_note(const Names& names, std::int32_t i, platform::File file, std::uint64_t start,
                char* note, std::size_t size, std::size_t* length) {
-  const std::size_t n = names.note_lengths[i] < size ? names.note_lengths[i] : size;
-  *length = n;
-  return n == 0 || platform::read_at(file, start + names.note_offsets[i], note, n) ==
-                       static_cast<std::int64_t>(n);
+  return read_field(names, file, start + names.note_offsets[i], names.note_lengths[i], note, size,
+                    length);
+}
+
+bool read_context(const Names& names, std::int32_t i, platform::File file, std::uint64_t start,
+                  char* context, std::size_t size, std::size_t* length) {
+  return read_field(names, file, start + names.context_offsets[i], names.context_lengths[i],
+                    context, size, length);
 }
 
 }  // namespace source

@@ -8,8 +8,17 @@
 // holds the table's plural rule, which a file with a plural names once. The file is UTF-8 with CR
 // LF or LF line ends; a line holds at most kMaxNamesLineBytes bytes.
 //
+// A file whose first line that is not blank is "#! gettext-contexts" gives
+// each string the context gettext gives it, apart from its name: behind
+// the name stands the context as a PO string ("menu|Open", any text in
+// PO's escapes) or - for none, which differs from an empty one, as in
+// gettext; its note is in PO's escapes too, \n between its lines. Several
+// strings may share a context. Its lines may be as long as such a context
+// and note make them.
+//
 // Every name is kept, in fixed memory, for finding a string by its name;
-// a note is kept by where it lies, to be read again from the file.
+// a note and a context are kept by where they lie, to be read again from
+// the file.
 
 #ifndef TEXTBALE_SOURCE_NAMES_FILE_H_
 #define TEXTBALE_SOURCE_NAMES_FILE_H_
@@ -19,6 +28,7 @@
 
 #include "platform/input.h"
 #include "source/identifiers.h"
+#include "source/source_reader.h"
 #include "text/text_index.h"
 #include "textbale/plural_rule.h"
 #include "textbale/string_table.h"
@@ -27,12 +37,18 @@ namespace source {
 
 // The most bytes of a line, its line end not counted.
 inline constexpr std::size_t kMaxNamesLineBytes = 1024;
+// The word that declares gettext's contexts, behind "#!".
+inline constexpr char kContextsWord[] = "gettext-contexts";
+// The most bytes of a line of a file of contexts: its context and its
+// note may each be as long as a string in escapes.
+inline constexpr std::size_t kMaxContextNamesLineBytes = 2 * kMaxEscapedLineBytes;
 // The name a header gives the count of strings, which no string may take.
 inline constexpr char kStringCountName[] = "string_count";
 // The most bytes of a names file copied from a pipe: a line for each
 // string and as many comment lines again.
 inline constexpr std::uint64_t kMaxCopiedNames =
-    std::uint64_t{2} * (string_table::kMaxStringCount + 1) * (kMaxNamesLineBytes + 2) + 65536;
+    std::uint64_t{2} * (string_table::kMaxStringCount + 1) * (kMaxContextNamesLineBytes + 2) +
+    65536;
 
 // What a name names.
 enum class NameKind : std::uint8_t {
@@ -45,22 +61,26 @@ enum class NameKind : std::uint8_t {
 // The names of an original's strings, in its order, indexed by string: the
 // later forms of a plural have an empty name.
 struct Names {
-  std::int32_t count;                                          // strings named
-  bool too_many;                                               // names past the most a table holds
-  std::int32_t first_plural;                                   // the first plural's string, or -1
-  std::int32_t plural_rule;                                    // the rule's string, or -1
-  NameKind kinds[string_table::kMaxStringCount];               // what names each string
-  std::uint32_t starts[string_table::kMaxStringCount + 1];     // where each name begins in bytes
-  long lines[string_table::kMaxStringCount];                   // the line that gives it
-  std::uint64_t note_offsets[string_table::kMaxStringCount];   // where its note lies in the file
-  std::uint16_t note_lengths[string_table::kMaxStringCount];   // its note's bytes, 0 for none
-  text::TextIndex index;                                       // the names, by hash
-  std::int32_t strings[text::kTextIndexSlots];                 // the string that each slot names
-  char bytes[string_table::kMaxStringCount * kMaxNameLength];  // the names, one after another
+  std::int32_t count;                                         // strings named
+  bool too_many;                                              // names past the most a table holds
+  std::int32_t first_plural;                                  // the first plural's string, or -1
+  std::int32_t plural_rule;                                   // the rule's string, or -1
+  NameKind kinds[string_table::kMaxStringCount];              // what names each string
+  std::uint32_t starts[string_table::kMaxStringCount + 1];    // where each name begins in bytes
+  long lines[string_table::kMaxStringCount];                  // the line that gives it
+  std::uint64_t note_offsets[string_table::kMaxStringCount];  // where its note lies in the file
+  std::uint16_t note_lengths[string_table::kMaxStringCount];  // its note's bytes, 0 for none
+  bool contexts;                                              // the file gives gettext contexts
+  bool has_context[string_table::kMaxStringCount];            // a context, not none, is given
+  std::uint64_t context_offsets[string_table::kMaxStringCount];  // where it lies, in escapes
+  std::uint16_t context_lengths[string_table::kMaxStringCount];  // its bytes there
+  text::TextIndex index;                                         // the names, by hash
+  std::int32_t strings[text::kTextIndexSlots];                   // the string that each slot names
+  char bytes[string_table::kMaxStringCount * kMaxNameLength];    // the names, one after another
 };
 
-// Bytes read ahead while a names file is read.
-inline constexpr std::size_t kNamesReadSize = 64 * 1024;
+// Bytes read ahead while a names file is read: more than its longest line.
+inline constexpr std::size_t kNamesReadSize = 2 * kMaxContextNamesLineBytes + 4096;
 
 // The reading of a names file.
 struct NamesReading {
@@ -70,6 +90,8 @@ struct NamesReading {
   std::uint64_t position;       // offset of buffer[0] from where reading began
   bool at_end;                  // the file has given its last byte
   long line;                    // lines read
+  std::size_t line_limit;       // the most bytes of a line
+  bool named;                   // a name was read, behind which nothing declares contexts
   char buffer[kNamesReadSize];  // bytes read ahead
 };
 
@@ -122,10 +144,17 @@ inline const char* name_of(const Names& names, std::int32_t i, std::size_t* leng
 std::int32_t find_name(const Names& names, const char* name, std::size_t length);
 
 // Reads the note of string i again from the file that reread_input gives,
-// where the reading began at start, into note; *length 0 for none. Returns
-// false when it cannot be read.
+// where the reading began at start, into note, its escapes undone in a
+// file of contexts; *length 0 for none. Returns false when it cannot be
+// read.
 bool read_note(const Names& names, std::int32_t i, platform::File file, std::uint64_t start,
                char* note, std::size_t size, std::size_t* length);
+
+// Reads the context of string i again the same way, its escapes undone:
+// false when it cannot be read. A string with none (or of a file that
+// gives none) has *length 0 and names.has_context[i] false.
+bool read_context(const Names& names, std::int32_t i, platform::File file, std::uint64_t start,
+                  char* context, std::size_t size, std::size_t* length);
 
 // Tells faults of each name, and of the count's constant, that prefix
 // turns into an identifier no header can declare (a keyword, a reserved

@@ -50,6 +50,15 @@ class NamesFile : public test_support::TempDirTest {
     return std::string(bytes, length);
   }
 
+  // The context of string i, "-" for none.
+  std::string context(std::int32_t i) const {
+    static char bytes[source::kMaxContextNamesLineBytes];
+    std::size_t length = 0;
+    EXPECT_TRUE(source::read_context(*names_, i, platform::reread_input(&input_.input), 0, bytes,
+                                     sizeof bytes, &length));
+    return names_->has_context[i] ? std::string(bytes, length) : "-";
+  }
+
   std::int32_t find(const std::string& text) const {
     return source::find_name(*names_, text.data(), text.size());
   }
@@ -58,6 +67,86 @@ class NamesFile : public test_support::TempDirTest {
   std::unique_ptr<source::NamesReading> reading_ = std::make_unique<source::NamesReading>();
   platform::OpenedInput input_;
 };
+
+// A file that declares gettext's contexts gives each name one, or none,
+// in PO's escapes, and a note in them too.
+TEST_F(NamesFile, ReadsGettextContexts) {
+  const std::string long_context(16381, 'c');
+  const Read read = read_names(
+      "# adopted\n"
+      "#!  gettext-contexts \r\n"
+      "month_may   \"abbreviated month name\"   Three letters\n"
+      "menu_open \"menu|Open\"\n"
+      "open_door - A door\\nbeing opened\n"
+      "empty \"\" \"quoted\" note\n"
+      "shared \"menu|Open\"\n"
+      "escaped \"a \\\"b\\\" \\303\\251\\n\\t\"\n"
+      "keyword \"switch\"\n"
+      "longest \"" +
+      long_context + "\" " + std::string(16381, 'n') + "\n");
+  ASSERT_TRUE(read.faults.empty()) << read.faults[0];
+  ASSERT_EQ(names_->count, 8);
+  EXPECT_TRUE(names_->contexts);
+  const std::pair<std::string, std::string> expected[] = {
+      {"abbreviated month name", "Three letters"},
+      {"menu|Open", ""},
+      {"-", "A door\nbeing opened"},
+      {"", "\"quoted\" note"},
+      {"menu|Open", ""},
+      {"a \"b\" \xc3\xa9\n\t", ""},
+      {"switch", ""},
+      {long_context, std::string(16381, 'n')},
+  };
+  for (std::int32_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(context(i), expected[i].first) << name(i);
+    if (i < 7) {
+      EXPECT_EQ(note(i), expected[i].second) << name(i);
+    }
+  }
+  EXPECT_EQ(find("shared"), 4);
+
+  // Without the declaration, the quotes are the note's, as ever.
+  ASSERT_TRUE(read_names("menu_open \"menu|Open\"\n").faults.empty());
+  EXPECT_FALSE(names_->contexts);
+  EXPECT_EQ(context(0), "-");
+  EXPECT_EQ(note(0), "\"menu|Open\"");
+}
+
+TEST_F(NamesFile, RefusesContextsItCannotRead) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\n#! gettext-contexts\n",
+       "2: the file declares gettext contexts once, before its first name"},
+      {"#! gettext-contexts\n#! gettext-contexts\n",
+       "2: the file declares gettext contexts once, before its first name"},
+      {"#! gettext-contexts\na\n",
+       "2: the name has no context: a file of gettext contexts gives \"CONTEXT\" or - for none "
+       "behind each name"},
+      {"#! gettext-contexts\na note\n",
+       "2: the name has no context: a file of gettext contexts gives \"CONTEXT\" or - for none "
+       "behind each name"},
+      {"#! gettext-contexts\na -note\n",
+       "2: the name has no context: a file of gettext contexts gives \"CONTEXT\" or - for none "
+       "behind each name"},
+      {"#! gettext-contexts\na \"open\n", "2: the context has no closing quote"},
+      {"#! gettext-contexts\na \"x\"y\n",
+       "2: the context's closing quote runs into the text behind it"},
+      {"#! gettext-contexts\na \"\\q\"\n",
+       "2: the context holds the escape \\q, which gettext does not know"},
+      {"#! gettext-contexts\na \"\\0\"\n", "2: the context holds a NUL, which no string can"},
+      {"#! gettext-contexts\na - note\\\n", "2: the note ends in a backslash: write \\\\ for one"},
+      {"#! gettext-contexts\na \"" + std::string(16382, 'c') + "\"\n",
+       "2: the context stands for 16382 bytes, more than the 16381 a string holds"},
+      {"#! gettext-contexts\na - " + std::string(131053, 'n') + "\n",
+       "2: the line is longer than 131052 bytes"},
+      {"a " + std::string(1025, 'n') + "\n", "1: the line is longer than 1024 bytes"},
+  };
+  for (const auto& [file, fault] : cases) {
+    SCOPED_TRACE(file.substr(0, 60));
+    const Read read = read_names(file);
+    ASSERT_EQ(read.faults.size(), 1u);
+    EXPECT_EQ(read.faults[0], fault);
+  }
+}
 
 TEST_F(NamesFile, ReadsNamesNotesAndComments) {
   const Read read = read_names(

@@ -68,15 +68,15 @@ bool read_po_escape(char letter, const char** p, const char* end, unsigned char*
   return true;
 }
 
-bool undo_po_escapes(char* text, std::size_t length, bool rewrite, std::size_t* decoded,
+bool undo_po_escapes(const char* text, std::size_t length, char* out, std::size_t* decoded,
                      EscapeError* error) {
   const char* p = text;
   const char* const end = text + length;
-  std::size_t out = 0;
+  std::size_t written = 0;
   const auto fail = [&](EscapeFault fault, const char* at) {
     error->fault = fault;
     error->offset = static_cast<std::size_t>(at - text);
-    *decoded = out;
+    *decoded = written;
     return false;
   };
   while (p != end) {
@@ -90,8 +90,8 @@ bool undo_po_escapes(char* text, std::size_t length, bool rewrite, std::size_t* 
       if (*q == '\n') return fail(EscapeFault::kLineFeed, q);
     }
     const std::size_t run = static_cast<std::size_t>(run_end - p);
-    if (rewrite && text + out != p) std::memmove(text + out, p, run);
-    out += run;
+    if (out != nullptr && out + written != p) std::memmove(out + written, p, run);
+    written += run;
     p = run_end;
     if (p == end) break;
     const char* backslash = p++;
@@ -102,10 +102,10 @@ bool undo_po_escapes(char* text, std::size_t length, bool rewrite, std::size_t* 
       return fail(EscapeFault::kUnknownEscape, backslash);
     }
     if (byte == 0) return fail(EscapeFault::kNul, backslash);
-    if (rewrite) text[out] = static_cast<char>(byte);
-    ++out;
+    if (out != nullptr) out[written] = static_cast<char>(byte);
+    ++written;
   }
-  *decoded = out;
+  *decoded = written;
   return true;
 }
 

@@ -38,12 +38,12 @@ struct EscapeError {
   std::size_t offset;  // the byte of the text it is at: the backslash, or the byte
 };
 
-// Undoes the escapes of the length bytes at text in place: *decoded is
-// the length of the bytes they stand for, never more than length. Returns
-// false, with error filled and text partly rewritten, where the text holds
-// a fault; with rewrite false it only measures and checks, and text stays
-// as it is.
-bool undo_po_escapes(char* text, std::size_t length, bool rewrite, std::size_t* decoded,
+// Undoes the escapes of the length bytes at text into out, which may be
+// text itself, never ahead of it: *decoded is the length of the bytes they
+// stand for, never more than length. Returns false, with error filled and
+// out written as far as it read, where the text holds a fault. Where out
+// is nullptr it only measures and checks.
+bool undo_po_escapes(const char* text, std::size_t length, char* out, std::size_t* decoded,
                      EscapeError* error);
 
 }  // namespace text
