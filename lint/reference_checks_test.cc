@@ -361,6 +361,7 @@ TEST_F(GettextFormats, RefusesWhatMsgfmtCheckRefuses) {
       {"100%%", "100 %%", true},
       {"%d%%", "%d", true},
       {"%d", "%d %5%", true},
+      {"%d%%", "%d%l%", true},  // a length before %% is no time format's %l
       // C23's lengths are no conversions to gettext 0.21.
       {"%d", "%w8i", false},
       {"%d", "%wf64i", false},

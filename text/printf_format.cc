@@ -49,7 +49,6 @@ struct Reader {
 // Keeps the first fault found, at the directive from start to through.
 void fault(const Reader& reader, FormatFault what, const char* through, std::size_t argument) {
   Directives* directives = reader.directives;
-  if (what == FormatFault::kUnfinished) directives->unfinished = true;
   if (directives->fault != FormatFault::kNone) return;
   // The whole of a character that UTF-8 writes in several bytes, so that a
   // message shows it whole.
@@ -309,16 +308,17 @@ const char* read_directive(const Reader& reader, Reading reading, Numbering* num
   const char size = read_size(&p, end);
   const char conversion = p != end ? *p : 0;
   // A length letter with no conversion behind it: a time format's %h, %l,
-  // %j or %z.
-  if (size != 0 && !is_conversion(conversion) && !is_ascii_letter(conversion) && position == 0 &&
-      !sized && length_start == start + 1) {
+  // %j or %z, which the reading of time formats keeps apart from a string
+  // that ends inside a conversion.
+  if (size != 0 && !is_conversion(conversion) && !is_ascii_letter(conversion) &&
+      conversion != '%' && position == 0 && !sized && length_start == start + 1) {
     note_foreign(directives, length_start, 1);
     fault(reader, p == end ? FormatFault::kUnfinished : FormatFault::kUnknownConversion,
           p == end ? p : p + 1, 0);
-    if (p == end) directives->unfinished = false;
     return length_start + 1;
   }
   if (p == end) {
+    directives->unfinished = true;
     fault(reader, FormatFault::kUnfinished, p, 0);
     return p;
   }
