@@ -171,4 +171,20 @@ void consume_line(PoReader* reader) {
   ++reader->line;
 }
 
+bool next_string_line(PoReader* reader, Line* line) {
+  const std::size_t next = reader->peeked_next;
+  if (next >= reader->end || reader->buffer[next] != '"') return false;
+  const char* start = reader->buffer + next;
+  const char* lf = find_lf(start, reader->end - next);
+  if (lf == nullptr) return false;
+  consume_line(reader);
+  line->begin = start;
+  line->end = lf[-1] == '\r' ? lf - 1 : lf;
+  line->offset = reader->position + next;
+  line->whole = true;
+  line->obsolete_mark = false;
+  reader->peeked_next = static_cast<std::size_t>(lf - reader->buffer) + 1;
+  return true;
+}
+
 }  // namespace po

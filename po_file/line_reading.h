@@ -51,6 +51,12 @@ LineStatus next_piece(PoReader* reader, const char* from, Line* line);
 // Passes the line peeked last, its last piece read.
 void consume_line(PoReader* reader);
 
+// Passes the line peeked last, as consume_line does, where the line behind
+// it lies whole in the buffer and begins with a double quote, and takes that
+// line as peek_line would: a string's line that goes on with the one
+// before. Returns false, with nothing passed, where the next line is other.
+bool next_string_line(PoReader* reader, Line* line);
+
 }  // namespace po
 
 #endif  // TEXTBALE_PO_FILE_LINE_READING_H_

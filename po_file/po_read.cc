@@ -330,8 +330,19 @@ EntryStatus read_keyword_line(EntryReading* r, Line* line, const char* p, long n
       if (string.stage == StringStage::kOpening) {
         r->awaiting = true;
         r->keyword_line = number;
+        return EntryStatus::kEntry;
       }
-      return EntryStatus::kEntry;
+      // The string's next line, where it is one whole in the buffer that
+      // goes on with it, is read here, as read_entry would read it: a
+      // live entry's string line, of the keyword before it.
+      if (!r->keyword_seen || r->entry->obsolete || !next_string_line(r->reader, line)) {
+        return EntryStatus::kEntry;
+      }
+      ++number;
+      string = start_po_string(r->reader->check, number, r->target,
+                               !r->msgstr || keep_string(*r->reader, *r->entry));
+      from = line->begin;
+      continue;
     }
     const LineStatus status = next_piece(r->reader, stop, line);
     if (status != LineStatus::kLine) return line_failure(status, number, r->error);

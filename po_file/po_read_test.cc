@@ -199,6 +199,38 @@ std::vector<Case> cases() {
       {"a string of 300 KB with a keyword behind it",
        "msgid \"Hello\" msgstr \"" + repeated(kLong, 'a') + "\" msgid \"x\" msgstr \"y\"\n",
        "1: \"Hello\" [16384 kept of more, from \"aaaaa\"]\n1: \"x\" \"y\"\nend"});
+  // Strings continued over many lines, which the reader takes one after
+  // another while they lie whole in its buffer, and line by line where the
+  // buffer ends inside one: entries of about 34 KB, the eighth across the
+  // buffer's end, each read again from where it starts.
+  std::string continued;
+  std::string continued_read;
+  for (int entry = 0; entry < 8; ++entry) {
+    const std::string line_end = entry % 2 == 0 ? "\n" : "\r\n";
+    continued += "msgid \"\"" + line_end;
+    for (int line = 0; line < 245; ++line) {
+      continued += "\"" + repeated(69 - static_cast<std::size_t>(line % 7), 'i') + "\"" + line_end;
+    }
+    continued += "msgstr \"\"" + line_end;
+    for (int line = 0; line < 245; ++line) {
+      continued +=
+          "\"" + repeated(60 + static_cast<std::size_t>(line % 5), 's') + "\\n\"" + line_end;
+    }
+    continued += line_end;
+    continued_read += std::to_string(1 + 493 * entry) + ": [16170 bytes] [15435 bytes]\n";
+  }
+  all.push_back({"entries of strings continued over 245 lines each", continued, continued_read});
+  all.push_back({"a fault on a continued string's third line is at its line",
+                 "msgid \"\"\n\"a\"\n\"b\\?\"\nmsgstr \"x\"\n",
+                 "error 3: unknown escape \\? in a string"});
+  all.push_back({"a continued string's line with the next keyword behind it",
+                 "msgid \"\"\n\"a\" msgstr \"b\"\n", "1: \"a\" \"b\"\nend"});
+  all.push_back({"a continued string's line with the next entry behind it",
+                 "msgid \"a\"\nmsgstr \"\"\n\"b\" msgid \"c\" msgstr \"d\"\n",
+                 "1: \"a\" \"b\"\n3: \"c\" \"d\"\nend"});
+  all.push_back({"a live string line continuing an obsolete entry's string",
+                 "#~ msgid \"\"\n#~ \"a\"\n\"b\"\n#~ msgstr \"x\"\n",
+                 "error 3: inconsistent use of #~: an entry obsolete in part"});
   // Lines of the buffer's length and one byte either side, ended by LF,
   // by CR LF, whose CR may end the buffer and its LF lie past it, or by
   // the file's end, where a long line's last piece may hold no byte.
