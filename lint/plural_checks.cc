@@ -5,6 +5,7 @@
 #include "lint/findings.h"
 #include "string_table/table_plural_rule.h"
 #include "string_table/usual_plural_rules.h"
+#include "text/plural_fields.h"
 #include "text/printf_writes.h"
 
 namespace lint {
@@ -36,6 +37,22 @@ void check_usual(const char* path, long line, const string_table::PluralRule& ru
       string_table::plural_form(rule, first_differing),
       static_cast<unsigned long long>(first_differing), language,
       string_table::plural_form(most_usual, first_differing), usual[0]->text);
+  checked->findings[checked->finding_count++] = finding;
+}
+
+// Finds a rule that a table reads but gettext would not find in a
+// Plural-Forms header that held it ("plural = ..."): msgfmt -c refuses
+// such a header, and ngettext takes its own rule in its place.
+void check_header_form(const char* path, long line, const PluralRuleText& text,
+                       CheckedRule* checked) {
+  ::text::PluralFields fields;
+  ::text::PluralFieldsError error{0, nullptr};
+  if (::text::find_plural_fields(text.text, text.length, false, &fields, &error)) return;
+  char header[string_table::kMaxPluralRuleLength + 32];
+  ::text::plural_header_value(text.text, text.length, header, sizeof header);
+  Finding finding = finding_at(path, line, Severity::kError, "plural-rule");
+  say(&finding, "the plural rule, in a Plural-Forms header, has %s, at its byte %zu: write it %s",
+      error.what, error.offset + 1, header);
   checked->findings[checked->finding_count++] = finding;
 }
 
@@ -175,6 +192,7 @@ void check_plural_rule(const char* path, const source::Names& names, const Plura
     checked->findings[checked->finding_count++] = finding;
     return;
   }
+  check_header_form(path, line, text, checked);
   if (is_translation) check_usual(path, line, checked->rule, language, checked);
 }
 
