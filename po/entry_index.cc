@@ -128,12 +128,48 @@ bool copy_field(const Entry& header, const char* name, char* value, std::size_t 
   return true;
 }
 
+// Takes the rule of the header's Plural-Forms as ngettext finds it: its
+// fields in either order, its expression to its ';', whatever follows
+// ignored; and a field that ngettext does not see, as msgfmt -c refuses
+// the header, is no rule. The value is kept as it stands where a table
+// reads it so, for the rule string, else written again.
+void take_plural_forms(EntryIndexWork* work, const Entry& header) {
+  work->plural_forms_error = text::PluralFieldsError{0, nullptr};
+  work->has_plural_forms = copy_field(header, "Plural-Forms", work->plural_forms,
+                                      sizeof work->plural_forms, &work->plural_forms_length);
+  if (!work->has_plural_forms) return;
+  const char* value = nullptr;
+  std::size_t value_length = 0;
+  header_field(header.string, "Plural-Forms", &value, &value_length);
+  text::PluralFields fields;
+  if (!text::find_plural_fields(value, value_length, false, &fields, &work->plural_forms_error)) {
+    return;
+  }
+  string_table::PluralRule rule;
+  string_table::PluralRuleError error{0, nullptr};
+  if (string_table::plural_rule_fits(value_length) &&
+      string_table::parse_plural_rule(value, value_length, &rule, &error)) {
+    return;
+  }
+  const std::size_t written =
+      text::write_plural_fields(value, fields, work->plural_forms, sizeof work->plural_forms);
+  work->plural_forms_length =
+      written < sizeof work->plural_forms ? written : sizeof work->plural_forms - 1;
+  // Where the rule is too long its reader says so; a fault of the rule
+  // written is told where the header has it.
+  if (string_table::plural_rule_fits(work->plural_forms_length) &&
+      !string_table::parse_plural_rule(work->plural_forms, work->plural_forms_length, &rule,
+                                       &error)) {
+    work->plural_forms_error =
+        text::PluralFieldsError{text::offset_in_text(fields, error.offset), error.what};
+  }
+}
+
 // Takes the header: its charset, converted from or checked, and the fields
 // that plurals are read by.
 int read_header(EntryIndexWork* work, const Entry& entry) {
   std::size_t length = 0;
-  work->has_plural_forms = copy_field(entry, "Plural-Forms", work->plural_forms,
-                                      sizeof work->plural_forms, &work->plural_forms_length);
+  take_plural_forms(work, entry);
   copy_field(entry, "Language", work->language, sizeof work->language, &length);
   char charset[64];
   header_charset(entry.string, charset, sizeof charset);
@@ -228,6 +264,7 @@ int index_entries(platform::Input* input, EntryIndexWork* work) {
   work->po_again.keys_only = true;
   work->po_check = TextCheck::kNone;
   work->has_plural_forms = false;
+  work->plural_forms_error = text::PluralFieldsError{0, nullptr};
   work->plural_forms_length = 0;
   work->language[0] = 0;
   long& header_line = work->header_line;

@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "po/matching.h"
 #include "po_file/po_read.h"
+#include "text/plural_fields.h"
 #include "text/string_hash.h"
 #include "textbale/plural_rule.h"
 
@@ -43,9 +44,14 @@ struct EntryIndexWork {
   unsigned char converted_entry[4 * kMaxString];  // an entry's string, from that charset
   long header_line;                               // the header's line, 0 for none
   bool has_plural_forms;                          // the header gives Plural-Forms
-  std::size_t plural_forms_length;                // its value's bytes, as many as kept
-  // The value, cut a byte past the longest rule, so that a longer one
-  // still shows as too long.
+  // Why gettext finds no rule in it, at which of its bytes; what is
+  // nullptr where it finds one.
+  text::PluralFieldsError plural_forms_error;
+  std::size_t plural_forms_length;  // the rule's bytes, as many as kept
+  // The rule that gettext finds there: the value as it stands where a
+  // table's reader takes it so, else written again from its fields. Cut a
+  // byte past the longest rule, so that a longer one still shows as too
+  // long.
   char plural_forms[string_table::kMaxPluralRuleLength + 2];
   char language[64];  // the header's Language, "" for none
 };

@@ -48,9 +48,15 @@ void read_po_plural_rule(const EntryIndexWork& index, PoPluralRule* rule) {
   }
   string_table::PluralRule header_rule;
   string_table::TableRuleProblem problem;
-  if (string_table::take_table_plural_rule(index.plural_forms, index.plural_forms_length,
-                                           string_table::TableRuleRole::kTranslation,
-                                           &header_rule, &problem)) {
+  // Where gettext finds no rule in the header, msgfmt -c refuses it and
+  // ngettext takes its own: it is read as no rule at all.
+  const text::PluralFieldsError& unfound = index.plural_forms_error;
+  if (unfound.what != nullptr) {
+    problem = string_table::TableRuleProblem{string_table::TableRuleFault::kUnreadable,
+                                             unfound.offset, unfound.what, 0, 0};
+  } else if (string_table::take_table_plural_rule(index.plural_forms, index.plural_forms_length,
+                                                  string_table::TableRuleRole::kTranslation,
+                                                  &header_rule, &problem)) {
     rule->rule = header_rule;
     rule->from_header = true;
     rule->text = index.plural_forms;
