@@ -1,7 +1,8 @@
 // End-to-end tests of a PO header's Plural-Forms as gettext's tools read
 // it: import takes the rule that glibc's ngettext finds in each way of
 // writing the header, and warns of one that msgfmt -c refuses, where
-// ngettext takes its own.
+// ngettext takes its own; export writes a header that msgfmt -c takes,
+// whatever blanks the table's rule string has.
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,45 @@ TEST_F(PluralHeader, TakesTheRuleNgettextFindsInEachFormOfTheHeader) {
     if (gettext) {
       EXPECT_EQ(catalog_forms(), ngettext_forms("x.po", domain_of('h', k++)));
     }
+  }
+  if (!gettext) GTEST_SKIP() << "held against gettext's msgfmt and glibc's ngettext";
+}
+
+// A rule string that a table reads but that gettext would not find in a
+// header, blanks before an '=', goes out as gettext reads it; one that
+// gettext reads goes out as it stands. msgfmt -c takes the header, and
+// ngettext gives from it the forms that the catalog gives from the table.
+TEST_F(PluralHeader, ExportsAHeaderMsgfmtTakes) {
+  const struct {
+    std::string rule;
+    std::string header;
+  } cases[] = {
+      {"nplurals = 3; plural = n%3;", "nplurals=3; plural=n%3;"},
+      {"nplurals=3; plural\t=n%3 ;", "nplurals=3; plural=n%3;"},
+      {"nplurals =3;plural=n%3", "nplurals=3; plural=n%3;"},
+      {"nplurals=3; plural=n%3;", "nplurals=3; plural=n%3;"},
+      {"nplurals=3;plural= n%3", "nplurals=3;plural= n%3"},
+  };
+  const bool gettext = has_gettext();
+  int k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    write("xx.txt", source_of("xx.tbl", {"a", "b", "c", "", "", "", c.rule}));
+    const Result exported =
+        po({"export", "--names", "en.names", "--reference", "en.txt", "xx.txt", "-o", "x.po"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.err, "");
+    const std::string po = read("x.po");
+    EXPECT_NE(po.find("\"Plural-Forms: " + c.header + "\\n\"\n"), std::string::npos) << po;
+    if (!gettext) continue;
+    const Result checked = host("msgfmt", {"-c", "-o", "c.mo", "x.po"});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(catalog_forms(), ngettext_forms("x.po", domain_of('e', k++)));
+    // The header read back gives the same rule.
+    const Result back = import("x.po");
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.err, "");
+    EXPECT_EQ(read("xx.txt"), source_of("xx.tbl", {"a", "b", "c", "", "", "", c.header}));
   }
   if (!gettext) GTEST_SKIP() << "held against gettext's msgfmt and glibc's ngettext";
 }

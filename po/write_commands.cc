@@ -14,6 +14,7 @@
 #include "po/plural_writing.h"
 #include "po/source_files.h"
 #include "po_file/po_write.h"
+#include "text/plural_fields.h"
 #include "text/printf_format.h"
 
 namespace po {
@@ -69,7 +70,11 @@ void write_header(std::FILE* out, WriteWork* work, const char* language, const c
   if (plurals == PluralHeader::kPlaceholder) {
     add("%s", "Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\n");
   } else if (plurals == PluralHeader::kRule) {
-    add("Plural-Forms: %s\n", work->rule_text);
+    // A rule string that a table reads and gettext would not, such as
+    // "plural = ...", goes out as gettext reads it, which msgfmt -c takes.
+    char value[string_table::kMaxPluralRuleLength + 32];
+    text::plural_header_value(work->rule_text, work->rule_length, value, sizeof value);
+    add("Plural-Forms: %s\n", value);
     write_plural_comment(out, work->translation_rule, language);
   }
   std::fputs("msgid \"\"\n", out);
