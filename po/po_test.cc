@@ -617,6 +617,38 @@ TEST_F(Po, SaysWhenOnlyTheOriginalsLfKeepsItsEntriesFromMatching) {
   EXPECT_EQ(result.out, source_of("de.tbl", {"Hallo", "Tschuess"}));
 }
 
+// A source in escapes and a names file of gettext contexts are refused,
+// not read as if their escapes were text and their names contexts.
+TEST_F(Po, RefusesSourcesInEscapesAndNamesOfContexts) {
+  write("esc.txt", "en.tbl po-escapes\r\n1\r\nTwo\\nlines\r\n");
+  write("en.txt", source_of("en.tbl", {"Open"}));
+  write("ctx.names", "#! gettext-contexts\nmenu_open \"menu\"\n");
+  write("de.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"template", "esc.txt"},
+       "esc.txt:1: error: the source is written in PO's escapes (po-escapes on line 1), which "
+       "textbale-po does not read in this version\n"},
+      {{"export", "--reference", "en.txt", "esc.txt"},
+       "esc.txt:1: error: the source is written in PO's escapes (po-escapes on line 1), which "
+       "textbale-po does not read in this version\n"},
+      {{"template", "en.txt", "--names", "ctx.names"},
+       "ctx.names:1: error: the names file declares gettext contexts, which textbale-po does not "
+       "take "
+       "in this version\n"},
+      {{"import", "--reference", "en.txt", "de.po", "--names", "ctx.names", "--target", "de.tbl"},
+       "ctx.names:1: error: the names file declares gettext contexts, which textbale-po does not "
+       "take "
+       "in this version\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(args[0]);
+    const Result result = po(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, message);
+  }
+}
+
 // -o - is standard output, as in gettext's tools; ./- is a file named -.
 TEST_F(Po, WritesStandardOutputForADash) {
   write("en.txt", source_of("en.tbl", {"Hello"}));

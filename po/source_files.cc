@@ -35,6 +35,13 @@ bool open_source(const char* path, SourceFile* file, source::Reader* reader, sou
     *status = report(path, failure.line, message.text);
     return false;
   }
+  // Its strings would be taken as their escapes' text.
+  if (head->escaped) {
+    *status = report(path, 1,
+                     "the source is written in PO's escapes (po-escapes on line 1), which "
+                     "textbale-po does not read in this version");
+    return false;
+  }
   return true;
 }
 

@@ -6,7 +6,16 @@ namespace po {
 
 bool load_names_of(const char* path, const char* original, std::int32_t string_count,
                    const text::HashKey& key, source::LoadedNames* names) {
-  return path == nullptr || source::load_names(kProgram, path, original, string_count, key, names);
+  if (path == nullptr) return true;
+  if (!source::load_names(kProgram, path, original, string_count, key, names)) return false;
+  // Its names would be taken for the entries' contexts.
+  if (names->names.contexts) {
+    report(path, 1,
+           "the names file declares gettext contexts, which textbale-po does not take in this "
+           "version");
+    return false;
+  }
+  return true;
 }
 
 Context name_context(const source::LoadedNames* names, std::int32_t i) {
