@@ -338,9 +338,11 @@ EntryStatus read_keyword_line(EntryReading* r, Line* line, const char* p, long n
       if (!r->keyword_seen || r->entry->obsolete || !next_string_line(r->reader, line)) {
         return EntryStatus::kEntry;
       }
+      // The same reading of the same keyword's string, on the next line.
       ++number;
-      string = start_po_string(r->reader->check, number, r->target,
-                               !r->msgstr || keep_string(*r->reader, *r->entry));
+      string.line = number;
+      string.keep = !r->msgstr || keep_string(*r->reader, *r->entry);
+      string.stage = StringStage::kOpening;
       from = line->begin;
       continue;
     }

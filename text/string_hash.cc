@@ -8,8 +8,14 @@ namespace text {
 namespace {
 
 std::uint64_t load_word(const unsigned char* bytes) {
-  // Little-endian, whatever the machine.
+  // Little-endian, whatever the machine: on a little-endian one a single
+  // load, which compilers do not make of the loop, and every text a
+  // command indexes passes through here.
   std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
   for (int i = 7; i >= 0; --i) word = word << 8 | bytes[i];
   return word;
 }
