@@ -41,7 +41,8 @@ const Rule kRules[] = {
     {"incomplete", true,
      "A PO file leaves a string untranslated that no more general language's table has."},
     {"format", true,
-     "The translation's printf conversions take other arguments than the original's."},
+     "The translation's printf conversions take other arguments than the original's, or it "
+     "holds a directive msgfmt refuses."},
     {"format-write", true,
      "The translation holds a %n conversion that the original lacks, through which printf "
      "writes to memory."},
