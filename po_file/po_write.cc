@@ -299,8 +299,9 @@ void write_wrapped(PoStringBuffer* written, const unsigned char* bytes, std::siz
     // than anything else, without the look-up: written \" and \\, they break
     // as those two characters do.
     if (byte == '"' || byte == '\\') {
-      const bool breaks =
-          text::may_break_before(&breaking, kAsciiBytes.breaking['\\']) && at >= directive_end;
+      constexpr unsigned char kBackslash = '\\';
+      const bool breaks = text::may_break_before(&breaking, kAsciiBytes.breaking[kBackslash]) &&
+                          at >= directive_end;
       text::may_break_before(&breaking, kAsciiBytes.breaking[byte]);
       const char escape[2] = {'\\', static_cast<char>(byte)};
       add_piece(&lines, escape, 2, 2, breaks);
