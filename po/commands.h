@@ -20,6 +20,7 @@
 #include "source/names_loading.h"
 #include "source/source_faults.h"
 #include "source/source_reader.h"
+#include "source/source_writer.h"
 #include "textbale/string_table.h"
 
 namespace po {
@@ -108,6 +109,7 @@ struct SyncWork : Work {
   std::int32_t text_translated[kMaxTextIds];
   bool text_ambiguous[kMaxTextIds];
   source::LoadedNames old_names;  // the old original's names
+  source::SourceForm form;        // the form the new translation is written in
   char source_output[65536];      // the source, on its way out
 };
 

@@ -14,9 +14,10 @@ namespace {
 
 // Whether length bytes can stand as a source line's string, ending in an
 // LF only where ends_in_lf allows it.
-bool stands_as_string(const unsigned char* bytes, std::size_t length, bool ends_in_lf) {
+bool stands_as_string(source::SourceForm form, const unsigned char* bytes, std::size_t length,
+                      bool ends_in_lf) {
   const bool lf = length > 0 && bytes[length - 1] == '\n';
-  return source::string_line_fault(bytes, length) == source::LineFault::kNone &&
+  return source::string_line_fault(form, bytes, length) == source::LineFault::kNone &&
          (ends_in_lf || !lf);
 }
 
@@ -40,12 +41,13 @@ int key_of(const Request& request, ImportWork* work, Line original, std::int32_t
 
 }  // namespace
 
-bool line_fault(const PoString& s, const PoString& id, const char* form, char* what,
-                std::size_t size) {
+bool line_fault(source::SourceForm written, const PoString& s, const PoString& id, const char* form,
+                char* what, std::size_t size) {
   const bool lf = s.length > 0 && s.bytes[s.length - 1] == '\n';
   const bool id_lf = id.length > 0 && id.bytes[id.length - 1] == '\n';
-  const source::LineFault fault =
-      s.too_long ? source::LineFault::kTooLong : source::string_line_fault(s.bytes, s.length);
+  const source::LineFault fault = s.too_long
+                                      ? source::LineFault::kTooLong
+                                      : source::string_line_fault(written, s.bytes, s.length);
   const char* why = nullptr;
   switch (fault) {
     case source::LineFault::kCarriageReturn:
@@ -99,7 +101,8 @@ int form_in_code_page(const Request& request, ImportWork* work, const Entry& ent
     std::snprintf(what, sizeof what, "%s does not convert from UTF-8 to %s", name, request.charset);
     return report(request.po_file, entry.line, what);
   }
-  *held = stands_as_string(converted, *length, original_lf);
+  *held = stands_as_string(source::SourceForm{work->original_head.escaped}, converted, *length,
+                           original_lf);
   if (!*held) {
     char what[200];
     std::snprintf(what, sizeof what,

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "po/commands.h"
+#include "source/source_writer.h"
 
 namespace po {
 
@@ -21,10 +22,11 @@ struct Counts {
   long lf_only;       // strings with no entry that one has but for their trailing LF
 };
 
-// Why a source line cannot hold a form of an entry (form names it: "the
-// msgstr", "msgstr[1]") as its string, into what; false when it can.
-bool line_fault(const PoString& s, const PoString& id, const char* form, char* what,
-                std::size_t size);
+// Why a line of a source written so cannot hold a form of an entry
+// (form names it: "the msgstr", "msgstr[1]") as its string, into what;
+// false when it can.
+bool line_fault(source::SourceForm written, const PoString& s, const PoString& id, const char* form,
+                char* what, std::size_t size);
 
 // The name of form k of an entry in messages.
 void form_name(const Entry& entry, std::size_t k, char* name, std::size_t size);

@@ -119,7 +119,8 @@ int choose_string(const Request& request, ImportWork* work, Line original, std::
   char fault[200];
   char name[32];
   form_name(entry, k >= 0 ? static_cast<std::size_t>(k) : 0, name, sizeof name);
-  bool held = !given || !line_fault(msgstr, entry.id, name, fault, sizeof fault);
+  bool held = !given || !line_fault(source::SourceForm{work->original_head.escaped}, msgstr,
+                                    entry.id, name, fault, sizeof fault);
   if (!held) warn_unheld(request, entry, fault, false);
   if (found && entry.fuzzy) {
     ++counts->fuzzy;
@@ -220,8 +221,10 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   if (!output::open_output(&output, kProgram, request.output, places.places[0])) return kFault;
   text::Output out;
   text::start_output(&out, output.stream, work->source_output, sizeof work->source_output);
-  source::put_source_head(&out, first_line, first_length, true,
-                          static_cast<long>(head.string_count));
+  // A translation takes its original's form.
+  const source::SourceForm form{head.escaped};
+  source::put_translation_head(&out, form, first_line, first_length,
+                               static_cast<long>(head.string_count));
   // Each string's PO line, when asked for, written whole beside it.
   output::OutputFile lines_output;
   if (request.lines != nullptr) {
@@ -258,7 +261,8 @@ int import_entries(const Request& request, platform::Input* input, const char* f
       if (request.lines != nullptr) {
         source::write_po_line(lines_output.stream, work->po_index.header_line);
       }
-      source::put_string_line(&out, reinterpret_cast<const unsigned char*>(work->plural_rule.text),
+      source::put_string_line(&out, form,
+                              reinterpret_cast<const unsigned char*>(work->plural_rule.text),
                               work->plural_rule.length);
       continue;
     }
@@ -271,7 +275,7 @@ int import_entries(const Request& request, platform::Input* input, const char* f
       if (result != kDone) break;
     }
     if (request.lines != nullptr) source::write_po_line(lines_output.stream, po_line);
-    source::put_string_line(&out, chosen, chosen_length);
+    source::put_string_line(&out, form, chosen, chosen_length);
   }
   if (request.lines != nullptr && !output::close_output(&lines_output, result == kDone) &&
       result == kDone) {

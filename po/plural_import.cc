@@ -85,7 +85,8 @@ int choose_plural(const Request& request, ImportWork* work, Line original, std::
     char name[32];
     form_name(entry, k, name, sizeof name);
     char fault[200];
-    if (line_fault(form, entry.id, name, fault, sizeof fault)) {
+    if (line_fault(source::SourceForm{work->original_head.escaped}, form, entry.id, name, fault,
+                   sizeof fault)) {
       taken = false;
       warn_unheld(request, entry, fault, true);
       break;
@@ -157,8 +158,8 @@ int import_plural(const Request& request, ImportWork* work, Line original, std::
   if (result != kDone) return result;
   for (std::size_t k = 0; k < string_table::kPluralSlots; ++k) {
     if (lines != nullptr) source::write_po_line(lines, choice.lengths[k] > 0 ? po_line : 0);
-    source::put_string_line(out, choice.lengths[k] > 0 ? choice.bytes[k] : kNoBytes,
-                            choice.lengths[k]);
+    source::put_string_line(out, source::SourceForm{work->original_head.escaped},
+                            choice.lengths[k] > 0 ? choice.bytes[k] : kNoBytes, choice.lengths[k]);
   }
   return kDone;
 }

@@ -617,36 +617,84 @@ TEST_F(Po, SaysWhenOnlyTheOriginalsLfKeepsItsEntriesFromMatching) {
   EXPECT_EQ(result.out, source_of("de.tbl", {"Hallo", "Tschuess"}));
 }
 
-// A source in escapes and a names file of gettext contexts are refused,
-// not read as if their escapes were text and their names contexts.
-TEST_F(Po, RefusesSourcesInEscapesAndNamesOfContexts) {
-  write("esc.txt", "en.tbl po-escapes\r\n1\r\nTwo\\nlines\r\n");
+// A names file of gettext contexts is refused, not read as if its names
+// were the entries' contexts.
+TEST_F(Po, RefusesNamesOfContexts) {
   write("en.txt", source_of("en.tbl", {"Open"}));
   write("ctx.names", "#! gettext-contexts\nmenu_open \"menu\"\n");
   write("de.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n");
-  const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"template", "esc.txt"},
-       "esc.txt:1: error: the source is written in PO's escapes (po-escapes on line 1), which "
-       "textbale-po does not read in this version\n"},
-      {{"export", "--reference", "en.txt", "esc.txt"},
-       "esc.txt:1: error: the source is written in PO's escapes (po-escapes on line 1), which "
-       "textbale-po does not read in this version\n"},
-      {{"template", "en.txt", "--names", "ctx.names"},
-       "ctx.names:1: error: the names file declares gettext contexts, which textbale-po does not "
-       "take "
-       "in this version\n"},
-      {{"import", "--reference", "en.txt", "de.po", "--names", "ctx.names", "--target", "de.tbl"},
-       "ctx.names:1: error: the names file declares gettext contexts, which textbale-po does not "
-       "take "
-       "in this version\n"},
+  const std::vector<std::string> commands[] = {
+      {"template", "en.txt", "--names", "ctx.names"},
+      {"import", "--reference", "en.txt", "de.po", "--names", "ctx.names", "--target", "de.tbl"},
   };
-  for (const auto& [args, message] : cases) {
+  for (const std::vector<std::string>& args : commands) {
     SCOPED_TRACE(args[0]);
     const Result result = po(args);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, message);
+    EXPECT_EQ(result.err,
+              "ctx.names:1: error: the names file declares gettext contexts, which textbale-po "
+              "does not take in this version\n");
   }
+}
+
+// Sources in PO's escapes carry strings with line breaks and CRs through
+// export, import and sync, each translation in its original's form, and
+// a plain translation of such an original comes back in escapes.
+TEST_F(Po, CarriesSourcesInEscapes) {
+  const std::string en =
+      "en.tbl po-escapes\r\n5\r\nHello\\nWorld\r\nTab\\there\r\nCR\\r\r\n"
+      "a\\\\b \\\"q\\\"\r\n\r\n";
+  const std::string de =
+      "de.tbl po-escapes\r\n5\r\nHallo\\nWelt\r\nTab\\thier\r\n\r\n"
+      "a\\\\b \\\"z\\\"\r\n\r\n";
+  write("en.txt", en);
+  write("de.txt", de);
+  Result result =
+      po({"export", "--reference", "en.txt", "de.txt", "--language", "de", "-o", "de.po"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string exported = read("de.po");
+  EXPECT_NE(
+      exported.find("msgid \"\"\n\"Hello\\n\"\n\"World\"\nmsgstr \"\"\n\"Hallo\\n\"\n\"Welt\"\n"),
+      std::string::npos)
+      << exported;
+  EXPECT_NE(exported.find("msgid \"a\\\\b \\\"q\\\"\"\nmsgstr \"a\\\\b \\\"z\\\"\"\n"),
+            std::string::npos)
+      << exported;
+  EXPECT_EQ(host("msgfmt", {"-c", "-o", "/dev/null", "de.po"}).status, 0);
+  // Back, to the same bytes, the untranslated string taking the original's.
+  const std::string imported =
+      "de.tbl po-escapes\r\n5\r\nHallo\\nWelt\r\nTab\\thier\r\nCR\\r\r\n"
+      "a\\\\b \\\"z\\\"\r\n\r\n";
+  result = po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, imported);
+
+  // A plain translation's line 1 gains the word, and its strings escapes.
+  write("plain.txt", "de.tbl  German\r\n5\r\nx\r\ny\r\n\r\n\r\n\r\n");
+  result = po({"import", "--reference", "en.txt", "de.po", "-o", "plain.txt"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read("plain.txt"), imported);
+
+  // A plain original's translation is plain, whatever line 1 held before.
+  write("en_plain.txt", source_of("en.tbl", {"Yes"}));
+  write("yes.po",
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "msgid \"Yes\"\nmsgstr \"Ja\"\n");
+  write("ja.txt", "ja.tbl po-escapes\r\n1\r\nx\r\n");
+  result = po({"import", "--reference", "en_plain.txt", "yes.po", "-o", "ja.txt"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read("ja.txt"), "ja.tbl\r\n1\r\nJa\r\n");
+
+  // sync carries each translation over an insertion, in escapes.
+  write("en2.txt",
+        "en.tbl po-escapes\r\n6\r\nNew\\n\r\nHello\\nWorld\r\nTab\\there\r\nCR\\r\r\n"
+        "a\\\\b \\\"q\\\"\r\n\r\n");
+  result = po({"sync", "--old", "en.txt", "--new", "en2.txt", "de.txt", "-o", "de2.txt"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read("de2.txt"),
+            "de.tbl po-escapes\r\n6\r\nNew\\n\r\nHallo\\nWelt\r\nTab\\thier\r\nCR\\r\r\n"
+            "a\\\\b \\\"z\\\"\r\n\r\n");
 }
 
 // -o - is standard output, as in gettext's tools; ./- is a file named -.

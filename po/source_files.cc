@@ -21,6 +21,55 @@ bool open_reported_input(const char* path, std::uint64_t limit, platform::Opened
   return false;
 }
 
+namespace {
+
+// Copies the strings of a source in escapes, decoded, each to its line's
+// offset in a file of their own, and starts the reading again behind the
+// head. A line that cannot be read is left for read_string to report.
+bool decode_strings(const char* path, SourceFile* file, source::Reader* reader, source::Head* head,
+                    int* status) {
+  file->decoded = platform::open_temporary();
+  if (file->decoded == platform::kNoFile) {
+    diagnostics::report_failed_action(kProgram, path, "decoded to a temporary file", errno);
+    *status = kFault;
+    return false;
+  }
+  const std::uint64_t strings_start = reader->consumed;
+  for (std::int32_t i = 0; i < head->string_count; ++i) {
+    source::Line line;
+    if (source::read_line(reader, &line) != source::ReadStatus::kLine) break;
+    const std::uint64_t offset = reader->consumed - line.length;
+    source::Line string;
+    source::Failure failure{source::Fault::kNone, 0, 0};
+    if (!source::take_checked_escaped_string(line, true, 3 + static_cast<long>(i), &string,
+                                             &failure)) {
+      continue;
+    }
+    if (!platform::seek_to(file->decoded, offset) ||
+        !platform::write_all(file->decoded, string.bytes, string.length)) {
+      diagnostics::report_failed_action(kProgram, path, "decoded to a temporary file", errno);
+      *status = kFault;
+      return false;
+    }
+  }
+  const platform::File again = platform::reread_input(&file->input);
+  source::Failure failure{source::Fault::kNone, 0, 0};
+  if (again == platform::kNoFile) {
+    diagnostics::report_failed_action(kProgram, path, "read again", errno);
+    *status = kFault;
+    return false;
+  }
+  source::start_rereading(reader, again);
+  if (!source::read_head(reader, head, &failure) || reader->consumed != strings_start) {
+    diagnostics::report_failed_action(kProgram, path, "read again", EIO);
+    *status = kFault;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool open_source(const char* path, SourceFile* file, source::Reader* reader, source::Head* head,
                  int* status) {
   if (!open_reported_input(path, source::kMaxSourceReadBytes, file)) {
@@ -35,35 +84,40 @@ bool open_source(const char* path, SourceFile* file, source::Reader* reader, sou
     *status = report(path, failure.line, message.text);
     return false;
   }
-  // Its strings would be taken as their escapes' text.
-  if (head->escaped) {
-    *status = report(path, 1,
-                     "the source is written in PO's escapes (po-escapes on line 1), which "
-                     "textbale-po does not read in this version");
-    return false;
-  }
-  return true;
+  return !head->escaped || decode_strings(path, file, reader, head, status);
 }
 
-platform::File reread_file(const SourceFile& file) {
+platform::File raw_file(const SourceFile& file) {
   return platform::is_copied(file.input) ? file.input.copy : file.input.file;
 }
 
-std::uint64_t reread_offset(const SourceFile& file, std::uint64_t offset) {
+std::uint64_t raw_offset(const SourceFile& file, std::uint64_t offset) {
   return platform::is_copied(file.input) ? offset : file.input.start + offset;
+}
+
+platform::File reread_file(const SourceFile& file) {
+  return file.decoded != platform::kNoFile ? file.decoded : raw_file(file);
+}
+
+std::uint64_t reread_offset(const SourceFile& file, std::uint64_t offset) {
+  return file.decoded != platform::kNoFile ? offset : raw_offset(file, offset);
 }
 
 bool read_string(const char* path, source::Reader* reader, const source::Head& head,
                  std::int32_t index, source::Line* string, std::uint64_t* offset, int* status) {
   source::Line line;
   const source::ReadStatus read = source::read_line(reader, &line);
+  source::Failure failure{source::Fault::kNone, 0, index};
   if (read == source::ReadStatus::kLine) {
     *offset = reader->consumed - line.length;
     *string = source::take_string(line);
-    return true;
+    if (!head.escaped || source::take_checked_escaped_string(
+                             line, true, 3 + static_cast<long>(index), string, &failure)) {
+      return true;
+    }
+  } else {
+    source::fail_read(&failure, read, 3 + static_cast<long>(index), source::Fault::kFileEndsEarly);
   }
-  source::Failure failure{source::Fault::kNone, 0, index};
-  source::fail_read(&failure, read, 3 + static_cast<long>(index), source::Fault::kFileEndsEarly);
   source::FaultMessage message;
   source::describe_fault(failure, path, head, &message);
   *status = report(path, failure.line, message.text);

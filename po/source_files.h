@@ -15,8 +15,16 @@
 namespace po {
 
 // A source as opened: read again where it lies, or from its copy; closed
-// with its holder on every way out.
-using SourceFile = platform::OpenedInput;
+// with its holder on every way out. The strings of a source in PO's
+// escapes are read again from a file of their decoded bytes, each at its
+// line's offset, which no decoded string passes.
+struct SourceFile : platform::OpenedInput {
+  platform::File decoded = platform::kNoFile;  // a source in escapes: its strings decoded
+  SourceFile() = default;
+  ~SourceFile() {
+    if (decoded != platform::kNoFile) platform::close_file(decoded);
+  }
+};
 
 // Opens path as a re-readable input whose copy holds at most limit bytes;
 // reports why and returns false when it cannot.
@@ -33,9 +41,16 @@ bool open_source(const char* path, SourceFile* file, source::Reader* reader, sou
 platform::File reread_file(const SourceFile& file);
 std::uint64_t reread_offset(const SourceFile& file, std::uint64_t offset);
 
+// The file that the source's own bytes are read again from, and where in
+// it the byte at offset lies: for its lines as they stand, line 1 among
+// them.
+platform::File raw_file(const SourceFile& file);
+std::uint64_t raw_offset(const SourceFile& file, std::uint64_t offset);
+
 // Reads string index of the source into *string, and where it lies, from
-// where reading began, into *offset. Reports a fault and returns false,
-// with *status set, when the line cannot be read.
+// where reading began, into *offset; a string in escapes is decoded in its
+// line. Reports a fault and returns false, with *status set, when the line
+// cannot be read.
 bool read_string(const char* path, source::Reader* reader, const source::Head& head,
                  std::int32_t index, source::Line* string, std::uint64_t* offset, int* status);
 

@@ -180,8 +180,8 @@ int read_new_ids(const Request& request, SyncWork* work, SyncFiles* files) {
 // Line 1 as the translation has it, its line end included.
 int read_first_line(const Request& request, const SyncFiles& files, char* line, std::size_t size,
                     std::size_t* length) {
-  const platform::File file = reread_file(files.translation);
-  const std::int64_t got = platform::read_at(file, reread_offset(files.translation, 0), line, size);
+  const platform::File file = raw_file(files.translation);
+  const std::int64_t got = platform::read_at(file, raw_offset(files.translation, 0), line, size);
   const void* lf = got > 0 ? std::memchr(line, '\n', static_cast<std::size_t>(got)) : nullptr;
   if (lf == nullptr) {
     diagnostics::report_failed_action(kProgram, request.translation, "read again",
@@ -335,7 +335,7 @@ int sync_plural(const Request& request, SyncWork* work, const SyncFiles& files, 
         !old_translation(*work, files, old + k, work->string_bytes, &length)) {
       return cannot_read_again(request.translation);
     }
-    source::put_string_line(out, work->string_bytes, length);
+    source::put_string_line(out, work->form, work->string_bytes, length);
   }
   return kDone;
 }
@@ -350,7 +350,7 @@ int sync_rule(const Request& request, SyncWork* work, const SyncFiles& files, st
     return cannot_read_again(request.translation);
   }
   if (length == 0) list_needed(request, j, Untranslated::kNotBefore);
-  source::put_string_line(out, work->string_bytes, length);
+  source::put_string_line(out, work->form, work->string_bytes, length);
   return kDone;
 }
 
@@ -375,8 +375,11 @@ int write_new_translation(const Request& request, SyncWork* work, SyncFiles* fil
   }
   text::Output out;
   text::start_output(&out, output.stream, work->source_output, sizeof work->source_output);
-  source::put_source_head(&out, first_line, first_length, true,
-                          static_cast<long>(new_head.string_count));
+  // The new translation keeps to escapes where either side is in them,
+  // so that no carried string loses a line break.
+  work->form = source::SourceForm{new_head.escaped || work->translation_head.escaped};
+  source::put_translation_head(&out, work->form, first_line, first_length,
+                               static_cast<long>(new_head.string_count));
   for (std::int32_t j = 0; status == kDone && j < new_head.string_count; ++j) {
     Line string;
     std::uint64_t offset = 0;
@@ -412,7 +415,7 @@ int write_new_translation(const Request& request, SyncWork* work, SyncFiles* fil
       list_needed(request, j, why);
       if (request.fallback_empty) chosen_length = 0;
     }
-    source::put_string_line(&out, chosen, chosen_length);
+    source::put_string_line(&out, work->form, chosen, chosen_length);
   }
   // Every string of the translation has been read: it is closed before the
   // output takes its place, which Windows refuses while it is open.

@@ -71,4 +71,31 @@ void put_escaped_source_head(text::Output* out, const char* target_name, std::si
   text::put(out, "\r\n", 2);
 }
 
+LineFault string_line_fault(SourceForm form, const unsigned char* bytes, std::size_t length) {
+  if (!form.escaped) return string_line_fault(bytes, length);
+  if (std::memchr(bytes, 0, length) != nullptr) return LineFault::kNul;
+  return length > kMaxStringBytes ? LineFault::kTooLong : LineFault::kNone;
+}
+
+void put_translation_head(text::Output* out, SourceForm form, const char* first_line,
+                          std::size_t first_length, long string_count) {
+  // The reader's lines are writable; this one is only looked at.
+  const Line line{const_cast<char*>(first_line), first_length};
+  char name[kTargetNameSize];
+  if (form.escaped == declares_escapes(line) || take_target_name(line, name) != NameStatus::kOk) {
+    put_source_head(out, first_line, first_length, true, string_count);
+  } else if (form.escaped) {
+    put_escaped_source_head(out, name, std::strlen(name), string_count);
+  } else {
+    put_source_head(out, name, std::strlen(name), false, string_count);
+  }
+}
+
+void put_string_line(text::Output* out, SourceForm form, const unsigned char* bytes,
+                     std::size_t length) {
+  if (!form.escaped) return put_string_line(out, bytes, length);
+  put_escaped(out, bytes, length);
+  text::put(out, "\r\n", 2);
+}
+
 }  // namespace source

@@ -63,6 +63,27 @@ void put_escaped(text::Output* out, const unsigned char* bytes, std::size_t leng
 void put_escaped_source_head(text::Output* out, const char* target_name, std::size_t length,
                              long string_count);
 
+// The form of a source that a program writes: plain, or in escapes, as a
+// translation takes its original's.
+struct SourceForm {
+  bool escaped;  // the strings are written in PO's escapes
+};
+
+// Why a string cannot stand on a line of a source of that form: in
+// escapes, only a NUL or more bytes than a string holds.
+LineFault string_line_fault(SourceForm form, const unsigned char* bytes, std::size_t length);
+
+// Lines 1 and 2 of a translation of that form: first_line, which holds its
+// own line end, is written as it is, unless the form differs from what it
+// declares, when its table's name stands alone or with the word that
+// declares escapes.
+void put_translation_head(text::Output* out, SourceForm form, const char* first_line,
+                          std::size_t first_length, long string_count);
+
+// A string's line in that form.
+void put_string_line(text::Output* out, SourceForm form, const unsigned char* bytes,
+                     std::size_t length);
+
 }  // namespace source
 
 #endif  // TEXTBALE_SOURCE_SOURCE_WRITER_H_
