@@ -62,8 +62,9 @@ struct Work {
   platform::CodePage code_page;                           // with --charset
   unsigned char converted[4 * kMaxString];                // a string in the other encoding
   unsigned char converted_other[4 * kMaxString];
-  source::LoadedNames names;              // the original's names, with --names
-  char note[source::kMaxNamesLineBytes];  // a name's note, read again
+  source::LoadedNames names;           // the original's names, with --names
+  char note[source::kMaxStringBytes];  // a name's note, read again
+  ContextBuffer context;               // a string's gettext context, read again
 };
 
 // template and export.
@@ -73,6 +74,9 @@ struct WriteWork : Work {
   TextGroups groups;                                // the original's strings, by their text
   bool group_apart[string_table::kMaxStringCount];  // a text's strings translated otherwise
   PoStringBuffer po_string;                         // a string, written
+  // a string's key by a names file of gettext contexts: whether it has a
+  // context, the context, a 0x04 and its text in UTF-8
+  unsigned char key_bytes[2 + source::kMaxStringBytes + 4 * kMaxString];
   // The output stream's buffer: a file's default buffer is a block, and a
   // PO file of large strings then costs a system call every few of them.
   char output_buffer[256 * 1024];

@@ -137,13 +137,15 @@ int find_entry_of(const Request& request, ImportWork* work, Line original, std::
   const int keyed = key_of(request, work, original, i, key_bytes, key_length);
   if (keyed != kDone) return keyed;
   const unsigned char* key = *key_bytes;
-  // With names, a string's key is its name and its text; without, its
-  // text and which occurrence of it the string is.
-  const Context name = name_context(names_of(request, *work), i);
+  // With names, a string's key is its name, or its gettext context, and
+  // its text; without, its text and which occurrence of it the string is.
+  const source::LoadedNames* names = names_of(request, *work);
+  Context name;
+  if (!key_context(names, i, &work->context, &name)) return kFault;
   char context[32] = "";
   Key wanted{name.given, reinterpret_cast<const unsigned char*>(name.bytes), name.length, key,
              *key_length};
-  if (!name.given) {
+  if (names == nullptr) {
     const std::uint32_t occurrence =
         count_occurrence(&work->occurrences, key, *key_length, offset, original.length);
     if (occurrence == 0) {
@@ -160,7 +162,7 @@ int find_entry_of(const Request& request, ImportWork* work, Line original, std::
   // A repeated text takes its text's entry, as gettext gives every
   // occurrence of a text one translation, unless the PO file keeps an
   // entry for this occurrence.
-  if (status == kDone && !live && !name.given && wanted.has_context) {
+  if (status == kDone && !live && names == nullptr && wanted.has_context) {
     *found = false;
     return find_live_entry(request, work, Key{false, nullptr, 0, key, *key_length}, found);
   }

@@ -17,6 +17,15 @@ namespace po {
 struct WriteFiles {
   SourceFile original;
   SourceFile translation;
+  // Of a names file of gettext contexts, each string's key, its context
+  // and text, where the original's are counted by key.
+  platform::File keys = platform::kNoFile;
+  WriteFiles() = default;
+  WriteFiles(const WriteFiles&) = delete;
+  WriteFiles& operator=(const WriteFiles&) = delete;
+  ~WriteFiles() {
+    if (keys != platform::kNoFile) platform::close_file(keys);
+  }
 };
 
 // A string in UTF-8, converted from the sources' code page where one is

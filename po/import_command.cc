@@ -103,7 +103,8 @@ int choose_string(const Request& request, ImportWork* work, Line original, std::
   // entry that a file of CR LF line ends gave: such entries are told apart,
   // so that the message names the cause.
   if (!found && key_length > 1 && key[key_length - 1] == '\n' && key[key_length - 2] != '\n') {
-    const Context name = name_context(names_of(request, *work), i);
+    Context name;
+    if (!key_context(names_of(request, *work), i, &work->context, &name)) return kFault;
     bool without_lf = false;
     status = find_live_entry(request, work,
                              Key{name.given, reinterpret_cast<const unsigned char*>(name.bytes),

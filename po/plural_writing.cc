@@ -123,9 +123,12 @@ int write_plural_entry(const Request& request, WriteWork* work, std::int32_t i,
     std::fprintf(out, "#, %s%s%s\n", fuzzy != nullptr ? "fuzzy" : "",
                  fuzzy != nullptr && c_format ? ", " : "", c_format ? "c-format" : "");
   }
-  const Context name = name_context(&work->names, i);
-  write_po_string(out, &work->po_string, "msgctxt",
-                  reinterpret_cast<const unsigned char*>(name.bytes), name.length, false);
+  Context name;
+  if (!key_context(&work->names, i, &work->context, &name)) return kFault;
+  if (name.given) {
+    write_po_string(out, &work->po_string, "msgctxt",
+                    reinterpret_cast<const unsigned char*>(name.bytes), name.length, false);
+  }
   write_po_string(out, &work->po_string, "msgid",
                   reinterpret_cast<const unsigned char*>(strings.singular.bytes),
                   strings.singular.length, c_format);

@@ -617,25 +617,66 @@ TEST_F(Po, SaysWhenOnlyTheOriginalsLfKeepsItsEntriesFromMatching) {
   EXPECT_EQ(result.out, source_of("de.tbl", {"Hallo", "Tschuess"}));
 }
 
-// A names file of gettext contexts is refused, not read as if its names
-// were the entries' contexts.
-TEST_F(Po, RefusesNamesOfContexts) {
-  write("en.txt", source_of("en.tbl", {"Open"}));
-  write("ctx.names", "#! gettext-contexts\nmenu_open \"menu\"\n");
-  write("de.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n");
-  const std::vector<std::string> commands[] = {
-      {"template", "en.txt", "--names", "ctx.names"},
-      {"import", "--reference", "en.txt", "de.po", "--names", "ctx.names", "--target", "de.tbl"},
-  };
-  for (const std::vector<std::string>& args : commands) {
-    SCOPED_TRACE(args[0]);
-    const Result result = po(args);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "ctx.names:1: error: the names file declares gettext contexts, which textbale-po "
-              "does not take in this version\n");
-  }
+// A names file of gettext contexts keys each entry by its string's own
+// context and text, as gettext does: a gettext catalog imports as it
+// stands, msgmerge keeps it whole against the template, and strings of one
+// key share one entry.
+TEST_F(Po, KeysEntriesByTheGettextContextsOfTheNames) {
+  write("en.txt", source_of("en.tbl", {"Open", "Open", "May", "Open", "switch"}));
+  write("en.names",
+        "#! gettext-contexts\n"
+        "menu_open \"menu\" The menu item\n"
+        "door_open -\n"
+        "may \"abbreviated month name\" Three letters\n"
+        "open_again \"menu\"\n"
+        "switch_key \"switch\"\n");
+  // As xgettext and msginit make it, with a context no name could be.
+  const std::string gettext_po =
+      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+      "msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"\xc3\x96"
+      "ffnen\"\n\n"
+      "msgid \"Open\"\nmsgstr \"Aufmachen\"\n\n"
+      "msgctxt \"abbreviated month name\"\nmsgid \"May\"\nmsgstr \"Mai\"\n\n"
+      "msgctxt \"switch\"\nmsgid \"switch\"\nmsgstr \"Schalter\"\n";
+  write("de.po", gettext_po);
+  const std::string de = source_of("de.tbl", {"\xc3\x96"
+                                              "ffnen",
+                                              "Aufmachen", "Mai",
+                                              "\xc3\x96"
+                                              "ffnen",
+                                              "Schalter"});
+  Result result =
+      po({"import", "--reference", "en.txt", "de.po", "--names", "en.names", "--target", "de.tbl"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, de);
+
+  // The template gives each key one entry, and msgmerge keeps every
+  // translation of the catalog, none fuzzy or obsolete.
+  result = po({"template", "en.txt", "--names", "en.names", "-o", "en.pot"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string pot = read("en.pot");
+  EXPECT_NE(pot.find("#. The menu item\n#: en.txt:3 en.txt:6\nmsgctxt \"menu\"\nmsgid \"Open\"\n"),
+            std::string::npos)
+      << pot;
+  EXPECT_NE(pot.find("\n\n#: en.txt:4\nmsgid \"Open\"\n"), std::string::npos) << pot;
+  EXPECT_EQ(host("msgfmt", {"--check", "-o", "/dev/null", "en.pot"}).status, 0);
+  ASSERT_EQ(host("msgmerge", {"-q", "-o", "merged.po", "de.po", "en.pot"}).status, 0);
+  const std::string merged = read("merged.po");
+  EXPECT_EQ(merged.find("fuzzy"), std::string::npos) << merged;
+  EXPECT_EQ(merged.find("#~"), std::string::npos) << merged;
+  result = po({"import", "--reference", "en.txt", "merged.po", "--names", "en.names", "--target",
+               "de.tbl"});
+  EXPECT_EQ(result.out, de);
+
+  // export writes the same keys, and comes back whole.
+  write("de.txt", de);
+  result = po({"export", "--reference", "en.txt", "de.txt", "--names", "en.names", "-o", "de2.po"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(host("msgfmt", {"--check", "-o", "/dev/null", "de2.po"}).status, 0);
+  result = po(
+      {"import", "--reference", "en.txt", "de2.po", "--names", "en.names", "--target", "de.tbl"});
+  EXPECT_EQ(result.out, de);
 }
 
 // Sources in PO's escapes carry strings with line breaks and CRs through

@@ -1,6 +1,7 @@
 // The names of an original's strings as textbale-po's commands use them:
-// the names file loaded for the original, and a string's name as the
-// context of its PO entry's key.
+// the names file loaded for the original, and the context of a string's
+// PO entry: its name, or, where the names file gives gettext's contexts,
+// the string's own context, or none.
 
 #ifndef TEXTBALE_PO_STRING_NAMES_H_
 #define TEXTBALE_PO_STRING_NAMES_H_
@@ -18,14 +19,26 @@ namespace po {
 bool load_names_of(const char* path, const char* original, std::int32_t string_count,
                    const text::HashKey& key, source::LoadedNames* names);
 
-// The name of string i, when names are given (names not nullptr): the
-// context of its key.
+// The context of a PO entry's key.
 struct Context {
   bool given;          // the key has a context
   const char* bytes;   // the context
   std::size_t length;  // its bytes
 };
-Context name_context(const source::LoadedNames* names, std::int32_t i);
+
+// Room for a context read again from a names file.
+struct ContextBuffer {
+  char bytes[source::kMaxStringBytes];
+};
+
+// The context of the key of string i: none without names (names
+// nullptr), its name, or its gettext context, read again into buffer.
+// Returns false, reported, where the names file cannot be read again.
+bool key_context(const source::LoadedNames* names, std::int32_t i, ContextBuffer* buffer,
+                 Context* context);
+
+// The name of string i.
+Context string_name(const source::LoadedNames& names, std::int32_t i);
 
 }  // namespace po
 

@@ -196,7 +196,7 @@ int read_first_line(const Request& request, const SyncFiles& files, char* line, 
 // its text is the same: read again and compared.
 int old_string_by_name(const Request& request, SyncWork* work, const SyncFiles& files, Line string,
                        std::int32_t j, std::int32_t* old, bool* same) {
-  const Context name = name_context(&work->names, j);
+  const Context name = string_name(work->names, j);
   *old = source::find_name(work->old_names.names, name.bytes, name.length);
   *same = false;
   if (*old < 0 || *old >= work->old_count) return kDone;
@@ -309,7 +309,7 @@ int sync_plural(const Request& request, SyncWork* work, const SyncFiles& files, 
       plural = Line{reinterpret_cast<char*>(work->converted_other), string.length};
     }
   }
-  const Context name = name_context(&work->names, j);
+  const Context name = string_name(work->names, j);
   const std::int32_t old = source::find_name(work->old_names.names, name.bytes, name.length);
   Untranslated why = old >= 0 ? Untranslated::kChangedText : Untranslated::kNewName;
   bool same_singular = false;

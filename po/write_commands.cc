@@ -161,13 +161,47 @@ int write_entry(const Request& request, WriteWork* work, const EntryPlan& plan, 
   return kDone;
 }
 
-// The first pass, without names: where each string of both sources lies,
-// and the original's strings grouped by their text.
+// The key of string i, text in UTF-8, by a names file of gettext
+// contexts: whether it has a context, the context, a 0x04 and the text,
+// appended to the file of keys at *end, which it moves past it. Returns
+// its length, or 0 where the names file or the file of keys fail,
+// reported.
+std::size_t key_of_string(const Request& request, WriteWork* work, const WriteFiles& files,
+                          std::int32_t i, source::Line text, std::uint64_t* end) {
+  Context context;
+  if (!key_context(&work->names, i, &work->context, &context)) return 0;
+  unsigned char* key = work->key_bytes;
+  std::size_t length = 0;
+  key[length++] = context.given ? 1 : 0;
+  std::memcpy(key + length, context.bytes, context.length);
+  length += context.length;
+  key[length++] = 0x04;
+  std::memcpy(key + length, text.bytes, text.length);
+  length += text.length;
+  if (!platform::seek_to(files.keys, *end) || !platform::write_all(files.keys, key, length)) {
+    diagnostics::report_failed_action(kProgram, request.original, "keyed in a temporary file",
+                                      errno);
+    return 0;
+  }
+  *end += length;
+  return length;
+}
+
+// The first pass, without names or by gettext contexts: where each string
+// of both sources lies, and the original's strings grouped by their text,
+// or by their context and text, as gettext gives each key one entry.
 int place_strings(const Request& request, WriteWork* work, const WriteFiles& files, bool grouped,
                   std::int32_t translated) {
   int status = kDone;
-  start_occurrences(&work->occurrences, reread_file(files.original),
-                    request.charset != nullptr ? &work->code_page : nullptr, work->hash_key);
+  const bool by_context = files.keys != platform::kNoFile;
+  std::uint64_t keys_end = 0;
+  // Keys are written in UTF-8, and read back as they are.
+  if (by_context) {
+    start_occurrences(&work->occurrences, files.keys, nullptr, work->hash_key);
+  } else {
+    start_occurrences(&work->occurrences, reread_file(files.original),
+                      request.charset != nullptr ? &work->code_page : nullptr, work->hash_key);
+  }
   for (std::int32_t i = 0; i < work->original_head.string_count; ++i) {
     Line original;
     std::uint64_t offset = 0;
@@ -187,15 +221,26 @@ int place_strings(const Request& request, WriteWork* work, const WriteFiles& fil
       work->string_lengths[i] = static_cast<std::uint16_t>(translation.length);
     }
     if (!grouped || original.length == 0) continue;
+    // A plural and its rule are entries of their own.
+    if (by_context && work->names.names.kinds[i] != source::NameKind::kString) continue;
     const long line = 3 + static_cast<long>(i);
-    const std::size_t file_length = original.length;
+    std::size_t file_length = original.length;
     if (!in_utf8(request, work, request.original, line, &original, work->converted, &status)) {
       return status;
     }
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(original.bytes);
+    std::size_t text_length = original.length;
+    std::uint64_t text_offset = work->original_offsets[i];
+    if (by_context) {
+      text_offset = keys_end;
+      text_length = key_of_string(request, work, files, i, original, &keys_end);
+      if (text_length == 0) return kFault;
+      text = work->key_bytes;
+      file_length = text_length;
+    }
     std::size_t slot = 0;
     const std::uint32_t occurrence =
-        count_occurrence(&work->occurrences, reinterpret_cast<const unsigned char*>(original.bytes),
-                         original.length, work->original_offsets[i], file_length, &slot);
+        count_occurrence(&work->occurrences, text, text_length, text_offset, file_length, &slot);
     if (occurrence == 0) {
       return report(request.original, line,
                     work->occurrences.texts.failed ? "the string cannot be read again"
@@ -236,13 +281,25 @@ bool group_translation(const Request& request, WriteWork* work, const WriteFiles
       chosen_text = Line{reinterpret_cast<char*>(work->string_bytes), other.length};
     } else if (other.length != chosen_text.length ||
                std::memcmp(other.bytes, chosen_text.bytes, other.length) != 0) {
-      *apart = true;
       char what[4400];
-      std::snprintf(what, sizeof what,
-                    "translates the text of %s:%ld otherwise than line %ld does: exported apart, "
-                    "with an occurrence context, which msgmerge does not keep; only names keep "
-                    "copies of a text apart",
-                    request.original, 3 + static_cast<long>(first), 3 + static_cast<long>(*chosen));
+      if (request.names != nullptr) {
+        // A context is the string's own: gettext keeps one translation
+        // of each context and text.
+        std::snprintf(what, sizeof what,
+                      "translates the text of %s:%ld otherwise than line %ld does, under the "
+                      "same context: its entry takes line %ld's, as gettext keeps one "
+                      "translation of each context and text",
+                      request.original, 3 + static_cast<long>(first),
+                      3 + static_cast<long>(*chosen), 3 + static_cast<long>(*chosen));
+      } else {
+        *apart = true;
+        std::snprintf(what, sizeof what,
+                      "translates the text of %s:%ld otherwise than line %ld does: exported "
+                      "apart, with an occurrence context, which msgmerge does not keep; only "
+                      "names keep copies of a text apart",
+                      request.original, 3 + static_cast<long>(first),
+                      3 + static_cast<long>(*chosen));
+      }
       diagnostics::report_finding(request.translation, 3 + static_cast<long>(i), "warning", what);
     }
   }
@@ -291,7 +348,8 @@ int write_strings(const Request& request, WriteWork* work, const WriteFiles& fil
     const std::int32_t first = grouped ? work->groups.first[i] : i;
     // A text translated one way is written once, where it first occurs.
     if (first != i && !work->group_apart[first]) continue;
-    EntryPlan plan{i, original, translation, name_context(names_of(request, *work), i), false};
+    EntryPlan plan{i, original, translation, Context{false, nullptr, 0}, false};
+    if (!key_context(names_of(request, *work), i, &work->context, &plan.context)) return kFault;
     if (grouped && first == i) {
       bool apart = false;
       std::int32_t source_of_translation = i;
@@ -353,14 +411,24 @@ int write_entries(const Request& request, WriteWork* work, bool with_translation
   const std::int32_t count = work->original_head.string_count;
   const std::int32_t translated = with_translation ? work->translation_head.string_count : 0;
   const std::int32_t paired = translated < count ? translated : count;
-  // Without names a text is one entry, as gettext's tools make it.
-  const bool grouped = request.names == nullptr;
+  // Without names a text is one entry, as gettext's tools make it, and by
+  // gettext's contexts a context and text.
+  const bool by_context = request.names != nullptr && work->names.names.contexts;
+  if (by_context) {
+    files.keys = platform::open_temporary();
+    if (files.keys == platform::kNoFile) {
+      diagnostics::report_failed_action(kProgram, request.original, "keyed in a temporary file",
+                                        errno);
+      return kFault;
+    }
+  }
+  const bool grouped = request.names == nullptr || by_context;
   status = grouped ? place_strings(request, work, files, grouped, paired) : kDone;
   if (status != kDone) return status;
   // Plurals, which only names give.
   PluralHeader plurals = PluralHeader::kNone;
   work->has_translation_rule = false;
-  if (!grouped && work->names.names.first_plural >= 0) {
+  if (request.names != nullptr && work->names.names.first_plural >= 0) {
     plurals = PluralHeader::kPlaceholder;
     if (with_translation) status = take_translation_rule(request, work, files, paired, &plurals);
     if (status != kDone) return status;

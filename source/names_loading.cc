@@ -64,4 +64,13 @@ bool read_loaded_note(const LoadedNames& loaded, std::int32_t i, char* note, std
   return file != platform::kNoFile && read_note(loaded.names, i, file, start, note, size, length);
 }
 
+bool read_loaded_context(const LoadedNames& loaded, std::int32_t i, char* context, std::size_t size,
+                         std::size_t* length) {
+  const platform::Input& input = loaded.input.input;
+  const platform::File file = platform::reread_input(&input);
+  const std::uint64_t start = platform::is_copied(input) ? 0 : input.start;
+  return file != platform::kNoFile &&
+         read_context(loaded.names, i, file, start, context, size, length);
+}
+
 }  // namespace source

@@ -46,6 +46,10 @@ bool check_loaded_prefix(const LoadedNames& loaded, const char* prefix);
 bool read_loaded_note(const LoadedNames& loaded, std::int32_t i, char* note, std::size_t size,
                       std::size_t* length);
 
+// Reads the gettext context of string i the same way (see read_context).
+bool read_loaded_context(const LoadedNames& loaded, std::int32_t i, char* context, std::size_t size,
+                         std::size_t* length);
+
 }  // namespace source
 
 #endif  // TEXTBALE_SOURCE_NAMES_LOADING_H_
