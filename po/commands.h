@@ -75,8 +75,8 @@ struct WriteWork : Work {
   bool group_apart[string_table::kMaxStringCount];  // a text's strings translated otherwise
   PoStringBuffer po_string;                         // a string, written
   // a string's key by a names file of gettext contexts: whether it has a
-  // context, the context, a 0x04 and its text in UTF-8
-  unsigned char key_bytes[2 + source::kMaxStringBytes + 4 * kMaxString];
+  // context, the context, a 0x04 and its text as its source holds it
+  unsigned char key_bytes[2 + 2 * source::kMaxStringBytes];
   // The output stream's buffer: a file's default buffer is a block, and a
   // PO file of large strings then costs a system call every few of them.
   char output_buffer[256 * 1024];

@@ -679,6 +679,21 @@ TEST_F(Po, KeysEntriesByTheGettextContextsOfTheNames) {
   EXPECT_EQ(result.out, de);
 }
 
+// The longest context and text make one key of both strings, read back
+// whole where their hashes meet.
+TEST_F(Po, GroupsStringsOfTheLongestContextsAndTexts) {
+  const std::string text(16381, 't');
+  const std::string context(16381, 'c');
+  write("en.txt", source_of("en.tbl", {text, text, text}));
+  write("en.names", "#! gettext-contexts\na \"" + context + "\"\nb \"" + context + "\"\nc -\n");
+  const Result result = po({"template", "en.txt", "--names", "en.names", "-o", "en.pot"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string pot = read("en.pot");
+  EXPECT_NE(pot.find("#: en.txt:3 en.txt:4\nmsgctxt"), std::string::npos);
+  EXPECT_NE(pot.find("\n\n#: en.txt:5\nmsgid"), std::string::npos);
+  EXPECT_EQ(host("msgfmt", {"--check", "-o", "/dev/null", "en.pot"}).status, 0);
+}
+
 // Sources in PO's escapes carry strings with line breaks and CRs through
 // export, import and sync, each translation in its original's form, and
 // a plain translation of such an original comes back in escapes.

@@ -12,6 +12,10 @@ bool same_text(void* caller, std::size_t slot) {
   TextTable* table = static_cast<TextTable*>(caller);
   const std::size_t file_length = table->lengths[slot];
   if (table->code_page == nullptr && file_length != table->text_length) return false;
+  if (file_length > sizeof table->read_back) {
+    table->failed = true;
+    return false;
+  }
   if (platform::read_at(table->files[table->file_of[slot]], table->offsets[slot], table->read_back,
                         file_length) != static_cast<std::int64_t>(file_length)) {
     table->failed = true;

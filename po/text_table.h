@@ -29,7 +29,9 @@ struct TextTable {
   // The text looked for, while it is compared.
   const unsigned char* text;
   std::size_t text_length;
-  unsigned char read_back[source::kMaxLineBytes];  // a text met before, read again
+  // a text met before, read again: a string, or a string's key of its
+  // context and text
+  unsigned char read_back[2 * source::kMaxLineBytes];
   unsigned char converted[4 * source::kMaxLineBytes];
 };
 

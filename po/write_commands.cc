@@ -161,8 +161,8 @@ int write_entry(const Request& request, WriteWork* work, const EntryPlan& plan, 
   return kDone;
 }
 
-// The key of string i, text in UTF-8, by a names file of gettext
-// contexts: whether it has a context, the context, a 0x04 and the text,
+// The key of string i, text as its source holds it, by a names file of
+// gettext contexts: whether it has a context, the context, a 0x04 and the text,
 // appended to the file of keys at *end, which it moves past it. Returns
 // its length, or 0 where the names file or the file of keys fail,
 // reported.
@@ -195,7 +195,8 @@ int place_strings(const Request& request, WriteWork* work, const WriteFiles& fil
   int status = kDone;
   const bool by_context = files.keys != platform::kNoFile;
   std::uint64_t keys_end = 0;
-  // Keys are written in UTF-8, and read back as they are.
+  // Keys are read back as they are written, their texts in the source's
+  // own bytes, which tell texts apart as their UTF-8 does.
   if (by_context) {
     start_occurrences(&work->occurrences, files.keys, nullptr, work->hash_key);
   } else {
@@ -225,6 +226,7 @@ int place_strings(const Request& request, WriteWork* work, const WriteFiles& fil
     if (by_context && work->names.names.kinds[i] != source::NameKind::kString) continue;
     const long line = 3 + static_cast<long>(i);
     std::size_t file_length = original.length;
+    const Line as_held = original;
     if (!in_utf8(request, work, request.original, line, &original, work->converted, &status)) {
       return status;
     }
@@ -233,7 +235,7 @@ int place_strings(const Request& request, WriteWork* work, const WriteFiles& fil
     std::uint64_t text_offset = work->original_offsets[i];
     if (by_context) {
       text_offset = keys_end;
-      text_length = key_of_string(request, work, files, i, original, &keys_end);
+      text_length = key_of_string(request, work, files, i, as_held, &keys_end);
       if (text_length == 0) return kFault;
       text = work->key_bytes;
       file_length = text_length;
