@@ -231,6 +231,33 @@ std::vector<Case> cases() {
   all.push_back({"a live string line continuing an obsolete entry's string",
                  "#~ msgid \"\"\n#~ \"a\"\n\"b\"\n#~ msgstr \"x\"\n",
                  "error 3: inconsistent use of #~: an entry obsolete in part"});
+  // A string's bytes are searched for a quote or a backslash sixteen at a
+  // time, and the last sixteen before the line's end at once: two escapes,
+  // and an escape and a byte that is no UTF-8, at every two places of a
+  // string of 40 bytes, so that each stands at every place of a search.
+  const std::size_t kShort = 40;
+  for (std::size_t first = 0; first + 2 <= kShort; ++first) {
+    for (std::size_t other = 0; other < kShort; ++other) {
+      if (other + 1 >= first && other <= first + 1) continue;
+      const std::string places =
+          " at bytes " + std::to_string(first) + " and " + std::to_string(other) + " of a string";
+      std::string escaped = repeated(kShort, 'a');
+      escaped.replace(first, 2, "\\t");
+      std::string faulty = escaped;
+      faulty[other] = '\xff';
+      all.push_back({"an escape and a byte that is no UTF-8" + places,
+                     "msgid \"Hello\"\nmsgstr \"" + faulty + "\"\n",
+                     "error 2: bytes that are no UTF-8, the charset the header names",
+                     po::TextCheck::kUtf8});
+      if (other < first + 2 || other + 2 > kShort) continue;
+      escaped.replace(other, 2, "\\t");
+      std::string unescaped = repeated(kShort - 2, 'a');
+      unescaped[first] = '\t';
+      unescaped[other - 1] = '\t';
+      all.push_back({"two escapes" + places, "msgid \"Hello\"\nmsgstr \"" + escaped + "\"\n",
+                     "1: \"Hello\" \"" + unescaped + "\"\nend"});
+    }
+  }
   // Lines of the buffer's length and one byte either side, ended by LF,
   // by CR LF, whose CR may end the buffer and its LF lie past it, or by
   // the file's end, where a long line's last piece may hold no byte.

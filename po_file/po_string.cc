@@ -79,8 +79,12 @@ const char* text_fault(TextCheck check, const char* run, std::size_t length) {
 // The first quote or backslash from p on, or end, noting in *high whether
 // a byte before it is 0x80 or above: sixteen bytes at a time, then one.
 const char* quote_or_backslash(const char* p, const char* end, bool* high) {
+  constexpr auto kWidth = static_cast<std::ptrdiff_t>(text::kScanWidth);
+  // Where the span holds sixteen, its last sixteen are looked at at once,
+  // some of them again: most runs between a line's escapes end in fewer.
+  const bool overlapped = end - p >= kWidth;
   std::uint32_t highs = 0;
-  while (end - p >= static_cast<std::ptrdiff_t>(text::kScanWidth)) {
+  while (end - p >= kWidth) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(p);
     const std::uint32_t marks = text::equal_mask(bytes, '"') | text::equal_mask(bytes, '\\');
     const std::uint32_t block_highs = text::high_mask(bytes);
@@ -91,6 +95,15 @@ const char* quote_or_backslash(const char* p, const char* end, bool* high) {
     }
     highs |= block_highs;
     p += text::kScanWidth;
+  }
+  if (overlapped && p != end) {
+    // The bytes of these sixteen already seen hold no quote or backslash.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(end - kWidth);
+    const std::uint32_t marks = text::equal_mask(bytes, '"') | text::equal_mask(bytes, '\\');
+    const unsigned at =
+        marks != 0 ? static_cast<unsigned>(__builtin_ctz(marks)) : unsigned{text::kScanWidth};
+    *high = *high || (highs | (text::high_mask(bytes) & ((1u << at) - 1))) != 0;
+    return end - kWidth + at;
   }
   *high = *high || highs != 0;
   unsigned char bits = 0;
