@@ -19,6 +19,17 @@
 extern "C" int _nl_msg_cat_cntr;
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TEXTBALE_LEAKS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEXTBALE_LEAKS_CHECKED 1
+#endif
+#endif
+#if defined(TEXTBALE_LEAKS_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "test_support/process.h"
 #include "test_support/tables.h"
 #include "textbale/catalog.h"
@@ -78,10 +89,18 @@ class PluralHeader : public test_support::TempDirTest {
     setenv("LANGUAGE", "xx", 1);
     // glibc keeps what it found before a change of LANGUAGE unless told.
     ++_nl_msg_cat_cntr;
+#if defined(TEXTBALE_LEAKS_CHECKED)
+    // glibc's reader of plural rules drops what it built of a rule it
+    // refuses: its leak, not ours.
+    __lsan_disable();
+#endif
     for (std::uint64_t n = 0; n <= kLastCount; ++n) {
       if (n > 0) forms += ' ';
       forms += dngettext(domain.c_str(), "msg\004one", "many", static_cast<unsigned long>(n));
     }
+#if defined(TEXTBALE_LEAKS_CHECKED)
+    __lsan_enable();
+#endif
     unsetenv("LANGUAGE");
     setlocale(LC_ALL, saved.c_str());
 #else
