@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include "platform/code_page.h"
+#include "po/adopted_names.h"
 #include "po/alignment.h"
+#include "po/entry_comments.h"
 #include "po/entry_index.h"
 #include "po/matching.h"
 #include "po/po_plural_rule.h"
@@ -117,10 +119,36 @@ struct SyncWork : Work {
   char source_output[65536];      // the source, on its way out
 };
 
+// adopt.
+struct AdoptWork : Work {
+  EntryIndexWork po_index;       // the template, read once with msgfmt's checks
+  platform::File template_file;  // the template, read again entry by entry
+  std::uint64_t template_start;  // where it starts there
+  PoReader reader;               // that reading
+  Entry entry;                   // the entry it read last
+  EntryComments comments;        // that entry's comments
+  std::int32_t entry_count;      // live entries, the header aside
+  std::int32_t string_count;     // the strings of the original they make
+  bool escaped;                  // a msgid holds a line break or a CR
+  bool has_plural;               // an entry is a plural
+  GivenNames given;              // the names given, kept ones first
+  std::int32_t name_of_entry[string_table::kMaxStringCount];  // each entry's, in given
+  std::int32_t rule_name;                                     // the rule string's, in given
+  // of an adoption before: the key of each string of its original, and
+  // the file they are read back from
+  TextTable old_keys;
+  platform::File old_keys_file;
+  std::int32_t old_string_of_slot[text::kTextIndexSlots];
+  unsigned char key[2 + 2 * source::kMaxStringBytes];  // a key, being looked up
+  char source_output[65536];                           // the original, on its way out
+  char names_output[65536];                            // the names file, on its way out
+};
+
 int write_template(const Request& request, WriteWork* work);
 int write_export(const Request& request, WriteWork* work);
 int import_po(const Request& request, ImportWork* work);
 int sync_translation(const Request& request, SyncWork* work);
+int adopt_template(const Request& request, AdoptWork* work);
 
 // The names of the original, when the request gives them; else nullptr.
 inline const source::LoadedNames* names_of(const Request& request, const Work& work) {

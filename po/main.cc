@@ -169,10 +169,20 @@ int run_sync(void* context, const program::Operands& operands) {
   return run_in<po::SyncWork, po::sync_translation>(line, true);
 }
 
+int run_adopt(void* context, const program::Operands& operands) {
+  CommandLine* line = static_cast<CommandLine*>(context);
+  po::Request& request = line->request;
+  request.po_file = operands.values[0];
+  if (line->output == nullptr || std::strcmp(line->output, "-") == 0) {
+    return usage_error("adopt writes the original to a file: give -o ORIGINAL", "");
+  }
+  return run_in<po::AdoptWork, po::adopt_template>(line, false);
+}
+
 // The commands, each named by the first operand, with the options it
 // takes bound to what they set.
 struct CommandTable {
-  program::Command rows[4];
+  program::Command rows[5];
 };
 CommandTable commands_of(CommandLine* line) {
   po::Request* request = &line->request;
@@ -236,6 +246,18 @@ CommandTable commands_of(CommandLine* line) {
        "            takes what its text had in the old one; new and changed strings\n"
        "            take the fallback and are listed",
        run_sync},
+      {"adopt",
+       {output, options::value_option("target", &request->target), names},
+       {"target", "output", "names"},
+       "adopt needs --target NAME, -o ORIGINAL and --names NAMES",
+       1,
+       1,
+       "adopt takes one TEMPLATE",
+       "adopt TEMPLATE --target NAME -o ORIGINAL --names NAMES",
+       "  adopt     a gettext template taken over: the original source of its strings\n"
+       "            and a names file of their contexts, notes and flags; adopting\n"
+       "            again keeps the names given before",
+       run_adopt},
   }};
 }
 
