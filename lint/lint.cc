@@ -369,7 +369,9 @@ bool lint_source(const char* path, const Options& options, const Opened* origina
         translated = classify_translation(string, original_string);
       } else if (run == nullptr) {
         const StringContext context{ends.cr_lf == 0 && ends.lf_alone > 0,
-                                    options.po_lines != nullptr, base_has_it};
+                                    options.po_lines != nullptr, base_has_it,
+                                    options.names != nullptr ? options.names->format_flags[index]
+                                                             : source::FormatFlag::kNone};
         translated = compare_strings(at_path, at_line, string, original_string, options.reference,
                                      context, report);
       } else {

@@ -79,7 +79,10 @@ void check_conversions(const char* path, long line, std::size_t forms,
                        const string_table::PluralRule& rule, PluralReading* reading,
                        Report* report) {
   if (!reading->has_original) return;
-  const bool is_format = text::is_printf_format(reading->original_plural, reading->original_length);
+  const bool is_format =
+      reading->format != source::FormatFlag::kNone
+          ? reading->format == source::FormatFlag::kCFormat
+          : text::is_printf_format(reading->original_plural, reading->original_length);
   if (is_format) {
     text::find_directives(reading->original_plural, reading->original_length,
                           &reading->original_directives);
@@ -227,6 +230,7 @@ bool take_plural_string(const char* path, long line, const source::Names& names,
   if (first < 0) return false;
   if (index == first) {
     reading->first = first;
+    reading->format = names.format_flags[first];
     reading->has_original = false;
   }
   const auto k = static_cast<std::size_t>(index - first);

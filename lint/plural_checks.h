@@ -59,6 +59,7 @@ void table_language(const char* target, char* language, std::size_t size);
 // against.
 struct PluralReading {
   std::int32_t first;                               // its first string, -1 for none
+  source::FormatFlag format;                        // the flag its name has
   std::size_t lengths[string_table::kPluralSlots];  // each slot's bytes
   char forms[string_table::kPluralSlots][source::kMaxLineBytes + 1];  // each slot
   bool has_original;                                // the original's plural is known

@@ -89,7 +89,7 @@ void compare_with_format(const char* path, long line_number, Line string,
 // The printf conversions, and the time formats and program's own
 // directives that look like them.
 void compare_formats(const char* path, long line_number, Line string, Line original,
-                     const char* original_path, Report* report) {
+                     const char* original_path, source::FormatFlag format, Report* report) {
   text::Directives ours;
   text::Directives theirs;
   text::find_directives(string.bytes, string.length, &ours);
@@ -110,7 +110,10 @@ void compare_formats(const char* path, long line_number, Line string, Line origi
     add_finding(report, finding);
     return;
   }
-  if (text::is_printf_format(theirs)) {
+  // A flag says what the text would: no C format is compared, whatever
+  // it holds.
+  if (format == source::FormatFlag::kNoCFormat) return;
+  if (format == source::FormatFlag::kCFormat || text::is_printf_format(theirs)) {
     compare_with_format(path, line_number, string, ours, theirs, original_path, report);
     return;
   }
@@ -211,7 +214,7 @@ Translated compare_strings(const char* path, long line_number, Line string, Line
     add_finding(report, finding);
     return Translated::kEmpty;
   }
-  compare_formats(path, line_number, string, original, original_path, report);
+  compare_formats(path, line_number, string, original, original_path, context.format, report);
   if (string.length == original.length &&
       std::memcmp(string.bytes, original.bytes, string.length) == 0) {
     if (holds_letters(string) && !context.given_by_entry) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "lint/report.h"
+#include "source/names_file.h"
 #include "source/source_reader.h"
 
 namespace lint {
@@ -32,6 +33,9 @@ struct StringContext {
   // A table of a more general form of the language has the string, which
   // the catalog shows where this one leaves it empty.
   bool base_has_it;
+  // The flag before the string's name, which says whether the original is
+  // a C format where it says so.
+  source::FormatFlag format = source::FormatFlag::kNone;
 };
 
 // Holds string, at line_number of path, against original from

@@ -53,7 +53,7 @@ bool ends_in_lf(Line string) {
 
 }  // namespace
 
-const char* doubt(Line original, Line translation, bool strict) {
+const char* doubt(Line original, Line translation, bool c_format, bool strict) {
   // Whatever the original is: a program may pass any string to printf.
   // In a time format, strftime's %n is a line break.
   text::PrintfWrite added;
@@ -71,7 +71,7 @@ const char* doubt(Line original, Line translation, bool strict) {
       (translation.length > 0 && translation.bytes[0] == '\n')) {
     return "one of the string and the original begins with an LF, the other not";
   }
-  if (text::is_printf_format(original.bytes, original.length)) {
+  if (c_format) {
     text::Directives ours;
     text::Directives theirs;
     text::find_directives(translation.bytes, translation.length, &ours);

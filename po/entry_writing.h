@@ -43,7 +43,10 @@ bool check_carried(const char* path, long line, source::Line string, int* status
 // a %n it adds would make printf write to memory. A plural form that
 // serves a single count (strict false) may leave the original's printf
 // arguments out, as msgfmt allows it.
-const char* doubt(source::Line original, source::Line translation, bool strict = true);
+// Its printf conversions are held to the original's where c_format says
+// the original is a C format.
+const char* doubt(source::Line original, source::Line translation, bool c_format,
+                  bool strict = true);
 
 // Reads length bytes of a source again from offset into bytes.
 bool read_again(const SourceFile& file, std::uint64_t offset, std::size_t length,

@@ -72,11 +72,11 @@ int read_plural(const Request& request, WriteWork* work, std::int32_t i, std::in
 // Why a translated plural must be looked at before a program uses it, or
 // nullptr: each form held against the original's plural as msgfmt holds
 // it, strictly where the form serves more than one count.
-const char* plural_doubt(const WriteWork& work, const PluralStrings& strings) {
+const char* plural_doubt(const WriteWork& work, const PluralStrings& strings, bool c_format) {
   for (std::size_t k = 0; k < strings.form_count; ++k) {
     if (strings.forms[k].length == 0) continue;
     const char* why =
-        doubt(strings.plural, strings.forms[k],
+        doubt(strings.plural, strings.forms[k], c_format,
               string_table::serves_several_counts(work.translation_rule, static_cast<int>(k)));
     if (why != nullptr) return why;
   }
@@ -103,14 +103,18 @@ int write_plural_entry(const Request& request, WriteWork* work, std::int32_t i,
       return status;
     }
   }
-  const char* fuzzy = translated ? plural_doubt(*work, strings) : nullptr;
+  const source::FormatFlag flag = work->names.names.format_flags[i];
+  const bool c_format =
+      flag != source::FormatFlag::kNone
+          ? flag == source::FormatFlag::kCFormat
+          : text::is_printf_format(strings.singular.bytes, strings.singular.length) ||
+                text::is_printf_format(strings.plural.bytes, strings.plural.length);
+  const char* fuzzy = translated ? plural_doubt(*work, strings, c_format) : nullptr;
   if (fuzzy != nullptr) {
     char what[512];
     std::snprintf(what, sizeof what, "exported as fuzzy: %s", fuzzy);
     diagnostics::report_finding(request.translation, line, "warning", what);
   }
-  const bool c_format = text::is_printf_format(strings.singular.bytes, strings.singular.length) ||
-                        text::is_printf_format(strings.plural.bytes, strings.plural.length);
   std::fputc('\n', out);
   std::size_t note_length = 0;
   if (!source::read_loaded_note(work->names, i, work->note, sizeof work->note, &note_length)) {

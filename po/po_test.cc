@@ -679,6 +679,34 @@ TEST_F(Po, KeysEntriesByTheGettextContextsOfTheNames) {
   EXPECT_EQ(result.out, de);
 }
 
+// A flag before a name says whether its string is a C format, over what
+// its text would say: template writes it, export and the lint hold the
+// conversions by it.
+TEST_F(Po, TakesTheFormatFlagsOfTheNames) {
+  write("en.txt", source_of("en.tbl", {"100% done", "Saved %s", "Plain"}));
+  write("en.names",
+        "# the first is no format, whatever xgettext would say\n#, no-c-format\ndone\n"
+        "saved\n#, fuzzy, c-format\n\nplain\n");
+  Result result = po({"template", "en.txt", "--names", "en.names"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("#: en.txt:3\nmsgctxt \"done\""), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("#: en.txt:4\n#, c-format\nmsgctxt \"saved\""), std::string::npos);
+  EXPECT_NE(result.out.find("#: en.txt:5\n#, c-format\nmsgctxt \"plain\""), std::string::npos);
+  write("de.txt", source_of("de.tbl", {"100 % fertig", "Gespeichert", "Schlicht %d"}));
+  result = po({"export", "--reference", "en.txt", "de.txt", "--names", "en.names", "-o", "de.po"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err,
+            "de.txt:4: warning: exported as fuzzy: its printf conversions differ from the "
+            "original's\n"
+            "de.txt:5: warning: exported as fuzzy: its printf conversions differ from the "
+            "original's\n");
+  EXPECT_EQ(host("msgfmt", {"-c", "-o", "/dev/null", "de.po"}).status, 0);
+  result = lint({"--reference", "en.txt", "--names", "en.names", "--no-table-file", "de.txt"});
+  EXPECT_EQ(result.out.find("de.txt:3:"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("de.txt:4: error: "), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("de.txt:5: error: "), std::string::npos) << result.out;
+}
+
 // The longest context and text make one key of both strings, read back
 // whole where their hashes meet.
 TEST_F(Po, GroupsStringsOfTheLongestContextsAndTexts) {

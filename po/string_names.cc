@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "po/reporting.h"
+#include "text/printf_format.h"
 
 namespace po {
 
@@ -15,6 +16,14 @@ Context string_name(const source::LoadedNames& names, std::int32_t i) {
   std::size_t length = 0;
   const char* name = source::name_of(names.names, i, &length);
   return Context{true, name, length};
+}
+
+bool is_c_format(const source::LoadedNames* names, std::int32_t i, const char* bytes,
+                 std::size_t length) {
+  const source::FormatFlag flag =
+      names != nullptr ? names->names.format_flags[i] : source::FormatFlag::kNone;
+  if (flag != source::FormatFlag::kNone) return flag == source::FormatFlag::kCFormat;
+  return text::is_printf_format(bytes, length);
 }
 
 bool key_context(const source::LoadedNames* names, std::int32_t i, ContextBuffer* buffer,

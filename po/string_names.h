@@ -40,6 +40,11 @@ bool key_context(const source::LoadedNames* names, std::int32_t i, ContextBuffer
 // The name of string i.
 Context string_name(const source::LoadedNames& names, std::int32_t i);
 
+// Whether string i, of length bytes, is a C format: as the flag before
+// its name says, where names give one, else as xgettext would flag it.
+bool is_c_format(const source::LoadedNames* names, std::int32_t i, const char* bytes,
+                 std::size_t length);
+
 }  // namespace po
 
 #endif  // TEXTBALE_PO_STRING_NAMES_H_

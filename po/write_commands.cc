@@ -121,13 +121,14 @@ int write_entry(const Request& request, WriteWork* work, const EntryPlan& plan, 
   if (translation.length > 0 && !check_carried(request.translation, line, translation, &status)) {
     return status;
   }
-  const char* fuzzy = translation.length > 0 ? doubt(original, translation) : nullptr;
+  const bool c_format =
+      is_c_format(names_of(request, *work), plan.i, original.bytes, original.length);
+  const char* fuzzy = translation.length > 0 ? doubt(original, translation, c_format) : nullptr;
   if (fuzzy != nullptr) {
     char what[512];
     std::snprintf(what, sizeof what, "exported as fuzzy: %s", fuzzy);
     diagnostics::report_finding(request.translation, line, "warning", what);
   }
-  const bool c_format = text::is_printf_format(original.bytes, original.length);
   std::fputc('\n', out);
   const bool alone = !plan.whole_group || work->groups.next[plan.i] < 0;
   if (request.names == nullptr) {

@@ -108,6 +108,7 @@ std::int32_t next_name(Names* names, NameFaults* faults, long number, NameKind k
     names->note_offsets[i] = 0;
     names->note_lengths[i] = 0;
     names->has_context[i] = false;
+    names->format_flags[i] = FormatFlag::kNone;
     names->context_offsets[i] = 0;
     names->context_lengths[i] = 0;
     names->kinds[i] = k == 0 ? kind : NameKind::kPluralForm;
@@ -227,6 +228,20 @@ void take_name(const NamesLine& line, const char* p, Names* names, NameFaults* f
   names->strings[found.slot] = i;
 }
 
+// The flag that the words of a "#," line behind p give, as a PO entry's
+// flags are read: c-format or no-c-format among them, the last winning.
+FormatFlag flag_of(const char* p, const char* end, FormatFlag flag) {
+  while (p < end) {
+    while (p < end && (is_blank(*p) || *p == ',')) ++p;
+    const char* word = p;
+    while (p < end && *p != ',' && !is_blank(*p)) ++p;
+    const std::size_t length = static_cast<std::size_t>(p - word);
+    if (length == 8 && std::memcmp(word, "c-format", 8) == 0) flag = FormatFlag::kCFormat;
+    if (length == 11 && std::memcmp(word, "no-c-format", 11) == 0) flag = FormatFlag::kNoCFormat;
+  }
+  return flag;
+}
+
 // Whether the comment at p declares gettext's contexts.
 bool declares_contexts(const char* p, const char* end) {
   if (end - p < 2 || p[0] != '#' || p[1] != '!') return false;
@@ -261,8 +276,15 @@ void take_line(const NamesLine& line, NamesReading* reading, Names* names, NameF
     reading->line_limit = kMaxContextNamesLineBytes;
     return;
   }
+  if (end - p >= 2 && p[0] == '#' && p[1] == ',') {
+    reading->flag = flag_of(p + 2, end, reading->flag);
+    return;
+  }
   if (p == end || *p == '#') return;
   reading->named = true;
+  const std::int32_t first = names->count;
+  const FormatFlag flag = reading->flag;
+  reading->flag = FormatFlag::kNone;
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.bytes);
   if (text::first_invalid_utf8(bytes, line.length) < line.length) {
     // The line still names a string, so that the names after it name theirs.
@@ -270,6 +292,7 @@ void take_line(const NamesLine& line, NamesReading* reading, Names* names, NameF
     return tell(faults, number, "the line is not valid UTF-8");
   }
   take_name(line, p, names, faults, number);
+  if (names->count > first) names->format_flags[first] = flag;
 }
 
 }  // namespace
@@ -336,7 +359,8 @@ std::int32_t find_name(const Names& names, const char* name, std::size_t length)
 
 NamesRead read_names(platform::Input* input, NamesReading* reading, Names* names,
                      const text::HashKey& key, NameFaults* faults, int* why) {
-  *reading = NamesReading{input, 0, 0, 0, false, 0, kMaxNamesLineBytes, false, {}};
+  *reading =
+      NamesReading{input, 0, 0, 0, false, 0, kMaxNamesLineBytes, false, FormatFlag::kNone, {}};
   names->count = 0;
   names->contexts = false;
   names->too_many = false;

@@ -2,7 +2,9 @@
 // original's strings by, kept beside the original (en.names beside en.txt).
 // Each line that is neither blank nor a comment (# after optional blanks)
 // names the next string of the original, in order: an identifier, then
-// optionally blanks and a note for translators. NAME[plural] names the
+// optionally blanks and a note for translators. A "#, c-format" or
+// "#, no-c-format" line right before a name flags its string, as the flag
+// of a PO entry does. NAME[plural] names the
 // next six strings, the forms of a plural (the original's singular and
 // plural, then four empty ones); NAME[plural-rule] names the string that
 // holds the table's plural rule, which a file with a plural names once. The file is UTF-8 with CR
@@ -50,6 +52,11 @@ inline constexpr std::uint64_t kMaxCopiedNames =
     std::uint64_t{2} * (string_table::kMaxStringCount + 1) * (kMaxContextNamesLineBytes + 2) +
     65536;
 
+// Whether a string is a C format, as a "#, c-format" or "#, no-c-format"
+// line right before its name says, as a PO entry's flag says it; else as
+// its text shows.
+enum class FormatFlag : std::uint8_t { kNone, kCFormat, kNoCFormat };
+
 // What a name names.
 enum class NameKind : std::uint8_t {
   kString,      // one string
@@ -70,6 +77,7 @@ struct Names {
   long lines[string_table::kMaxStringCount];                  // the line that gives it
   std::uint64_t note_offsets[string_table::kMaxStringCount];  // where its note lies in the file
   std::uint16_t note_lengths[string_table::kMaxStringCount];  // its note's bytes, 0 for none
+  FormatFlag format_flags[string_table::kMaxStringCount];     // the flag before its name
   bool contexts;                                              // the file gives gettext contexts
   bool has_context[string_table::kMaxStringCount];            // a context, not none, is given
   std::uint64_t context_offsets[string_table::kMaxStringCount];  // where it lies, in escapes
@@ -92,6 +100,7 @@ struct NamesReading {
   long line;                    // lines read
   std::size_t line_limit;       // the most bytes of a line
   bool named;                   // a name was read, behind which nothing declares contexts
+  FormatFlag flag;              // the flag of the lines since the last name
   char buffer[kNamesReadSize];  // bytes read ahead
 };
 
