@@ -41,6 +41,7 @@ struct Request {
   const char* old_names;     // sync: the names file of the old original
   const char* new_names;     // sync: the names file of the new original
   const char* lines;         // import: where the PO lines of the strings go, or nullptr
+  const char* macros;        // expand: the file of <inttypes.h>'s macros and their letters
   bool fallback_empty;       // import, sync: strings with no translation stay empty
   bool statistics;           // import: counts on standard error
 };
@@ -144,11 +145,25 @@ struct AdoptWork : Work {
   char names_output[65536];                            // the names file, on its way out
 };
 
+// expand.
+struct Macro {
+  char name[16];  // PRIu64
+  char value[8];  // lu
+};
+inline constexpr std::size_t kMaxMacros = 128;  // <inttypes.h> has 84
+struct ExpandWork : Work {
+  std::size_t macro_count;
+  Macro macros[kMaxMacros];
+  unsigned char expanded[source::kMaxStringBytes];  // a string, its macros expanded
+  char source_output[65536];                        // the source, on its way out
+};
+
 int write_template(const Request& request, WriteWork* work);
 int write_export(const Request& request, WriteWork* work);
 int import_po(const Request& request, ImportWork* work);
 int sync_translation(const Request& request, SyncWork* work);
 int adopt_template(const Request& request, AdoptWork* work);
+int expand_macros(const Request& request, ExpandWork* work);
 
 // The names of the original, when the request gives them; else nullptr.
 inline const source::LoadedNames* names_of(const Request& request, const Work& work) {

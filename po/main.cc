@@ -179,10 +179,16 @@ int run_adopt(void* context, const program::Operands& operands) {
   return run_in<po::AdoptWork, po::adopt_template>(line, false);
 }
 
+int run_expand(void* context, const program::Operands& operands) {
+  CommandLine* line = static_cast<CommandLine*>(context);
+  line->request.original = operands.values[0];
+  return run_in<po::ExpandWork, po::expand_macros>(line, false);
+}
+
 // The commands, each named by the first operand, with the options it
 // takes bound to what they set.
 struct CommandTable {
-  program::Command rows[5];
+  program::Command rows[6];
 };
 CommandTable commands_of(CommandLine* line) {
   po::Request* request = &line->request;
@@ -258,6 +264,17 @@ CommandTable commands_of(CommandLine* line) {
        "            and a names file of their contexts, notes and flags; adopting\n"
        "            again keeps the names given before",
        run_adopt},
+      {"expand",
+       {output, options::value_option("macros", &request->macros)},
+       {"macros"},
+       "expand needs --macros MACROS",
+       1,
+       1,
+       "expand takes one SOURCE",
+       "expand SOURCE --macros MACROS [-o FILE]",
+       "  expand    a source in escapes with gettext's %<PRIu64> and the like written as\n"
+       "            the directives MACROS gives, as the program's <inttypes.h> has them",
+       run_expand},
   }};
 }
 

@@ -707,6 +707,36 @@ TEST_F(Po, TakesTheFormatFlagsOfTheNames) {
   EXPECT_NE(result.out.find("de.txt:5: error: "), std::string::npos) << result.out;
 }
 
+// expand writes gettext's system-dependent directives as the letters the
+// macros file gives, position, flags, width and precision kept, in a
+// source in escapes alone.
+TEST_F(Po, ExpandsTheInttypesMacrosOfASourceInEscapes) {
+  write("en.txt",
+        "en.tbl po-escapes\r\n3\r\n%<PRIu64> bytes\\n\r\n"
+        "%2$-8.3<PRIx32> and %1$<PRId8>, 100%%\r\nplain %s <PRIu64> %<PRIu64\r\n");
+  write("macros", "# as glibc gives them on x86_64\nPRIu64 lu\nPRIx32 x\nPRId8 d\n");
+  Result result = po({"expand", "en.txt", "--macros", "macros"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "en.tbl po-escapes\r\n3\r\n%lu bytes\\n\r\n%2$-8.3x and %1$d, 100%%\r\n"
+            "plain %s <PRIu64> %<PRIu64\r\n");
+  const std::pair<std::string, std::string> refused[] = {
+      {"PRIfoo lu\n", "macros:1: error: a line is no macro of <inttypes.h> and its letters\n"},
+      {"PRIu64 lu\n", "en.txt:4: error: %<PRIx32> is no macro the macros file gives\n"},
+  };
+  for (const auto& [macros, message] : refused) {
+    write("macros", macros);
+    result = po({"expand", "en.txt", "--macros", "macros"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, message);
+  }
+  write("plain.txt", source_of("en.tbl", {"%<PRIu64>"}));
+  result = po({"expand", "plain.txt", "--macros", "macros"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("plain.txt:1: error: expand takes a source in PO's escapes"),
+            std::string::npos);
+}
+
 // The longest context and text make one key of both strings, read back
 // whole where their hashes meet.
 TEST_F(Po, GroupsStringsOfTheLongestContextsAndTexts) {

@@ -517,4 +517,9 @@ void describe_fault(const Directives& directives, const char* text, char* out, s
   }
 }
 
+bool is_inttypes_macro(const char* name, std::size_t length) {
+  char kind[4];
+  return inttypes_kind(name, length, kind);
+}
+
 }  // namespace text

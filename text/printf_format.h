@@ -100,6 +100,10 @@ bool looks_like_time_format(const Directives& directives);
 // up to the end where the text ends first. Wrapping keeps it whole.
 std::size_t printf_directive_length(const char* text, std::size_t length);
 
+// Whether name, of length bytes, is one of <inttypes.h>'s printf macros
+// (PRId8 to PRIXPTR), which a c-format string writes as %<PRId64>.
+bool is_inttypes_macro(const char* name, std::size_t length);
+
 // Whether an original is a printf format, as xgettext flags a string
 // c-format: read as an original, it has no fault and at least one
 // directive, %% counted ("abc%%"), and no %% with anything between its
