@@ -522,6 +522,66 @@ run(${CMAKE_COMMAND} --build "${lf}/build")
 run("${PREFIX}/bin/textbale-dump" --list "${lf}/build/en.tbl")
 expect_in("${output}" "0 8 11 \"Hello\\nWorld\"\n1 20 3 \"Bye\"\n")
 
+# gettext's %<PRIu64> and the like, in a source in escapes, become in the
+# table what the project's compiler gives: here the host's, as a program
+# of its own prints them.
+set(pri "${WORK_DIR}/pri")
+file(MAKE_DIRECTORY "${pri}/src")
+file(WRITE "${pri}/src/en.txt"
+  "en.tbl po-escapes\r\n2\r\n%<PRIu64> bytes\\n\r\n%1$-8<PRIx32>|%<PRIdMAX>\r\n")
+file(WRITE "${pri}/src/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(pri LANGUAGES C)\n"
+  "find_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt ALL)\n"
+  "add_executable(model model.c)\n")
+file(WRITE "${pri}/src/model.c"
+  "#include <inttypes.h>\n#include <stdio.h>\n"
+  "int main(void) { printf(\"%s|%s|%s\", PRIu64, PRIx32, PRIdMAX); return 0; }\n")
+run(${CMAKE_COMMAND} -S "${pri}/src" -B "${pri}/build" ${configure_arguments})
+run(${CMAKE_COMMAND} --build "${pri}/build")
+run("${pri}/build/model")
+string(REPLACE "|" ";" model "${output}")
+list(GET model 0 u64)
+list(GET model 1 x32)
+list(GET model 2 dmax)
+run("${PREFIX}/bin/textbale-dump" --list "${pri}/build/en.tbl")
+expect_in("${output}" "\"%${u64} bytes\\n\"\n")
+expect_in("${output}" "\"%1$-8${x32}|%${dmax}\"\n")
+# The source keeps the macros, as gettext writes them.
+file(READ "${pri}/src/en.txt" kept)
+expect_in("${kept}" "%<PRIu64> bytes")
+# A cross build takes its target's: MinGW's, whose macros follow
+# __USE_MINGW_ANSI_STDIO, as its own preprocessor expands them.
+find_program(mingw_gcc x86_64-w64-mingw32-gcc)
+file(GLOB_RECURSE package_config "${PREFIX}/*/textbaleConfig.cmake")
+if(mingw_gcc AND package_config)
+  list(GET package_config 0 package_config)
+  get_filename_component(package_dir "${package_config}" DIRECTORY)
+  foreach(ansi 0 1)
+    file(WRITE "${pri}/src/CMakeLists.txt"
+      "cmake_minimum_required(VERSION 3.20)\nproject(pri LANGUAGES C)\n"
+      "add_compile_definitions(__USE_MINGW_ANSI_STDIO=${ansi})\n"
+      "find_package(textbale CONFIG REQUIRED)\n"
+      "textbale_add_tables(t SOURCES en.txt ALL)\n")
+    file(WRITE "${pri}/model.c" "#include <inttypes.h>\nPRIu64|PRIx32|PRIdMAX\n")
+    run("${mingw_gcc}" -D__USE_MINGW_ANSI_STDIO=${ansi} -E -P "${pri}/model.c")
+    # The header's text, then the line of the three macros.
+    string(REGEX MATCH "[^\n]*\\|[^\n]*\\|[^\n]*\n?$" model "${output}")
+    string(REGEX REPLACE "[\" \n]" "" model "${model}")
+    string(REPLACE "|" ";" model "${model}")
+    list(GET model 0 u64)
+    list(GET model 1 x32)
+    list(GET model 2 dmax)
+    run(${CMAKE_COMMAND} -S "${pri}/src" -B "${pri}/mingw-${ansi}" -G "${GENERATOR}"
+      "-DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake"
+      "-Dtextbale_DIR=${package_dir}")
+    run(${CMAKE_COMMAND} --build "${pri}/mingw-${ansi}")
+    run("${PREFIX}/bin/textbale-dump" --list "${pri}/mingw-${ansi}/en.tbl")
+    expect_in("${output}" "\"%${u64} bytes\\n\"\n")
+    expect_in("${output}" "\"%1$-8${x32}|%${dmax}\"\n")
+  endforeach()
+endif()
+
 # A project in a folder whose path holds a space builds, its PO and names
 # files with it; a PO file whose name gives a table name line 1 cannot hold
 # is refused when CMake configures, naming the file.

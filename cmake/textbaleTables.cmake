@@ -55,6 +55,7 @@
 # OUTSIDE_BUILD_TREE is given or OUTPUT_DIRECTORY puts it there.
 
 set(_textbale_tables_dir "${CMAKE_CURRENT_LIST_DIR}")
+include("${CMAKE_CURRENT_LIST_DIR}/textbale_inttypes.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/textbale_table_name.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/textbale_table_rules.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/textbale_table_steps.cmake")

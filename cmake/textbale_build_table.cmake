@@ -156,9 +156,22 @@ if(error OR NOT table_name STREQUAL configured_name)
   _textbale_fail("textbale could not build ${TABLE}")
 endif()
 
+# A source in escapes is built with gettext's %<PRIu64> and the like as the
+# program's directives, written beside the step's record; any other as it
+# stands.
+set(built_source "${SOURCE}")
+if(DEFINED MACROS AND first_line MATCHES "^[ \t\r]*[^ \t\r]+[ \t]+po-escapes[ \t\r]*$")
+  set(built_source "${STAMP}.expanded")
+  execute_process(COMMAND "${EXPAND}" expand "${SOURCE}" --macros "${MACROS}" -o "${built_source}"
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    _textbale_fail("textbale could not build ${TABLE}")
+  endif()
+endif()
+
 # Runs textbale; sets status and message, textbale's own first line.
 macro(_build)
-  execute_process(COMMAND "${TEXTBALE}" "${SOURCE}" WORKING_DIRECTORY "${DIRECTORY}"
+  execute_process(COMMAND "${TEXTBALE}" "${built_source}" WORKING_DIRECTORY "${DIRECTORY}"
                   OUTPUT_VARIABLE message RESULT_VARIABLE status)
   string(REGEX REPLACE "\n  Exiting!!!!\n$" "" message "${message}")
 endmacro()

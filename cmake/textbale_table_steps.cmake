@@ -236,6 +236,14 @@ function(_textbale_add_table_step out source_path table_name languages)
       list(APPEND lint_depends "${call_NAMES}")
     endif()
   endif()
+  # gettext's %<PRIu64> and the like, in a source in escapes, become the
+  # directives of the program the project builds.
+  _textbale_inttypes_macros(macros)
+  if(macros)
+    list(APPEND lint_arguments "-DEXPAND=$<TARGET_FILE:textbale::textbale-po>"
+      "-DMACROS=${macros}")
+    list(APPEND lint_depends textbale::textbale-po "${macros}")
+  endif()
   # The tables of this table's more general languages, built first.
   _textbale_base_tables("${table}" "${languages}" base_tables base_marks)
   list(APPEND lint_depends ${base_marks})
