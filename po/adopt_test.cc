@@ -171,6 +171,9 @@ TEST_F(Adopt, TakesAGettextTemplateOverWhole) {
   // The template written from the pair is one msgmerge matches to the
   // catalog without a fuzzy or obsolete entry.
   ASSERT_EQ(po({"template", "en.txt", "--names", "en.names", "-o", "en.pot"}).status, 0);
+  EXPECT_NE(read("en.pot").find("#. TRANSLATORS: the greeting.\n#. Keep it short.\n#: en.txt:3\n"),
+            std::string::npos)
+      << read("en.pot");
   ASSERT_EQ(host("msgmerge", {"-q", "-o", "merged.po", "de.po", "en.pot"}).status, 0);
   const std::string merged = read("merged.po");
   EXPECT_EQ(merged.find("#, fuzzy\nmsgid \""), std::string::npos) << merged;

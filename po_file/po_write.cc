@@ -354,6 +354,14 @@ void write_po_comment(std::FILE* out, const char* marker, const char* text, std:
   std::fputc(' ', out);
   for (std::size_t i = 0; i < length; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
+    // A line break starts the comment's next line, as xgettext writes a
+    // comment of several lines.
+    if (c == '\n' && i + 1 < length) {
+      std::fputc('\n', out);
+      std::fputs(marker, out);
+      std::fputc(' ', out);
+      continue;
+    }
     std::fputc(c < 0x20 || c == 0x7F ? ' ' : c, out);
   }
   std::fputc('\n', out);

@@ -40,8 +40,9 @@ bool po_can_carry(const unsigned char* bytes, std::size_t length);
 void write_po_string(std::FILE* out, PoStringBuffer* buffer, const char* keyword,
                      const unsigned char* bytes, std::size_t length, bool c_format);
 
-// Writes a comment line: marker ("#.") and the text, with each control
-// byte, which no comment line can hold, written as a space.
+// Writes a comment: marker ("#.") and the text, a line of its own behind
+// each LF, with each other control byte, which no comment line can hold,
+// written as a space.
 void write_po_comment(std::FILE* out, const char* marker, const char* text, std::size_t length);
 
 }  // namespace po
