@@ -60,6 +60,17 @@ void report_arguments(const char* path, long line_number, const text::Directives
   add_finding(report, finding);
 }
 
+// A translation that ends inside a directive, which msgfmt refuses.
+void report_unfinished(const char* path, long line_number, const char* original_path,
+                       const text::Directives& theirs, Report* report) {
+  Finding finding = finding_at(path, line_number, Severity::kError, "format");
+  say(&finding,
+      "the string ends inside a printf conversion, which msgfmt refuses and printf does not "
+      "define, where %s has \"%s\"",
+      original_path, theirs.written);
+  add_finding(report, finding);
+}
+
 // A translation of a format, read as printf reads it and held to the
 // original as msgfmt -c holds it: a directive msgfmt refuses is told, and
 // the arguments compared all the same, since it would hide a conversion
@@ -68,12 +79,7 @@ void compare_with_format(const char* path, long line_number, Line string,
                          const text::Directives& ours, const text::Directives& theirs,
                          const char* original_path, Report* report) {
   if (ours.fault == text::FormatFault::kUnfinished) {
-    Finding finding = finding_at(path, line_number, Severity::kError, "format");
-    say(&finding,
-        "the string ends inside a printf conversion, which msgfmt refuses and printf does not "
-        "define, where %s has \"%s\"",
-        original_path, theirs.written);
-    add_finding(report, finding);
+    report_unfinished(path, line_number, original_path, theirs, report);
   } else if (ours.fault != text::FormatFault::kNone) {
     char fault[160];
     text::describe_fault(ours, string.bytes, fault, sizeof fault);
@@ -142,12 +148,7 @@ void compare_formats(const char* path, long line_number, Line string, Line origi
   // An original that ends inside a conversion too is the original's own
   // fault, which the translation only follows.
   if (ours.unfinished && !theirs.unfinished) {
-    Finding finding = finding_at(path, line_number, Severity::kError, "format");
-    say(&finding,
-        "the string ends inside a printf conversion, which msgfmt refuses and printf does not "
-        "define, where %s has \"%s\"",
-        original_path, theirs.written);
-    add_finding(report, finding);
+    report_unfinished(path, line_number, original_path, theirs, report);
     return;
   }
   if (!text::same_arguments(ours, theirs)) {

@@ -234,8 +234,8 @@ void put_context(text::Output* out, const Entry& entry) {
 // One entry's line of the names file, behind the flag it keeps.
 void put_names_line(text::Output* out, const AdoptWork& work, const Entry& entry, std::int32_t name,
                     const EntryComments& comments) {
-  if (comments.c_format) text::put(out, "#, c-format\n", 12);
-  if (comments.no_c_format) text::put(out, "#, no-c-format\n", 15);
+  if (comments.flag == source::FormatFlag::kCFormat) text::put(out, "#, c-format\n", 12);
+  if (comments.flag == source::FormatFlag::kNoCFormat) text::put(out, "#, no-c-format\n", 15);
   put_given_name(out, work.given, name);
   if (entry.plural) text::put(out, "[plural]", 8);
   text::put(out, " ", 1);

@@ -4,23 +4,13 @@
 
 #include <cstring>
 
+#include "source/names_file.h"
+
 namespace po {
 
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// Takes the flags of a #, line: words between commas.
-void take_flags(const char* p, const char* end, EntryComments* comments) {
-  while (p < end) {
-    while (p < end && (is_blank(*p) || *p == ',')) ++p;
-    const char* word = p;
-    while (p < end && *p != ',' && !is_blank(*p)) ++p;
-    const std::size_t length = static_cast<std::size_t>(p - word);
-    if (length == 8 && std::memcmp(word, "c-format", 8) == 0) comments->c_format = true;
-    if (length == 11 && std::memcmp(word, "no-c-format", 11) == 0) comments->no_c_format = true;
-  }
-}
 
 // Adds the text of a #. line to the note, behind an LF after the first.
 void take_note(const char* p, const char* end, EntryComments* comments) {
@@ -44,8 +34,7 @@ bool read_entry_comments(platform::File file, std::uint64_t start, const Entry& 
                          EntryComments* comments) {
   comments->note_length = 0;
   comments->note_cut = false;
-  comments->c_format = false;
-  comments->no_c_format = false;
+  comments->flag = source::FormatFlag::kNone;
   comments->note[0] = 0;
   // The lines before the first keyword, each read whole where it fits.
   char line[8192];
@@ -60,7 +49,9 @@ bool read_entry_comments(platform::File file, std::uint64_t start, const Entry& 
     const char* p = line;
     while (p < end && is_blank(*p)) ++p;
     if (end - p >= 2 && p[0] == '#' && p[1] == '.') take_note(p + 2, end, comments);
-    if (end - p >= 2 && p[0] == '#' && p[1] == ',') take_flags(p + 2, end, comments);
+    if (end - p >= 2 && p[0] == '#' && p[1] == ',') {
+      comments->flag = source::format_flag_of(p + 2, end, comments->flag);
+    }
     if (lf == nullptr) {
       // A comment longer than the buffer: the rest of it is passed by.
       const std::uint64_t rest_start = offset + available;

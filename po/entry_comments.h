@@ -10,6 +10,7 @@
 
 #include "platform/file.h"
 #include "po_file/po_read.h"
+#include "source/names_file.h"
 #include "source/source_reader.h"
 
 namespace po {
@@ -18,8 +19,7 @@ namespace po {
 struct EntryComments {
   std::size_t note_length;                 // the #. lines' text, joined by LF
   bool note_cut;                           // more than the note holds
-  bool c_format;                           // flagged c-format
-  bool no_c_format;                        // flagged no-c-format
+  source::FormatFlag flag;                 // c-format, no-c-format or neither
   char note[source::kMaxStringBytes + 1];  // the text, NUL-terminated
 };
 

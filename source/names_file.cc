@@ -228,20 +228,6 @@ void take_name(const NamesLine& line, const char* p, Names* names, NameFaults* f
   names->strings[found.slot] = i;
 }
 
-// The flag that the words of a "#," line behind p give, as a PO entry's
-// flags are read: c-format or no-c-format among them, the last winning.
-FormatFlag flag_of(const char* p, const char* end, FormatFlag flag) {
-  while (p < end) {
-    while (p < end && (is_blank(*p) || *p == ',')) ++p;
-    const char* word = p;
-    while (p < end && *p != ',' && !is_blank(*p)) ++p;
-    const std::size_t length = static_cast<std::size_t>(p - word);
-    if (length == 8 && std::memcmp(word, "c-format", 8) == 0) flag = FormatFlag::kCFormat;
-    if (length == 11 && std::memcmp(word, "no-c-format", 11) == 0) flag = FormatFlag::kNoCFormat;
-  }
-  return flag;
-}
-
 // Whether the comment at p declares gettext's contexts.
 bool declares_contexts(const char* p, const char* end) {
   if (end - p < 2 || p[0] != '#' || p[1] != '!') return false;
@@ -277,7 +263,7 @@ void take_line(const NamesLine& line, NamesReading* reading, Names* names, NameF
     return;
   }
   if (end - p >= 2 && p[0] == '#' && p[1] == ',') {
-    reading->flag = flag_of(p + 2, end, reading->flag);
+    reading->flag = format_flag_of(p + 2, end, reading->flag);
     return;
   }
   if (p == end || *p == '#') return;
@@ -296,6 +282,18 @@ void take_line(const NamesLine& line, NamesReading* reading, Names* names, NameF
 }
 
 }  // namespace
+
+FormatFlag format_flag_of(const char* p, const char* end, FormatFlag flag) {
+  while (p < end) {
+    while (p < end && (is_blank(*p) || *p == ',')) ++p;
+    const char* word = p;
+    while (p < end && *p != ',' && !is_blank(*p)) ++p;
+    const std::size_t length = static_cast<std::size_t>(p - word);
+    if (length == 8 && std::memcmp(word, "c-format", 8) == 0) flag = FormatFlag::kCFormat;
+    if (length == 11 && std::memcmp(word, "no-c-format", 11) == 0) flag = FormatFlag::kNoCFormat;
+  }
+  return flag;
+}
 
 void check_prefix(const Names& names, const char* prefix, NameFaults* faults) {
   const std::size_t prefix_length = std::strlen(prefix);

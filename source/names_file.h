@@ -57,6 +57,11 @@ inline constexpr std::uint64_t kMaxCopiedNames =
 // its text shows.
 enum class FormatFlag : std::uint8_t { kNone, kCFormat, kNoCFormat };
 
+// The flag that a PO flags line gives after its "#," (the bytes from p to
+// end), as gettext reads it: c-format or no-c-format among its words, the
+// last winning over flag, which it keeps where there is neither.
+FormatFlag format_flag_of(const char* p, const char* end, FormatFlag flag);
+
 // What a name names.
 enum class NameKind : std::uint8_t {
   kString,      // one string
