@@ -281,7 +281,8 @@ CommandTable commands_of(CommandLine* line) {
 constexpr const char kHelpTail[] =
     "\n"
     "--names NAMES: the original's names file; entries then carry each string's name\n"
-    "as msgctxt and its note as a comment, and are matched by name and text.\n"
+    "as msgctxt and its note as a comment, and are matched by name and text; a names\n"
+    "file of gettext contexts gives each string's own context in the name's place.\n"
     "--charset NAME: the sources' code page (CP437, CP1251, ISO-8859-2...), converted\n"
     "from and to the PO files' UTF-8; UTF-8 without it.\n"
     "Output goes to standard output (also -o -), or with -o to FILE, which is replaced\n"
