@@ -757,10 +757,10 @@ TEST_F(Po, GroupsStringsOfTheLongestContextsAndTexts) {
 // a plain translation of such an original comes back in escapes.
 TEST_F(Po, CarriesSourcesInEscapes) {
   const std::string en =
-      "en.tbl po-escapes\r\n5\r\nHello\\nWorld\r\nTab\\there\r\nCR\\r\r\n"
+      "en.tbl po-escapes\r\n5\r\nHello\\nWorld\r\nTab\\there %<PRIu64>\r\nCR\\r\r\n"
       "a\\\\b \\\"q\\\"\r\n\r\n";
   const std::string de =
-      "de.tbl po-escapes\r\n5\r\nHallo\\nWelt\r\nTab\\thier\r\n\r\n"
+      "de.tbl po-escapes\r\n5\r\nHallo\\nWelt\r\nTab\\thier %<PRIu64>\r\n\r\n"
       "a\\\\b \\\"z\\\"\r\n\r\n";
   write("en.txt", en);
   write("de.txt", de);
@@ -778,7 +778,7 @@ TEST_F(Po, CarriesSourcesInEscapes) {
   EXPECT_EQ(host("msgfmt", {"-c", "-o", "/dev/null", "de.po"}).status, 0);
   // Back, to the same bytes, the untranslated string taking the original's.
   const std::string imported =
-      "de.tbl po-escapes\r\n5\r\nHallo\\nWelt\r\nTab\\thier\r\nCR\\r\r\n"
+      "de.tbl po-escapes\r\n5\r\nHallo\\nWelt\r\nTab\\thier %<PRIu64>\r\nCR\\r\r\n"
       "a\\\\b \\\"z\\\"\r\n\r\n";
   result = po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
   ASSERT_EQ(result.status, 0) << result.err;
@@ -802,12 +802,12 @@ TEST_F(Po, CarriesSourcesInEscapes) {
 
   // sync carries each translation over an insertion, in escapes.
   write("en2.txt",
-        "en.tbl po-escapes\r\n6\r\nNew\\n\r\nHello\\nWorld\r\nTab\\there\r\nCR\\r\r\n"
+        "en.tbl po-escapes\r\n6\r\nNew\\n\r\nHello\\nWorld\r\nTab\\there %<PRIu64>\r\nCR\\r\r\n"
         "a\\\\b \\\"q\\\"\r\n\r\n");
   result = po({"sync", "--old", "en.txt", "--new", "en2.txt", "de.txt", "-o", "de2.txt"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(read("de2.txt"),
-            "de.tbl po-escapes\r\n6\r\nNew\\n\r\nHallo\\nWelt\r\nTab\\thier\r\nCR\\r\r\n"
+            "de.tbl po-escapes\r\n6\r\nNew\\n\r\nHallo\\nWelt\r\nTab\\thier %<PRIu64>\r\nCR\\r\r\n"
             "a\\\\b \\\"z\\\"\r\n\r\n");
 }
 
