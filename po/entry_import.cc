@@ -114,11 +114,14 @@ int form_in_code_page(const Request& request, ImportWork* work, const Entry& ent
   return kDone;
 }
 
-int find_live_entry(const Request& request, ImportWork* work, const Key& key, bool* found) {
+namespace {
+
+// find_live_entry for a key whose hash in the index is hash.
+int find_hashed_entry(const Request& request, ImportWork* work, const Key& key, std::uint64_t hash,
+                      bool* found) {
   KeySearch search{&work->po_index, &work->po_index.po, &work->po_index.entry, key, false};
   const text::Found slot =
-      text::find_text(work->po_index.index.index, hash_of(work->po_index.index, search.key),
-                      entry_has_key, &search);
+      text::find_text(work->po_index.index.index, hash, entry_has_key, &search);
   if (search.failed) {
     diagnostics::report_failed_action(kProgram, request.po_file, "read again", errno);
     return kFault;
@@ -128,6 +131,12 @@ int find_live_entry(const Request& request, ImportWork* work, const Key& key, bo
   *found = slot.found && !work->po_index.index.obsolete[entry];
   if (*found) work->po_index.index.matched[entry] = true;
   return kDone;
+}
+
+}  // namespace
+
+int find_live_entry(const Request& request, ImportWork* work, const Key& key, bool* found) {
+  return find_hashed_entry(request, work, key, hash_of(work->po_index.index, key), found);
 }
 
 int find_entry_of(const Request& request, ImportWork* work, Line original, std::uint64_t offset,
@@ -146,28 +155,34 @@ int find_entry_of(const Request& request, ImportWork* work, Line original, std::
   Key wanted{name.given, reinterpret_cast<const unsigned char*>(name.bytes), name.length, key,
              *key_length};
   if (names == nullptr) {
-    const std::uint32_t occurrence =
-        count_occurrence(&work->occurrences, key, *key_length, offset, original.length);
+    // The text is hashed once, for its count and for its entry of no
+    // context: both indexes take the run's one key, and hashing is much
+    // of what an import of long strings costs.
+    const Key plain{false, nullptr, 0, key, *key_length};
+    const std::uint64_t plain_hash = hash_of(work->po_index.index, plain);
+    const std::uint32_t occurrence = count_hashed_occurrence(&work->occurrences, key, *key_length,
+                                                             plain_hash, offset, original.length);
     if (occurrence == 0) {
       return report(request.original, 3 + static_cast<long>(i),
                     work->occurrences.texts.failed ? "the string cannot be read again"
                                                    : "more distinct strings than 32768");
     }
-    if (occurrence != 1) occurrence_context(occurrence, context, sizeof context);
-    wanted = Key{occurrence != 1, reinterpret_cast<const unsigned char*>(context),
-                 std::strlen(context), key, *key_length};
+    if (occurrence == 1) return find_hashed_entry(request, work, plain, plain_hash, found);
+    occurrence_context(occurrence, context, sizeof context);
+    wanted = Key{true, reinterpret_cast<const unsigned char*>(context), std::strlen(context), key,
+                 *key_length};
+    bool live = false;
+    const int status = find_live_entry(request, work, wanted, &live);
+    // A repeated text takes its text's entry, as gettext gives every
+    // occurrence of a text one translation, unless the PO file keeps an
+    // entry for this occurrence.
+    if (status != kDone || live) {
+      *found = live;
+      return status;
+    }
+    return find_hashed_entry(request, work, plain, plain_hash, found);
   }
-  bool live = false;
-  const int status = find_live_entry(request, work, wanted, &live);
-  // A repeated text takes its text's entry, as gettext gives every
-  // occurrence of a text one translation, unless the PO file keeps an
-  // entry for this occurrence.
-  if (status == kDone && !live && names == nullptr && wanted.has_context) {
-    *found = false;
-    return find_live_entry(request, work, Key{false, nullptr, 0, key, *key_length}, found);
-  }
-  *found = live;
-  return status;
+  return find_live_entry(request, work, wanted, found);
 }
 
 }  // namespace po

@@ -15,7 +15,15 @@ void start_occurrences(Occurrences* occurrences, platform::File file, platform::
 std::uint32_t count_occurrence(Occurrences* occurrences, const unsigned char* text,
                                std::size_t length, std::uint64_t offset, std::size_t file_length,
                                std::size_t* slot) {
-  const TextLookup lookup = look_up_text(&occurrences->texts, text, length);
+  return count_hashed_occurrence(occurrences, text, length,
+                                 text::text_hash(occurrences->texts.index, text, length), offset,
+                                 file_length, slot);
+}
+
+std::uint32_t count_hashed_occurrence(Occurrences* occurrences, const unsigned char* text,
+                                      std::size_t length, std::uint64_t hash, std::uint64_t offset,
+                                      std::size_t file_length, std::size_t* slot) {
+  const TextLookup lookup = look_up_hashed_text(&occurrences->texts, text, length, hash);
   if (occurrences->texts.failed || lookup.found.full) return 0;
   if (slot != nullptr) *slot = lookup.found.slot;
   if (lookup.found.found) return ++occurrences->counts[lookup.found.slot];

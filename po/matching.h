@@ -46,6 +46,12 @@ std::uint32_t count_occurrence(Occurrences* occurrences, const unsigned char* te
                                std::size_t length, std::uint64_t offset, std::size_t file_length,
                                std::size_t* slot = nullptr);
 
+// count_occurrence for a text whose hash under the table's key the caller
+// has taken already (text::text_hash of occurrences->texts.index).
+std::uint32_t count_hashed_occurrence(Occurrences* occurrences, const unsigned char* text,
+                                      std::size_t length, std::uint64_t hash, std::uint64_t offset,
+                                      std::size_t file_length, std::size_t* slot = nullptr);
+
 // The strings of a source grouped by their text, as gettext gives a text
 // one entry whatever lines hold it.
 struct TextGroups {

@@ -46,9 +46,13 @@ void start_text_table(TextTable* table, platform::File first, platform::File sec
 }
 
 TextLookup look_up_text(TextTable* table, const unsigned char* text, std::size_t length) {
+  return look_up_hashed_text(table, text, length, text::text_hash(table->index, text, length));
+}
+
+TextLookup look_up_hashed_text(TextTable* table, const unsigned char* text, std::size_t length,
+                               std::uint64_t hash) {
   table->text = text;
   table->text_length = length;
-  const std::uint64_t hash = text::text_hash(table->index, text, length);
   return TextLookup{text::find_text(table->index, hash, same_text, table), hash};
 }
 

@@ -50,6 +50,12 @@ struct TextLookup {
 // failed when a text that hashes alike cannot be read back.
 TextLookup look_up_text(TextTable* table, const unsigned char* text, std::size_t length);
 
+// look_up_text for a text whose hash under the table's key (text::text_hash
+// of its index) the caller has taken already, for another index of the
+// same key.
+TextLookup look_up_hashed_text(TextTable* table, const unsigned char* text, std::size_t length,
+                               std::uint64_t hash);
+
 // Takes the free slot that lookup found for a new text, which lies at
 // offset in source which (0 or 1), file_length bytes there.
 void add_text(TextTable* table, const TextLookup& lookup, int which, std::uint64_t offset,
