@@ -116,27 +116,58 @@ int form_in_code_page(const Request& request, ImportWork* work, const Entry& ent
 
 namespace {
 
-// find_live_entry for a key whose hash in the index is hash.
-int find_hashed_entry(const Request& request, ImportWork* work, const Key& key, std::uint64_t hash,
-                      bool* found) {
-  KeySearch search{&work->po_index, &work->po_index.po, &work->po_index.entry, key, false};
-  const text::Found slot =
-      text::find_text(work->po_index.index.index, hash, entry_has_key, &search);
+// Where the entry of a key lies, found: not yet taken.
+struct Located {
+  bool found;           // the index holds an entry of the key, live or obsolete
+  std::uint32_t entry;  // then: which, in file order; work->po_index.entry holds it
+};
+
+// Finds the entry of key, looking first at the entry behind the one found
+// last: a PO file mostly holds its entries in its original's order, and
+// a key found so is never hashed. *hash is the key's hash in the index
+// where *hashed says so, else taken here when the index is searched.
+int locate_entry(const Request& request, ImportWork* work, const Key& key, std::uint64_t* hash,
+                 bool* hashed, Located* located) {
+  EntryIndexWork& po_index = work->po_index;
+  const EntryIndex& index = po_index.index;
+  KeySearch search{&po_index, &po_index.po, &po_index.entry, key, false};
+  std::uint32_t entry = po_index.following;
+  bool found = entry < index.count && may_have_key(index, entry, key) &&
+               numbered_entry_has_key(&search, entry);
+  if (!found && !search.failed) {
+    if (!*hashed) *hash = hash_of(index, key);
+    *hashed = true;
+    const text::Found slot = text::find_text(index.index, *hash, entry_has_key, &search);
+    found = slot.found;
+    if (found) entry = index.entry_of[slot.slot];
+  }
   if (search.failed) {
     diagnostics::report_failed_action(kProgram, request.po_file, "read again", errno);
     return kFault;
   }
-  // An obsolete entry is kept for its key alone.
-  const std::uint32_t entry = slot.found ? work->po_index.index.entry_of[slot.slot] : 0;
-  *found = slot.found && !work->po_index.index.obsolete[entry];
-  if (*found) work->po_index.index.matched[entry] = true;
+  if (found) po_index.following = entry + 1;
+  *located = Located{found, found ? entry : 0};
   return kDone;
+}
+
+// Whether the entry located is live, which it is then taken as: an
+// obsolete entry is kept for its key alone.
+bool take_live(ImportWork* work, const Located& located) {
+  const bool live = located.found && !work->po_index.index.obsolete[located.entry];
+  if (live) work->po_index.index.matched[located.entry] = true;
+  return live;
 }
 
 }  // namespace
 
 int find_live_entry(const Request& request, ImportWork* work, const Key& key, bool* found) {
-  return find_hashed_entry(request, work, key, hash_of(work->po_index.index, key), found);
+  std::uint64_t hash = 0;
+  bool hashed = false;
+  Located located{false, 0};
+  const int status = locate_entry(request, work, key, &hash, &hashed, &located);
+  if (status != kDone) return status;
+  *found = take_live(work, located);
+  return kDone;
 }
 
 int find_entry_of(const Request& request, ImportWork* work, Line original, std::uint64_t offset,
@@ -151,38 +182,60 @@ int find_entry_of(const Request& request, ImportWork* work, Line original, std::
   const source::LoadedNames* names = names_of(request, *work);
   Context name;
   if (!key_context(names, i, &work->context, &name)) return kFault;
-  char context[32] = "";
-  Key wanted{name.given, reinterpret_cast<const unsigned char*>(name.bytes), name.length, key,
-             *key_length};
-  if (names == nullptr) {
-    // The text is hashed once, for its count and for its entry of no
-    // context: both indexes take the run's one key, and hashing is much
-    // of what an import of long strings costs.
-    const Key plain{false, nullptr, 0, key, *key_length};
-    const std::uint64_t plain_hash = hash_of(work->po_index.index, plain);
-    const std::uint32_t occurrence = count_hashed_occurrence(&work->occurrences, key, *key_length,
-                                                             plain_hash, offset, original.length);
+  if (names != nullptr) {
+    return find_live_entry(request, work,
+                           Key{name.given, reinterpret_cast<const unsigned char*>(name.bytes),
+                               name.length, key, *key_length},
+                           found);
+  }
+  // The entry of the text alone, of no context, comes first: a text that
+  // has one is counted by it, as every string of the text finds it, and
+  // only the others by the table of texts, under the hash their search
+  // took.
+  const Key plain{false, nullptr, 0, key, *key_length};
+  std::uint64_t hash = 0;
+  bool hashed = false;
+  Located text_entry{false, 0};
+  int status = locate_entry(request, work, plain, &hash, &hashed, &text_entry);
+  if (status != kDone) return status;
+  std::uint32_t occurrence = 0;
+  if (text_entry.found) {
+    occurrence = ++work->po_index.index.occurrences[text_entry.entry];
+  } else {
+    occurrence = count_hashed_occurrence(&work->occurrences, key, *key_length, hash, offset,
+                                         original.length);
     if (occurrence == 0) {
       return report(request.original, 3 + static_cast<long>(i),
                     work->occurrences.texts.failed ? "the string cannot be read again"
                                                    : "more distinct strings than 32768");
     }
-    if (occurrence == 1) return find_hashed_entry(request, work, plain, plain_hash, found);
-    occurrence_context(occurrence, context, sizeof context);
-    wanted = Key{true, reinterpret_cast<const unsigned char*>(context), std::strlen(context), key,
-                 *key_length};
-    bool live = false;
-    const int status = find_live_entry(request, work, wanted, &live);
-    // A repeated text takes its text's entry, as gettext gives every
-    // occurrence of a text one translation, unless the PO file keeps an
-    // entry for this occurrence.
-    if (status != kDone || live) {
-      *found = live;
-      return status;
-    }
-    return find_hashed_entry(request, work, plain, plain_hash, found);
   }
-  return find_live_entry(request, work, wanted, found);
+  if (occurrence == 1) {
+    *found = take_live(work, text_entry);
+    return kDone;
+  }
+  char context[32];
+  occurrence_context(occurrence, context, sizeof context);
+  bool live = false;
+  status = find_live_entry(request, work,
+                           Key{true, reinterpret_cast<const unsigned char*>(context),
+                               std::strlen(context), key, *key_length},
+                           &live);
+  // A repeated text takes its text's entry, as gettext gives every
+  // occurrence of a text one translation, unless the PO file keeps an
+  // entry for this occurrence; the search for that one read others.
+  if (status != kDone || live || !text_entry.found) {
+    *found = live;
+    return status;
+  }
+  KeySearch search{&work->po_index, &work->po_index.po, &work->po_index.entry, plain, false};
+  numbered_entry_has_key(&search, text_entry.entry);
+  if (search.failed) {
+    diagnostics::report_failed_action(kProgram, request.po_file, "read again", errno);
+    return kFault;
+  }
+  *found = take_live(work, text_entry);
+  return kDone;
 }
 
 }  // namespace po

@@ -65,8 +65,16 @@ std::uint64_t hash_of(const EntryIndex& index, const Key& key) {
 
 bool entry_has_key(void* caller, std::size_t slot) {
   KeySearch* search = static_cast<KeySearch*>(caller);
+  return numbered_entry_has_key(search, search->work->index.entry_of[slot]);
+}
+
+bool may_have_key(const EntryIndex& index, std::uint32_t entry, const Key& key) {
+  return index.with_context[entry] == key.has_context && index.id_lengths[entry] == key.id_length &&
+         index.id_samples[entry] == key_sample(key.id, key.id_length);
+}
+
+bool numbered_entry_has_key(KeySearch* search, std::uint32_t entry) {
   const EntryIndex& index = search->work->index;
-  const std::uint32_t entry = index.entry_of[slot];
   seek_po_reading(search->reader, index.offsets[entry], index.lines[entry]);
   PoError error{0, ""};
   int converted = kDone;
@@ -111,6 +119,10 @@ int add_to_index(EntryIndexWork* work, const Entry& entry) {
   work->index.keyword_lines[at] = entry.line;
   work->index.matched[at] = false;
   work->index.obsolete[at] = entry.obsolete;
+  work->index.with_context[at] = entry.has_context;
+  work->index.id_lengths[at] = static_cast<std::uint16_t>(entry.id.length);
+  work->index.id_samples[at] = key_sample(entry.id.bytes, entry.id.length);
+  work->index.occurrences[at] = 0;
   return kDone;
 }
 
@@ -251,6 +263,7 @@ void note_occurrence_context(const char* po_file, const Entry& entry, bool* note
 // entries too, which no string takes but no other entry may repeat.
 int index_entries(platform::Input* input, EntryIndexWork* work) {
   start_index(&work->index, work->hash_key);
+  work->following = 0;
   if (input->copy != platform::kNoFile) {
     start_po_input(&work->po, input);
   } else {

@@ -34,6 +34,7 @@ struct EntryIndexWork {
   const char* po_file;                            // the PO file's name, for its messages
   text::HashKey hash_key;                         // the run's key for the index
   EntryIndex index;                               // each entry of the PO file, by its key
+  std::uint32_t following;                        // the entry behind the one a key found last
   PoReader po;                                    // the PO file
   Entry entry;                                    // the entry read last
   PoReader po_again;                              // where an entry is read again to compare keys
@@ -69,6 +70,13 @@ struct KeySearch {
 // Whether the entry in slot has the search's key: read again, converted,
 // compared whole. A text::SameText for text::find_text.
 bool entry_has_key(void* caller, std::size_t slot);
+
+// Whether entry (in file order) has the search's key, as entry_has_key.
+bool numbered_entry_has_key(KeySearch* search, std::uint32_t entry);
+
+// Whether entry may have key, as far as the index tells without reading
+// it again; false where it has not.
+bool may_have_key(const EntryIndex& index, std::uint32_t entry, const Key& key);
 
 // Whether an entry has a key.
 bool has_key(const Entry& entry, const Key& key);

@@ -63,6 +63,16 @@ std::uint64_t key_hash(const EntryIndex& index, bool has_context, const unsigned
   return text::index_hash(text::finish_hash(&hash));
 }
 
+std::uint64_t key_sample(const unsigned char* id, std::size_t length) {
+  std::uint64_t sample = 0;
+  const std::size_t ends = length < 4 ? length : 4;
+  for (std::size_t i = 0; i < ends; ++i) {
+    sample = sample << 8 | id[i];
+    sample = sample << 8 | id[length - ends + i];
+  }
+  return sample;
+}
+
 void start_index(EntryIndex* index, const text::HashKey& key) {
   text::start_text_index(&index->index, key);
   index->count = 0;

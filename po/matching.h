@@ -80,7 +80,18 @@ struct EntryIndex {
   long keyword_lines[kMaxEntries];           // the line of its first keyword
   bool matched[kMaxEntries];                 // a string of the original took it
   bool obsolete[kMaxEntries];                // a #~ entry, kept for its key alone
+  // What tells most keys from an entry's without reading it again: whether
+  // it has a context, its msgid's length and key_sample of its msgid.
+  bool with_context[kMaxEntries];
+  std::uint16_t id_lengths[kMaxEntries];
+  std::uint64_t id_samples[kMaxEntries];
+  // Of an entry of no context, the strings of its text met so far.
+  std::uint32_t occurrences[kMaxEntries];
 };
+
+// A msgid's first four bytes and last four, as many as it has: keys that
+// differ there are told apart without reading an entry again.
+std::uint64_t key_sample(const unsigned char* id, std::size_t length);
 
 // Starts an index whose hashes are taken under key, the run's own.
 void start_index(EntryIndex* index, const text::HashKey& key);
