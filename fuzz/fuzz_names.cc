@@ -1,6 +1,8 @@
 // libFuzzer target: the names file reader on arbitrary bytes. Every name it
 // keeps is an identifier that finds its own string again, no fault is
-// told without a line, and every note reads back as one line of text.
+// told without a line, and every note reads back as one line of text, or,
+// in a file of gettext contexts, as the text its escapes stand for, as
+// every context does.
 
 #include <cstdint>
 #include <cstdlib>
@@ -53,7 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char note[source::kMaxNamesLineBytes];
     std::size_t note_length = 0;
     require(source::read_note(names, i, file, 0, note, sizeof note, &note_length));
-    require(std::memchr(note, '\n', note_length) == nullptr);
+    require(names.contexts || std::memchr(note, '\n', note_length) == nullptr);
+    require(note_length <= sizeof note);
+    static char context[source::kMaxStringBytes];
+    std::size_t context_length = 0;
+    require(source::read_context(names, i, file, 0, context, sizeof context, &context_length));
+    require(names.contexts || (!names.has_context[i] && context_length == 0));
+    require(std::memchr(context, 0, context_length) == nullptr);
   }
   // The names name as many strings as they are.
   const long before = faults.count;

@@ -185,24 +185,31 @@ void take_name(const NamesLine& line, const char* p, Names* names, NameFaults* f
   const std::int32_t i = next_name(names, faults, number, kind);
   if (i < 0) return;
   while (p != end && is_blank(*p)) ++p;
+  // A context or note that cannot be read is told once the name, its kind
+  // above all, has been taken as any other: the names after it name their
+  // strings all the same.
+  char field_fault[200] = "";
+  bool fields_read = true;
   if (names->contexts) {
     ContextField context;
-    if (!take_context_field(p, end, &context, what, sizeof what)) {
-      return tell(faults, number, what);
+    fields_read = take_context_field(p, end, &context, field_fault, sizeof field_fault);
+    if (fields_read) {
+      names->has_context[i] = context.given;
+      names->context_offsets[i] = offset_of(context.text);
+      names->context_lengths[i] = static_cast<std::uint16_t>(context.length);
+      p = context.after;
+      while (p != end && is_blank(*p)) ++p;
     }
-    names->has_context[i] = context.given;
-    names->context_offsets[i] = offset_of(context.text);
-    names->context_lengths[i] = static_cast<std::uint16_t>(context.length);
-    p = context.after;
-    while (p != end && is_blank(*p)) ++p;
   }
   const char* note_end = end;
   while (note_end != p && is_blank(note_end[-1])) --note_end;
-  if (names->contexts && !check_escaped_field("note", p, note_end, what, sizeof what)) {
-    return tell(faults, number, what);
+  if (fields_read && names->contexts) {
+    fields_read = check_escaped_field("note", p, note_end, field_fault, sizeof field_fault);
   }
-  names->note_offsets[i] = offset_of(p);
-  names->note_lengths[i] = static_cast<std::uint16_t>(note_end - p);
+  if (fields_read) {
+    names->note_offsets[i] = offset_of(p);
+    names->note_lengths[i] = static_cast<std::uint16_t>(note_end - p);
+  }
   if (!kind_known) return tell(faults, number, what);
   if (kind == NameKind::kPluralRule && names->plural_rule >= 0) {
     // The file has one rule: a second is told, and names a plain string.
@@ -226,6 +233,7 @@ void take_name(const NamesLine& line, const char* p, Names* names, NameFaults* f
   const text::Found found = text::find_text(names->index, hash, names_alike, &search);
   text::take_slot(&names->index, found.slot, hash);
   names->strings[found.slot] = i;
+  if (!fields_read) tell(faults, number, field_fault);
 }
 
 // Whether the comment at p declares gettext's contexts.

@@ -146,6 +146,13 @@ TEST_F(NamesFile, RefusesContextsItCannotRead) {
     ASSERT_EQ(read.faults.size(), 1u);
     EXPECT_EQ(read.faults[0], fault);
   }
+  // A name whose context cannot be read is taken all the same, its kind
+  // with it.
+  const Read read = read_names("#! gettext-contexts\nrule[plural-rule] x\nnext -\n");
+  ASSERT_EQ(read.faults.size(), 1u);
+  EXPECT_EQ(names_->plural_rule, 0);
+  EXPECT_EQ(find("rule"), 0);
+  EXPECT_EQ(find("next"), 1);
 }
 
 TEST_F(NamesFile, ReadsNamesNotesAndComments) {
