@@ -27,12 +27,6 @@ constexpr char kRuleName[] = "plural_rule";
 
 bool is_header(const Entry& entry) { return entry.id.length == 0 && !entry.has_context; }
 
-// Whether a text needs a source in escapes: a line break or a CR.
-bool needs_escapes(const PoString& text) {
-  return std::memchr(text.bytes, '\n', text.length) != nullptr ||
-         std::memchr(text.bytes, '\r', text.length) != nullptr;
-}
-
 // Reads the template's live entries again from its start, one by one.
 struct EntryWalk {
   PoReader* reader;
@@ -143,8 +137,8 @@ std::size_t old_name_of(AdoptWork* work, const Entry& entry, const char** name) 
   return name_length;
 }
 
-// The first pass: how many strings the original takes, whether it needs
-// escapes, and the names kept from before. Fills the count and flags of
+// The first pass: how many strings the original takes, and the names
+// kept from before. Fills the count and flags of
 // work.
 int count_entries(const Request& request, AdoptWork* work) {
   int status = kDone;
@@ -152,7 +146,6 @@ int count_entries(const Request& request, AdoptWork* work) {
   start_walk(work, &walk, request.po_file);
   work->string_count = 0;
   work->entry_count = 0;
-  work->escaped = false;
   work->has_plural = false;
   while (next_entry(&walk, &status)) {
     const Entry& entry = *walk.entry;
@@ -163,8 +156,6 @@ int count_entries(const Request& request, AdoptWork* work) {
          std::memchr(entry.plural_id.bytes, 0, entry.plural_id.length) != nullptr)) {
       return report(request.po_file, entry.line, "the msgid holds a NUL, which no string can");
     }
-    work->escaped = work->escaped || needs_escapes(entry.id) ||
-                    (entry.plural && needs_escapes(entry.plural_id));
     work->has_plural = work->has_plural || entry.plural;
     const std::int32_t entry_index = work->entry_count++;
     work->string_count += slots;
@@ -277,14 +268,12 @@ void put_comment_text(text::Output* out, const char* text) {
 // The third pass: the original and its names file, entry by entry.
 int write_adopted(const Request& request, AdoptWork* work, text::Output* source_out,
                   text::Output* names_out) {
-  const source::SourceForm form{work->escaped};
-  if (form.escaped) {
-    source::put_escaped_source_head(source_out, request.target, std::strlen(request.target),
-                                    work->string_count);
-  } else {
-    source::put_source_head(source_out, request.target, std::strlen(request.target), false,
-                            work->string_count);
-  }
+  // In PO's escapes, whatever the msgids hold: a translation takes its
+  // original's form, and any of the project's translations may hold a
+  // line break that only they carry.
+  const source::SourceForm form{true};
+  source::put_escaped_source_head(source_out, request.target, std::strlen(request.target),
+                                  work->string_count);
   text::put(names_out, "# The names of ");
   put_comment_text(names_out, request.output);
   text::put(names_out, ", adopted from ");

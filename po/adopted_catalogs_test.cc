@@ -484,8 +484,8 @@ void AdoptedCatalogs::adopt_one(std::string catalog, const std::string* made_fro
 // the tools intend to differ, the catalog must give what they say it
 // gives, and the difference is counted by its cause:
 // - a translation longer than a string (16,381 bytes), or one holding a
-//   line break where no msgid does (the original is no source in
-//   escapes), takes the original, with the import's warning;
+//   line break in a plain original (which adopt never writes), takes the
+//   original, with the import's warning;
 // - a plural with a form empty or missing, and the plurals of a rule the
 //   catalog refuses (more than six forms, or a count it gives no form),
 //   come from the original by its rule, where glibc gives what the .mo
@@ -548,7 +548,8 @@ TEST_F(AdoptedCatalogs, GiveWhatGlibcGivesFromTheirCatalogs) {
 // A catalog made by hand of every kind of entry that real catalogs hold
 // too rarely to count on, under the header's Plural-Forms: a context, a
 // fuzzy and an untranslated entry, a translation with a line break inside
-// where no msgid holds one, a plural whole, one with a form left empty,
+// where no msgid holds one (which the adopted original, in escapes,
+// carries), a plural whole, one with a form left empty,
 // and one of an <inttypes.h> macro.
 std::string made_catalog(const std::string& plural_forms, unsigned forms) {
   std::string po =
@@ -596,15 +597,15 @@ TEST_F(AdoptedCatalogs, CountWhatTheyIntendToGiveOtherwise) {
   } cases[] = {
       // Russian's three forms: the folder, its form 1 empty, comes from
       // the original at every count.
-      {test_support::kRussianRule, 3, 1, 37, 0, 0},
+      {test_support::kRussianRule, 3, 0, 37, 0, 0},
       // Seven forms, more than a plural's six slots.
-      {"nplurals=7; plural=n%7;", 7, 1, 0, 111, 0},
+      {"nplurals=7; plural=n%7;", 7, 0, 0, 111, 0},
       // A blank before an =: glibc takes n != 1, the import Russian's
       // usual rule; the two agree at 1 to 4 and 22 to 24 alone, where the
       // folder is compared, and come from the original.
       {"nplurals = 3; plural = n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || "
        "n%100>=20) ? 1 : 2;",
-       3, 1, 7, 0, 90},
+       3, 0, 7, 0, 90},
   };
   const MessagesLocale locale;
   int number = 0;

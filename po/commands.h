@@ -130,7 +130,6 @@ struct AdoptWork : Work {
   EntryComments comments;        // that entry's comments
   std::int32_t entry_count;      // live entries, the header aside
   std::int32_t string_count;     // the strings of the original they make
-  bool escaped;                  // a msgid holds a line break or a CR
   bool has_plural;               // an entry is a plural
   GivenNames given;              // the names given, kept ones first
   std::int32_t name_of_entry[string_table::kMaxStringCount];  // each entry's, in given
