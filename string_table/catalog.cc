@@ -127,6 +127,7 @@ Opened open_table_of(const char* folder, const char* pattern, const char* langua
   copy_language(table->language, language);
   table->from_file = false;
   table->has_plural_rule = false;
+  table->fast_rule = 0;
   const EmbeddedTable* in_program = embedded_for(language, embedded, embedded_count);
   if (in_program != nullptr) {
     TableError error;

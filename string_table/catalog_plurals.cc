@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "string_table/fast_plural_rules.h"
 #include "string_table/table_plural_rule.h"
 #include "textbale/catalog.h"
 
@@ -18,7 +19,8 @@ int plural_form_of(const CatalogTable& table, std::int32_t index, std::uint64_t 
       index > INT32_MAX - static_cast<std::int32_t>(kPluralSlots)) {
     return -1;
   }
-  const int form = plural_form(table.plural_rule, n);
+  const int form = table.fast_rule != 0 ? fast_plural_form(table.fast_rule, n)
+                                        : plural_form(table.plural_rule, n);
   if (form < 0) return -1;
   for (std::int32_t k = 0; k < table.plural_rule.nplurals; ++k) {
     std::string_view string;
@@ -36,7 +38,9 @@ const CatalogTable* plural_giving(const Catalog& catalog, std::int32_t index, st
     if (*form >= 0) return &catalog.tables[i];
   }
   const CatalogTable& original = catalog.tables[catalog.count - 1];
-  *form = original.has_plural_rule ? plural_form(original.plural_rule, n) : -1;
+  *form = !original.has_plural_rule ? -1
+          : original.fast_rule != 0 ? fast_plural_form(original.fast_rule, n)
+                                    : plural_form(original.plural_rule, n);
   if (*form < 0) *form = n != 1 ? 1 : 0;
   return &original;
 }
@@ -55,6 +59,7 @@ bool catalog_use_plural_rule(Catalog* catalog, std::int32_t rule_index) {
         take_table_plural_rule(text.data(), text.size(),
                                original ? TableRuleRole::kOriginal : TableRuleRole::kTranslation,
                                &table.plural_rule, &problem);
+    table.fast_rule = table.has_plural_rule ? find_fast_plural_rule(table.plural_rule) : 0;
     if (original) original_usable = table.has_plural_rule;
   }
   return original_usable;

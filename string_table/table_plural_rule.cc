@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "string_table/fast_plural_rules.h"
+
 namespace string_table {
 
 namespace {
@@ -29,7 +31,8 @@ bool take_table_plural_rule(const char* text, std::size_t length, TableRuleRole 
   }
   problem->forms = rule->nplurals;
   if (rule->nplurals > kPluralSlots) return refuse(problem, TableRuleFault::kTooManyForms);
-  if (!check_plural_rule(*rule, &problem->count)) {
+  // A common rule, known to give every count a form, needs no sampling.
+  if (find_fast_plural_rule(*rule) == 0 && !check_plural_rule(*rule, &problem->count)) {
     return refuse(problem, TableRuleFault::kCountWithoutForm);
   }
   if (role == TableRuleRole::kOriginal && rule->nplurals != 2) {

@@ -137,7 +137,8 @@ struct CatalogTable {
   bool from_file;                         // whether file is open
   char language[kMaxLanguageLength + 1];  // the language it holds
   bool has_plural_rule;                   // plural_rule was read, checked and is usable
-  PluralRule plural_rule;                 // the table's rule, for its plurals
+  std::uint8_t fast_rule;  // the common rule plural_rule is, evaluated as code; 0: none
+  PluralRule plural_rule;  // the table's rule, for its plurals
 };
 
 // A table of the chain that was skipped, and why.
