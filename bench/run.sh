@@ -18,8 +18,9 @@
 # written anew by cat), and template and export on 16,381 natural texts,
 # the originals and translations of this machine's catalogs
 # (natural_source.py), against theirs. Last, the catalog against glibc's
-# gettext(): opening and one lookup, and one plural lookup against
-# ngettext().
+# gettext(): opening and one lookup; and with Russian's rule, opening, the
+# rule's use and the first plural lookup against the first dngettext(), and
+# one plural lookup against dngettext().
 #
 #   bench/run.sh                  builds textbale if needed, then measures
 #   RUNS=11 bench/run.sh          more runs per input (default 7)
@@ -376,25 +377,33 @@ if command -v msgfmt >/dev/null && command -v cc >/dev/null; then
     -v g="$(printf '%s\n' "${gettext_lookups[@]}" | median)" 'BEGIN {
     printf "%-22s %12s %11.4f %11.4f %7.3f\n", "one lookup", "", c / 1e3, g / 1e3, c / g
   }'
-  # Plurals: 2,730 of them in six strings each, and the rule, German's
-  # two forms chained to the English original, each looked up for a count
-  # that changes from one lookup to the next.
-  if [ ! -f catalog/plurals/en.tbl ]; then
-    mkdir -p catalog/plurals/locale/de/LC_MESSAGES
-    awk 'BEGIN { printf "en.tbl\r\n16381\r\n"; for (i = 0; i < 2730; i++) printf "%%d file of group %d\r\n%%d files of group %d\r\n\r\n\r\n\r\n\r\n", i, i; printf "nplurals=2; plural=(n != 1);\r\n" }' >catalog/plurals/en.txt
-    awk 'BEGIN { printf "de.tbl\r\n16381\r\n"; for (i = 0; i < 2730; i++) printf "%%d Datei der Gruppe %d\r\n%%d Dateien der Gruppe %d\r\n\r\n\r\n\r\n\r\n", i, i; printf "nplurals=2; plural=(n != 1);\r\n" }' >catalog/plurals/de.txt
-    awk 'BEGIN { printf "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\nPlural-Forms: nplurals=2; plural=(n != 1);\\n\"\n"
-      for (i = 0; i < 2730; i++) printf "\nmsgid \"%%d file of group %d\"\nmsgid_plural \"%%d files of group %d\"\nmsgstr[0] \"%%d Datei der Gruppe %d\"\nmsgstr[1] \"%%d Dateien der Gruppe %d\"\n", i, i, i, i }' >catalog/plurals/de.po
-    (cd catalog/plurals && : >en.tbl && : >de.tbl && "$tool" en.txt && "$tool" de.txt)
-    msgfmt -o catalog/plurals/locale/de/LC_MESSAGES/bench.mo catalog/plurals/de.po
+  # Plurals: 2,730 of them in six strings each, and the rule, Russian's
+  # three forms chained to the English original, each looked up for a count
+  # that changes from one lookup to the next; and the open, the rule's use
+  # and the first plural, against the first dngettext() of a .mo of the
+  # same strings.
+  russian='nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);'
+  plural_dir=catalog/plurals-ru
+  if [ ! -f "$plural_dir/en.tbl" ]; then
+    mkdir -p "$plural_dir/locale/ru/LC_MESSAGES"
+    awk 'BEGIN { printf "en.tbl\r\n16381\r\n"; for (i = 0; i < 2730; i++) printf "%%d file of group %d\r\n%%d files of group %d\r\n\r\n\r\n\r\n\r\n", i, i; printf "nplurals=2; plural=(n != 1);\r\n" }' >"$plural_dir/en.txt"
+    awk -v rule="$russian" 'BEGIN { printf "ru.tbl\r\n16381\r\n"; for (i = 0; i < 2730; i++) printf "%%d fail gruppy %d\r\n%%d faila gruppy %d\r\n%%d failov gruppy %d\r\n\r\n\r\n\r\n", i, i, i; printf "%s\r\n", rule }' >"$plural_dir/ru.txt"
+    awk -v rule="$russian" 'BEGIN { printf "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\nPlural-Forms: %s\\n\"\n", rule
+      for (i = 0; i < 2730; i++) printf "\nmsgid \"%%d file of group %d\"\nmsgid_plural \"%%d files of group %d\"\nmsgstr[0] \"%%d fail gruppy %d\"\nmsgstr[1] \"%%d faila gruppy %d\"\nmsgstr[2] \"%%d failov gruppy %d\"\n", i, i, i, i, i }' >"$plural_dir/ru.po"
+    (cd "$plural_dir" && : >en.tbl && : >ru.tbl && "$tool" en.txt && "$tool" ru.txt)
+    msgfmt -o "$plural_dir/locale/ru/LC_MESSAGES/bench.mo" "$plural_dir/ru.po"
   fi
-  catalog_lookups=() gettext_lookups=()
+  catalog_times=() gettext_times=() catalog_lookups=() gettext_lookups=()
   for ((i = 0; i < runs * 3; i++)); do
-    read -r _ lookup _ < <(LC_ALL=C.UTF-8 LANGUAGE=de catalog/catalog_lookup catalog-plural catalog/plurals catalog/plurals/en.txt 100)
-    catalog_lookups+=("$lookup")
-    read -r _ lookup _ < <(LC_ALL=C.UTF-8 LANGUAGE=de catalog/catalog_lookup gettext-plural catalog/plurals/locale catalog/plurals/en.txt 100)
-    gettext_lookups+=("$lookup")
+    read -r open lookup _ < <(LC_ALL=C.UTF-8 LANGUAGE=ru catalog/catalog_lookup catalog-plural "$plural_dir" "$plural_dir/en.txt" 100)
+    catalog_times+=("$open"); catalog_lookups+=("$lookup")
+    read -r open lookup _ < <(LC_ALL=C.UTF-8 LANGUAGE=ru catalog/catalog_lookup gettext-plural "$plural_dir/locale" "$plural_dir/en.txt" 100)
+    gettext_times+=("$open"); gettext_lookups+=("$lookup")
   done
+  awk -v c="$(printf '%s\n' "${catalog_times[@]}" | median)" \
+    -v g="$(printf '%s\n' "${gettext_times[@]}" | median)" 'BEGIN {
+    printf "%-22s %12s %11.1f %11.1f %7.2f\n", "open, rule, 1st plural", "", c / 1e3, g / 1e3, c / g
+  }'
   awk -v c="$(printf '%s\n' "${catalog_lookups[@]}" | median)" \
     -v g="$(printf '%s\n' "${gettext_lookups[@]}" | median)" 'BEGIN {
     printf "%-22s %12s %11.4f %11.4f %7.3f\n", "one plural lookup", "", c / 1e3, g / 1e3, c / g
