@@ -21,6 +21,7 @@
 extern "C" int _nl_msg_cat_cntr;
 #endif
 
+#include "test_support/gettext_catalogs.h"
 #include "test_support/process.h"
 #include "test_support/tables.h"
 #include "textbale/catalog.h"
@@ -91,33 +92,6 @@ TEST_F(Catalogs, ReadsCharsetsWhoseCharactersHoldBackslashes) {
             source_of("ja.tbl", {"\xe8\xa1\xa8", "\xe3\x82\xbd\xe3\x83\x95\xe3\x83\x88\t"}));
 }
 
-// A PO string as msgunfmt writes it, its C escapes undone.
-std::string unescaped(const std::string& quoted) {
-  std::string text;
-  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
-    if (quoted[i] != '\\') {
-      text += quoted[i];
-      continue;
-    }
-    const char c = quoted[++i];
-    const std::string simple = "ntrabfv\\\"";
-    const std::string meaning = "\n\t\r\a\b\f\v\\\"";
-    if (simple.find(c) != std::string::npos) {
-      text += meaning[simple.find(c)];
-    } else if (c >= '0' && c <= '7') {
-      int value = 0;
-      for (int n = 0; n < 3 && quoted[i] >= '0' && quoted[i] <= '7'; ++n, ++i) {
-        value = value * 8 + (quoted[i] - '0');
-      }
-      --i;
-      text += static_cast<char>(value);
-    } else {
-      ADD_FAILURE() << "an escape this reading does not know: " << c;
-    }
-  }
-  return text;
-}
-
 // One entry of a catalog as msgunfmt writes it.
 struct CatalogEntry {
   bool has_context = false;
@@ -128,55 +102,23 @@ struct CatalogEntry {
   bool macros = false;             // a string of it holds an <inttypes.h> macro (%<PRIuMAX>)
 };
 
-// The entries of a PO file that msgunfmt wrote: blocks of keywords and
-// strings between blank lines, each string on the lines of its keyword.
+// The entries of a PO file that msgunfmt wrote, as the model reads them.
 std::vector<CatalogEntry> entries_of(const std::string& file) {
   std::vector<CatalogEntry> entries;
-  CatalogEntry entry;
-  std::string ignored;
-  std::string* target = &ignored;
-  bool any = false;
-  std::size_t start = 0;
-  while (start <= file.size()) {
-    std::size_t end = file.find('\n', start);
-    if (end == std::string::npos) end = file.size();
-    const std::string line = file.substr(start, end - start);
-    start = end + 1;
-    if (line.empty()) {
-      if (!entry.forms.empty()) entry.first_form = entry.forms[0];
-      if (any) entries.push_back(entry);
-      entry = CatalogEntry{};
-      target = &ignored;
-      any = false;
-      continue;
-    }
-    const std::size_t quote = line.find('"');
-    if (line[0] == '#' || quote == std::string::npos) continue;
-    std::string keyword = line.substr(0, quote);
-    while (!keyword.empty() && keyword.back() == ' ') keyword.pop_back();
-    if (keyword == "msgctxt") {
-      entry.has_context = true;
-      target = &ignored;
-    } else if (keyword == "msgid") {
-      target = &entry.id;
-    } else if (keyword == "msgid_plural") {
-      target = &entry.plural_id;
-    } else if (keyword == "msgstr") {
-      target = &entry.first_form;
-    } else if (keyword.rfind("msgstr[", 0) == 0) {
-      entry.forms.emplace_back();
-      target = &entry.forms.back();
-    } else if (!keyword.empty()) {
-      target = &ignored;
-    }
-    any = true;
-    const std::string text = unescaped(line.substr(quote));
-    entry.macros = entry.macros || text.find("<PRI") != std::string::npos ||
-                   text.find("<SCN") != std::string::npos;
-    *target += text;
+  const auto holds_macro = [](const std::string& text) {
+    return text.find("<PRI") != std::string::npos || text.find("<SCN") != std::string::npos;
+  };
+  for (const test_support::PoEntry& read : test_support::entries_of(file)) {
+    CatalogEntry entry;
+    entry.has_context = read.has_context;
+    entry.id = read.id;
+    entry.plural_id = read.plural_id;
+    if (!read.forms.empty()) entry.first_form = read.forms[0];
+    if (read.plural) entry.forms = read.forms;
+    entry.macros = holds_macro(read.context) || holds_macro(read.id) || holds_macro(read.plural_id);
+    for (const std::string& form : read.forms) entry.macros = entry.macros || holds_macro(form);
+    entries.push_back(entry);
   }
-  if (!entry.forms.empty()) entry.first_form = entry.forms[0];
-  if (any) entries.push_back(entry);
   return entries;
 }
 
