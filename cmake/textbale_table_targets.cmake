@@ -106,7 +106,14 @@ function(_textbale_embed_table name table table_name origin identifiers_var arra
     endif()
   endforeach()
   list(APPEND identifiers "${id}" "${origin}" "${id}_size" "${origin}")
-  set(array "${CMAKE_CURRENT_BINARY_DIR}/${name}_embedded/${id}.cc")
+  # The array is C and C++ alike; it is compiled as C++ where the project
+  # enables it, else as C.
+  get_property(enabled_languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+  set(extension .c)
+  if(CXX IN_LIST enabled_languages)
+    set(extension .cc)
+  endif()
+  set(array "${CMAKE_CURRENT_BINARY_DIR}/${name}_embedded/${id}${extension}")
   add_custom_command(OUTPUT "${array}"
     COMMAND "${CMAKE_COMMAND}" "-DDUMP=$<TARGET_FILE:textbale::textbale-dump>" "-DID=${id}"
       "-DTABLE=${table}" "-DOUTPUT=${array}"
@@ -119,7 +126,7 @@ function(_textbale_embed_table name table table_name origin identifiers_var arra
   list(APPEND arrays "${array}")
   set(declarations "${${declarations_var}}")
   string(APPEND declarations
-    "extern const unsigned char ${id}[];\nextern const std::size_t ${id}_size;\n")
+    "extern const unsigned char ${id}[];\nextern const size_t ${id}_size;\n")
   set(${identifiers_var} "${identifiers}" PARENT_SCOPE)
   set(${arrays_var} "${arrays}" PARENT_SCOPE)
   set(${declarations_var} "${declarations}" PARENT_SCOPE)
@@ -128,13 +135,21 @@ endfunction()
 # The static library <name>_embedded of the arrays, and its header
 # <name>.h, which declares them.
 function(_textbale_add_embedded_library name arrays declarations)
+  get_property(enabled_languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+  if(NOT C IN_LIST enabled_languages AND NOT CXX IN_LIST enabled_languages)
+    message(FATAL_ERROR "textbale_add_tables(${name}): EMBED makes a library of C or C++; "
+      "enable one of them in project() or enable_language()")
+  endif()
   set(header_directory "${CMAKE_CURRENT_BINARY_DIR}/${name}_embedded/include")
   set(header "${header_directory}/${name}.h")
   string(MAKE_C_IDENTIFIER "${name}" guard)
   string(TOUPPER "${guard}" guard)
-  set(text "// The string tables of ${name}, made by textbale_add_tables(): do not edit.\n")
+  # C and C++ alike: the arrays have C linkage.
+  set(text "/* The string tables of ${name}, made by textbale_add_tables(): do not edit. */\n")
   string(APPEND text "#ifndef ${guard}_EMBEDDED_H_\n#define ${guard}_EMBEDDED_H_\n\n")
-  string(APPEND text "#include <cstddef>\n\n${declarations}\n#endif  // ${guard}_EMBEDDED_H_\n")
+  string(APPEND text "#include <stddef.h>\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n")
+  string(APPEND text "${declarations}#ifdef __cplusplus\n}\n#endif\n\n")
+  string(APPEND text "#endif /* ${guard}_EMBEDDED_H_ */\n")
   # Written only when it changes, so that its users are not rebuilt.
   _textbale_write_if_changed("${header}" "${text}")
   add_library(${name}_embedded STATIC ${arrays})
@@ -142,5 +157,7 @@ function(_textbale_add_embedded_library name arrays declarations)
   # arrays waits for them, so no two jobs make one table at once.
   add_dependencies(${name}_embedded ${name})
   target_include_directories(${name}_embedded PUBLIC "${header_directory}")
-  target_compile_features(${name}_embedded PUBLIC cxx_std_11)
+  if(CXX IN_LIST enabled_languages)
+    target_compile_features(${name}_embedded PRIVATE cxx_std_11)
+  endif()
 endfunction()

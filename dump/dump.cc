@@ -360,13 +360,20 @@ bool write_embedded(const TableFile& file, const string_table::Header& header, c
           static_cast<std::size_t>(std::snprintf(forms[value], sizeof forms[value], "%d,", value));
     }
   }
+  // C and C++ alike, with C linkage, so that a program of either language
+  // links it, and aligned where the language can say so, so that the
+  // header's fields are read in one load.
   put(out,
-      "// A string table, written by textbale-dump --embed; do not edit.\n#include <cstddef>\n\n");
+      "/* A string table, written by textbale-dump --embed; do not edit. */\n"
+      "#include <stddef.h>\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n");
   put(out, "extern const unsigned char ");
   put(out, id);
-  put(out, "[];\nextern const std::size_t ");
+  put(out, "[];\nextern const size_t ");
   put(out, id);
-  put(out, "_size;\n\nalignas(4) const unsigned char ");
+  put(out,
+      "_size;\n#ifdef __cplusplus\n}\n#endif\n\n#if defined(__cplusplus)\nalignas(4)\n"
+      "#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L\n_Alignas(4)\n#endif\n"
+      "const unsigned char ");
   put(out, id);
   put(out, "[] = {\n");
   const unsigned long long size = string_table::kBlockOffset + header.block_size;
@@ -385,7 +392,7 @@ bool write_embedded(const TableFile& file, const string_table::Header& header, c
     }
     done += got;
   }
-  put(out, "\n};\nconst std::size_t ");
+  put(out, "\n};\nconst size_t ");
   put(out, id);
   put(out, "_size = ");
   put_number(out, size);

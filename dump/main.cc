@@ -105,14 +105,14 @@ int ready_source(const Request& request, const char* path) {
 }
 
 int ready_embed(const Request& request, const char*) {
-  // The ID names C++ objects.
+  // The ID names objects of C and C++.
   const char* id = request.embed_id;
   bool identifier = id[0] != 0 && !(id[0] >= '0' && id[0] <= '9');
   for (const char* c = id; *c != 0; ++c) {
     identifier = identifier && ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
                                 (*c >= '0' && *c <= '9') || *c == '_');
   }
-  if (!identifier) return usage_error("--embed needs a C++ identifier, not ", id);
+  if (!identifier) return usage_error("--embed needs a C identifier, not ", id);
   // __1_tbl, the array of 1.tbl, has a digit behind its __: no compiler's.
   const char* why = source::unusable_identifier(id, std::strlen(id), true);
   if (why != nullptr) {
@@ -300,7 +300,7 @@ ModeTable modes_of(Request* request) {
        1,
        "no table given",
        "--embed ID TABLE",
-       "  --embed ID    C++ source that defines TABLE as the array ID and ID_size",
+       "  --embed ID    C and C++ source that defines TABLE as the array ID and ID_size",
        run_mode<ready_embed, check_whole, write_embedded>},
   }};
 }
