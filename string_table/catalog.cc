@@ -1,4 +1,5 @@
-#include "textbale/catalog.h"
+// The catalog's open, which chains the tables of the user's languages, and
+// its lookups of plain strings.
 
 #include <cerrno>
 #include <cstdio>
@@ -6,6 +7,8 @@
 
 #include "platform/file_map.h"
 #include "platform/languages.h"
+#include "string_table/catalog_state.h"
+#include "textbale/catalog.h"
 
 namespace string_table {
 
@@ -70,15 +73,6 @@ void copy_language(char* to, const char* language) {
   to[length] = 0;
 }
 
-// Writes a reason into size bytes; one cut short ends in "...".
-template <typename... Values>
-void put_reason(char* reason, std::size_t size, const char* format, Values... values) {
-  const int wanted = std::snprintf(reason, size, format, values...);
-  if (wanted >= 0 && static_cast<std::size_t>(wanted) >= size && size > 3) {
-    std::memcpy(reason + size - 4, "...", 4);
-  }
-}
-
 // What opening language's table came to.
 enum class Opened { kOpened, kMissing, kRefused };
 
@@ -94,9 +88,9 @@ Opened map_table(const char* path, bool missing_reason, TableFile* file, char* r
     // reason is wanted only for the original, which must be there.
     const bool missing = system_error == ENOENT || system_error == ENOTDIR;
     if (!missing || missing_reason) {
-      put_reason(reason, reason_size, "%s: %s", path,
-                 system_error == platform::kNotRegularFile ? "not a regular file"
-                                                           : std::strerror(system_error));
+      put_catalog_reason(reason, reason_size, "%s: %s", path,
+                         system_error == platform::kNotRegularFile ? "not a regular file"
+                                                                   : std::strerror(system_error));
     }
     return missing ? Opened::kMissing : Opened::kRefused;
   }
@@ -105,11 +99,13 @@ Opened map_table(const char* path, bool missing_reason, TableFile* file, char* r
       static_cast<std::size_t>(mapped.size > kMaxTableFileSize ? kMaxTableFileSize : mapped.size);
   TableError error;
   if (mapped.size < kHeaderSize) {
-    put_reason(reason, reason_size, "%s: file ends inside the %zu-byte header", path, kHeaderSize);
+    put_catalog_reason(reason, reason_size, "%s: file ends inside the %zu-byte header", path,
+                       kHeaderSize);
   } else if (mapped.bytes == nullptr) {
-    put_reason(reason, reason_size, "%s: the file cannot be mapped", path);
+    put_catalog_reason(reason, reason_size, "%s: the file cannot be mapped", path);
   } else if (!open_table_by_header(mapped.bytes, size, &file->table, &error)) {
-    put_reason(reason, reason_size, "%s: file offset %llu: %s", path, error.offset, error.what);
+    put_catalog_reason(reason, reason_size, "%s: file offset %llu: %s", path, error.offset,
+                       error.what);
   } else {
     *file = TableFile{file->table, mapped.bytes, static_cast<std::size_t>(mapped.size),
                       true,        nullptr,      mapped.view};
@@ -120,7 +116,7 @@ Opened map_table(const char* path, bool missing_reason, TableFile* file, char* r
 }
 
 // Opens language's table into table; a refused one's reason goes into
-// reason.
+// reason. Without a folder only an embedded table is looked for.
 Opened open_table_of(const char* folder, const char* pattern, const char* language,
                      const EmbeddedTable* embedded, std::size_t embedded_count, bool is_original,
                      CatalogTable* table, char* reason, std::size_t reason_size) {
@@ -132,26 +128,36 @@ Opened open_table_of(const char* folder, const char* pattern, const char* langua
   if (in_program != nullptr) {
     TableError error;
     if (open_table_by_header(in_program->bytes, in_program->size, &table->table, &error)) {
+      table->shown_count = table->table.string_count;
       return Opened::kOpened;
     }
-    put_reason(reason, reason_size, "the embedded table of %s: offset %llu: %s", language,
-               error.offset, error.what);
+    put_catalog_reason(reason, reason_size, "the embedded table of %s: offset %llu: %s", language,
+                       error.offset, error.what);
     return Opened::kRefused;
+  }
+  if (folder == nullptr) {
+    if (is_original) {
+      put_catalog_reason(reason, reason_size,
+                         "%s: no table is embedded for it, and no folder given", language);
+    }
+    return Opened::kMissing;
   }
   char path[kMaxCatalogPath];
   if (std::strstr(pattern, "{lang}") == nullptr) {
-    put_reason(reason, reason_size, "%s: the pattern %s holds no {lang}", language, pattern);
+    put_catalog_reason(reason, reason_size, "%s: the pattern %s holds no {lang}", language,
+                       pattern);
     return Opened::kRefused;
   }
   if (!table_path(folder, pattern, language, path, sizeof path)) {
-    put_reason(reason, reason_size, "%s: the path of its table is longer than %zu bytes", language,
-               kMaxCatalogPath - 1);
+    put_catalog_reason(reason, reason_size, "%s: the path of its table is longer than %zu bytes",
+                       language, kMaxCatalogPath - 1);
     return Opened::kRefused;
   }
   const Opened opened = map_table(path, is_original, &table->file, reason, reason_size);
   if (opened == Opened::kOpened) {
     table->from_file = true;
     table->table = table->file.table;
+    table->shown_count = table->table.string_count;
   }
   return opened;
 }
@@ -178,7 +184,7 @@ bool is_c_language(const char* form) {
 
 // Tries one form of the user's languages for the next place of the chain.
 void try_form(const char* folder, const char* pattern, const char* form,
-              const EmbeddedTable* embedded, std::size_t embedded_count, Catalog* catalog) {
+              const EmbeddedTable* embedded, std::size_t embedded_count, CatalogState* catalog) {
   CatalogTable* table = &catalog->tables[catalog->count];
   char reason[kMaxSkippedReason + 1];
   const Opened opened = open_table_of(folder, pattern, form, embedded, embedded_count, false, table,
@@ -186,12 +192,7 @@ void try_form(const char* folder, const char* pattern, const char* form,
   if (opened == Opened::kOpened) {
     ++catalog->count;
   } else if (opened == Opened::kRefused) {
-    if (catalog->skipped_count < kMaxSkippedTables) {
-      SkippedTable* skipped = &catalog->skipped[catalog->skipped_count++];
-      copy_language(skipped->language, form);
-      std::memcpy(skipped->reason, reason, sizeof reason);
-    }
-    ++catalog->refused_count;
+    note_refused_table(catalog, form, reason);
   }
 }
 
@@ -200,7 +201,7 @@ void try_form(const char* folder, const char* pattern, const char* form,
 // until the chain holds all but the original's place.
 void add_user_languages(const char* folder, const char* pattern, const char* languages,
                         const char* original, const EmbeddedTable* embedded,
-                        std::size_t embedded_count, Catalog* catalog) {
+                        std::size_t embedded_count, CatalogState* catalog) {
   TriedForms tried;
   tried.count = 0;
   for (const char* p = languages; *p != 0;) {
@@ -226,10 +227,10 @@ void add_user_languages(const char* folder, const char* pattern, const char* lan
 
 // The table of the chain that gives string index, and the string, or
 // nullptr.
-const CatalogTable* table_giving(const Catalog& catalog, std::int32_t index,
+const CatalogTable* table_giving(const CatalogState& catalog, std::int32_t index,
                                  std::string_view* string) {
   for (std::size_t i = 0; i < catalog.count; ++i) {
-    if (find_checked_string(catalog.tables[i].table, index, string) && !string->empty()) {
+    if (find_shown_string(catalog.tables[i], index, string) && !string->empty()) {
       return &catalog.tables[i];
     }
   }
@@ -237,6 +238,23 @@ const CatalogTable* table_giving(const Catalog& catalog, std::int32_t index,
 }
 
 }  // namespace
+
+void note_refused_table(CatalogState* state, const char* language, const char* reason) {
+  if (state->skipped_count < kMaxSkippedTables) {
+    SkippedTable* skipped = &state->skipped[state->skipped_count++];
+    copy_language(skipped->language, language);
+    put_catalog_reason(skipped->reason, sizeof skipped->reason, "%s", reason);
+  }
+  ++state->refused_count;
+}
+
+void name_catalog_table(const char* folder, const char* pattern, const char* language,
+                        bool embedded, char* name, std::size_t size) {
+  if (embedded || folder == nullptr || pattern == nullptr ||
+      !table_path(folder, pattern, language, name, size)) {
+    put_catalog_reason(name, size, "the embedded table of %s", language);
+  }
+}
 
 std::size_t language_forms(const char* language, std::size_t length,
                            char (*forms)[kMaxLanguageLength + 1]) {
@@ -291,14 +309,20 @@ std::size_t language_forms(const char* language, std::size_t length,
 
 bool open_catalog(const char* folder, const char* pattern, const char* languages,
                   const char* original, const EmbeddedTable* embedded, std::size_t embedded_count,
-                  Catalog* catalog, CatalogError* error) {
+                  Catalog* opened, CatalogError* error) {
+  CatalogState* catalog = &state_of(*opened);
   catalog->count = 0;
   catalog->skipped_count = 0;
   catalog->refused_count = 0;
+  catalog->recorded_rule = -1;
   char forms[4][kMaxLanguageLength + 1];
   if (language_forms(original, std::strlen(original), forms) == 0) {
     std::snprintf(error->what, sizeof error->what, "%s: no language tag for the original",
                   original);
+    return false;
+  }
+  if (folder != nullptr && pattern == nullptr) {
+    std::snprintf(error->what, sizeof error->what, "no pattern given for the tables of %s", folder);
     return false;
   }
   char system_list[1024];
@@ -307,29 +331,57 @@ bool open_catalog(const char* folder, const char* pattern, const char* languages
   CatalogTable* last = &catalog->tables[catalog->count];
   if (open_table_of(folder, pattern, original, embedded, embedded_count, true, last, error->what,
                     sizeof error->what) != Opened::kOpened) {
-    close_catalog(catalog);
+    close_catalog(opened);
     return false;
   }
   ++catalog->count;
+  // The original's table as the pattern names it, without the folder.
+  char original_table[kMaxCatalogPath];
+  if (pattern == nullptr || std::strstr(pattern, "{lang}") == nullptr ||
+      !table_path("", pattern, original, original_table, sizeof original_table)) {
+    put_catalog_reason(original_table, sizeof original_table, "the embedded table of %s", original);
+  }
+  pass_stale_tables(folder, pattern, original_table, catalog);
   return true;
 }
 
 std::string_view catalog_string(const Catalog& catalog, std::int32_t index) {
   std::string_view string;
-  return table_giving(catalog, index, &string) != nullptr ? string : std::string_view();
+  return table_giving(state_of(catalog), index, &string) != nullptr ? string : std::string_view();
 }
 
-const char* catalog_language(const Catalog& catalog, std::int32_t index) {
+const char* catalog_language(const Catalog& opened, std::int32_t index) {
+  const CatalogState& catalog = state_of(opened);
   std::string_view string;
   const CatalogTable* table = table_giving(catalog, index, &string);
   return table != nullptr ? table->language : catalog.tables[catalog.count - 1].language;
 }
 
-std::int32_t catalog_count(const Catalog& catalog) {
-  return catalog.tables[catalog.count - 1].table.string_count;
+std::int32_t catalog_count(const Catalog& opened) {
+  const CatalogState& catalog = state_of(opened);
+  return catalog.tables[catalog.count - 1].shown_count;
 }
 
-void close_catalog(Catalog* catalog) {
+std::size_t catalog_refused_count(const Catalog& catalog) {
+  return state_of(catalog).refused_count;
+}
+
+std::size_t catalog_skipped_count(const Catalog& catalog) {
+  return state_of(catalog).skipped_count;
+}
+
+const char* catalog_skipped_language(const Catalog& opened, std::size_t i) {
+  const CatalogState& catalog = state_of(opened);
+  return i < catalog.skipped_count ? catalog.skipped[i].language : nullptr;
+}
+
+const char* catalog_skipped_reason(const Catalog& opened, std::size_t i) {
+  const CatalogState& catalog = state_of(opened);
+  return i < catalog.skipped_count ? catalog.skipped[i].reason : nullptr;
+}
+
+void close_catalog(Catalog* opened) {
+  CatalogState* catalog = &state_of(*opened);
   for (std::size_t i = 0; i < catalog->count; ++i) {
     if (catalog->tables[i].from_file) close_table_file(&catalog->tables[i].file);
   }

@@ -2,6 +2,7 @@
 // the C++ catalog behind it, in memory of its own that the caller
 // releases.
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -14,26 +15,69 @@ struct textbale_catalog {
 };
 static_assert(std::is_trivial_v<textbale_catalog>, "memory from malloc holds a catalog");
 
-extern "C" {
+// C's embedded tables are handed to the C++ open as they are.
+static_assert(sizeof(textbale_embedded_table) == sizeof(string_table::EmbeddedTable) &&
+                  alignof(textbale_embedded_table) == alignof(string_table::EmbeddedTable),
+              "an embedded table is one struct in C and C++");
+static_assert(offsetof(textbale_embedded_table, language) ==
+                      offsetof(string_table::EmbeddedTable, language) &&
+                  offsetof(textbale_embedded_table, bytes) ==
+                      offsetof(string_table::EmbeddedTable, bytes) &&
+                  offsetof(textbale_embedded_table, size) ==
+                      offsetof(string_table::EmbeddedTable, size),
+              "an embedded table's members stand where C has them");
 
-textbale_catalog* textbale_catalog_open(const char* folder, const char* pattern,
-                                        const char* languages, const char* original, char* error,
-                                        size_t error_size) {
+namespace {
+
+textbale_catalog* open_from(const char* folder, const char* pattern, const char* languages,
+                            const char* original, const textbale_embedded_table* embedded,
+                            size_t embedded_count, char* error, size_t error_size) {
   // Plain memory from malloc, which a C program has already called: the
-  // catalog is a struct of plain members, set whole by open_catalog.
+  // catalog is plain storage, set whole by open_catalog.
   textbale_catalog* opened = static_cast<textbale_catalog*>(std::malloc(sizeof(textbale_catalog)));
   string_table::CatalogError why;
   if (opened == nullptr) {
     std::snprintf(why.what, sizeof why.what, "no memory for a catalog");
-  } else if (folder == nullptr || pattern == nullptr || original == nullptr) {
-    std::snprintf(why.what, sizeof why.what, "no folder, pattern or original given");
-  } else if (string_table::open_catalog(folder, pattern, languages, original, nullptr, 0,
-                                        &opened->catalog, &why)) {
+  } else if ((folder != nullptr && pattern == nullptr) || original == nullptr) {
+    std::snprintf(why.what, sizeof why.what, "no pattern or original given");
+  } else if (embedded == nullptr && embedded_count > 0) {
+    std::snprintf(why.what, sizeof why.what, "no embedded tables given");
+  } else if (string_table::open_catalog(
+                 folder, pattern, languages, original,
+                 reinterpret_cast<const string_table::EmbeddedTable*>(embedded), embedded_count,
+                 &opened->catalog, &why)) {
     return opened;
   }
   std::free(opened);
   if (error != nullptr && error_size > 0) std::snprintf(error, error_size, "%s", why.what);
   return nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+textbale_catalog* textbale_catalog_open(const char* folder, const char* pattern,
+                                        const char* languages, const char* original, char* error,
+                                        size_t error_size) {
+  // Here a folder is wanted: a catalog of embedded tables alone is
+  // textbale_catalog_open_embedded's.
+  if (folder == nullptr || pattern == nullptr || original == nullptr) {
+    if (error != nullptr && error_size > 0) {
+      std::snprintf(error, error_size, "no folder, pattern or original given");
+    }
+    return nullptr;
+  }
+  return open_from(folder, pattern, languages, original, nullptr, 0, error, error_size);
+}
+
+textbale_catalog* textbale_catalog_open_embedded(const char* folder, const char* pattern,
+                                                 const char* languages, const char* original,
+                                                 const textbale_embedded_table* embedded,
+                                                 size_t embedded_count, char* error,
+                                                 size_t error_size) {
+  return open_from(folder, pattern, languages, original, embedded, embedded_count, error,
+                   error_size);
 }
 
 const char* textbale_catalog_string(const textbale_catalog* catalog, unsigned index,
@@ -76,6 +120,29 @@ const char* textbale_catalog_plural_language(const textbale_catalog* catalog, un
                                              unsigned long long n) {
   const std::int32_t at = index <= 0x7FFFFFFFu ? static_cast<std::int32_t>(index) : -1;
   return string_table::catalog_plural_language(catalog->catalog, at, static_cast<std::uint64_t>(n));
+}
+
+unsigned textbale_catalog_refused_count(const textbale_catalog* catalog) {
+  return static_cast<unsigned>(string_table::catalog_refused_count(catalog->catalog));
+}
+
+unsigned textbale_catalog_skipped_count(const textbale_catalog* catalog) {
+  return static_cast<unsigned>(string_table::catalog_skipped_count(catalog->catalog));
+}
+
+const char* textbale_catalog_skipped_language(const textbale_catalog* catalog, unsigned i) {
+  return string_table::catalog_skipped_language(catalog->catalog, i);
+}
+
+const char* textbale_catalog_skipped_reason(const textbale_catalog* catalog, unsigned i) {
+  return string_table::catalog_skipped_reason(catalog->catalog, i);
+}
+
+int textbale_catalog_recorded_plural_rule(const textbale_catalog* catalog, unsigned* rule_index) {
+  std::int32_t at = 0;
+  if (!string_table::catalog_recorded_plural_rule(catalog->catalog, &at)) return 0;
+  *rule_index = static_cast<unsigned>(at);
+  return 1;
 }
 
 void textbale_catalog_close(textbale_catalog* catalog) {

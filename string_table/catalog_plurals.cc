@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "string_table/catalog_state.h"
 #include "string_table/fast_plural_rules.h"
 #include "string_table/table_plural_rule.h"
 #include "textbale/catalog.h"
@@ -24,14 +25,14 @@ int plural_form_of(const CatalogTable& table, std::int32_t index, std::uint64_t 
   if (form < 0) return -1;
   for (std::int32_t k = 0; k < table.plural_rule.nplurals; ++k) {
     std::string_view string;
-    if (!find_checked_string(table.table, index + k, &string) || string.empty()) return -1;
+    if (!find_shown_string(table, index + k, &string) || string.empty()) return -1;
   }
   return form;
 }
 
 // The table of the chain that gives the plural at index for n, and the
 // form it gives; the original, by its rule or n != 1, where none does.
-const CatalogTable* plural_giving(const Catalog& catalog, std::int32_t index, std::uint64_t n,
+const CatalogTable* plural_giving(const CatalogState& catalog, std::int32_t index, std::uint64_t n,
                                   int* form) {
   for (std::size_t i = 0; i + 1 < catalog.count; ++i) {
     *form = plural_form_of(catalog.tables[i], index, n);
@@ -47,7 +48,8 @@ const CatalogTable* plural_giving(const Catalog& catalog, std::int32_t index, st
 
 }  // namespace
 
-bool catalog_use_plural_rule(Catalog* catalog, std::int32_t rule_index) {
+bool catalog_use_plural_rule(Catalog* opened, std::int32_t rule_index) {
+  CatalogState* catalog = &state_of(*opened);
   bool original_usable = false;
   for (std::size_t i = 0; i < catalog->count; ++i) {
     CatalogTable& table = catalog->tables[i];
@@ -55,7 +57,7 @@ bool catalog_use_plural_rule(Catalog* catalog, std::int32_t rule_index) {
     std::string_view text;
     TableRuleProblem problem;
     table.has_plural_rule =
-        find_checked_string(table.table, rule_index, &text) &&
+        find_shown_string(table, rule_index, &text) &&
         take_table_plural_rule(text.data(), text.size(),
                                original ? TableRuleRole::kOriginal : TableRuleRole::kTranslation,
                                &table.plural_rule, &problem);
@@ -67,10 +69,10 @@ bool catalog_use_plural_rule(Catalog* catalog, std::int32_t rule_index) {
 
 std::string_view catalog_plural(const Catalog& catalog, std::int32_t index, std::uint64_t n) {
   int form = 0;
-  const CatalogTable* table = plural_giving(catalog, index, n, &form);
+  const CatalogState& state = state_of(catalog);
+  const CatalogTable* table = plural_giving(state, index, n, &form);
   std::string_view string;
-  if (index < 0 || index > INT32_MAX - form ||
-      !find_checked_string(table->table, index + form, &string)) {
+  if (index < 0 || index > INT32_MAX - form || !find_shown_string(*table, index + form, &string)) {
     return std::string_view();
   }
   return string;
@@ -78,7 +80,7 @@ std::string_view catalog_plural(const Catalog& catalog, std::int32_t index, std:
 
 const char* catalog_plural_language(const Catalog& catalog, std::int32_t index, std::uint64_t n) {
   int form = 0;
-  return plural_giving(catalog, index, n, &form)->language;
+  return plural_giving(state_of(catalog), index, n, &form)->language;
 }
 
 }  // namespace string_table

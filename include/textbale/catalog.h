@@ -14,8 +14,10 @@
  * next table gives it, so that opening costs what gettext's first call
  * costs and every view still lies inside its table and ends at its NUL. A
  * table of the chain that is missing or refused (no table's header, a
- * FIFO, a device, a folder, a path too long) is skipped, and the first
- * few reasons kept; a missing or refused original is an error. A lookup
+ * FIFO, a device, a folder, a path too long, a table built for another
+ * version of the original, as the layout records they end in tell) is
+ * skipped, and the first few reasons kept; a missing or refused original
+ * is an error. A layout record is never looked up as a string. A lookup
  * allocates nothing, writes nothing and touches only the tables it walks,
  * so threads may look strings up at once.
  *
@@ -47,13 +49,45 @@ textbale_catalog* textbale_catalog_open(const char* folder, const char* pattern,
                                         const char* languages, const char* original, char* error,
                                         size_t error_size);
 
+/* A table embedded in the program, in place of the file of its language. */
+typedef struct textbale_embedded_table {
+  const char* language;       /* "de_AT", as the pattern's {lang} would be */
+  const unsigned char* bytes; /* the table's bytes */
+  size_t size;                /* how many */
+} textbale_embedded_table;
+
+/* As textbale_catalog_open, the embedded_count tables of embedded standing
+ * in for the files of their languages. A NULL folder reads no file at all:
+ * the chain holds embedded tables alone, and a language with none is
+ * missing. pattern, which may then be NULL, still names the original's
+ * table in the reasons of tables passed by. */
+textbale_catalog* textbale_catalog_open_embedded(const char* folder, const char* pattern,
+                                                 const char* languages, const char* original,
+                                                 const textbale_embedded_table* embedded,
+                                                 size_t embedded_count, char* error,
+                                                 size_t error_size);
+
+/* The tables of the chain that exist but were refused, and passed by. */
+unsigned textbale_catalog_refused_count(const textbale_catalog* catalog);
+
+/* How many of the refused tables' reasons are kept, the first few. */
+unsigned textbale_catalog_skipped_count(const textbale_catalog* catalog);
+
+/* The language and the reason of kept reason i, NULL past the count. */
+const char* textbale_catalog_skipped_language(const textbale_catalog* catalog, unsigned i);
+const char* textbale_catalog_skipped_reason(const textbale_catalog* catalog, unsigned i);
+
+/* 1, with the index of the plural rule's string in *rule_index, where the
+ * original's layout record names one; else 0. */
+int textbale_catalog_recorded_plural_rule(const textbale_catalog* catalog, unsigned* rule_index);
+
 /* String index of the first table of the chain that has it not empty, and
  * its length in *length when length is not NULL; "" when even the original
  * lacks it. Never NULL; valid until textbale_catalog_close. */
 const char* textbale_catalog_string(const textbale_catalog* catalog, unsigned index,
                                     size_t* length);
 
-/* The original's string count. */
+/* The original's string count, its layout record not counted. */
 unsigned textbale_catalog_count(const textbale_catalog* catalog);
 
 /* The language whose table gave string index ("de_AT"), the original's for
@@ -120,42 +154,23 @@ inline constexpr std::size_t kMaxSkippedReason = 447;
 inline constexpr std::size_t kMaxTriedForms = 64;
 
 // The most memory a Catalog takes, which a caller may place on a thread's
-// stack; its members may grow within it, never past it.
+// stack; what the library keeps in it may grow within it, never past it.
 inline constexpr std::size_t kCatalogSizeBudget = 16 * 1024;
 
-// A table embedded in the program, in place of the file of its language.
+// A table embedded in the program, in place of the file of its language;
+// laid out as textbale_embedded_table.
 struct EmbeddedTable {
   const char* language;        // "de_AT", as the pattern's {lang} would be
   const unsigned char* bytes;  // the table's bytes
   std::size_t size;            // how many
 };
 
-// One table of a chain.
-struct CatalogTable {
-  Table table;                            // the table, its header checked
-  TableFile file;                         // the file it was mapped from, when not embedded
-  bool from_file;                         // whether file is open
-  char language[kMaxLanguageLength + 1];  // the language it holds
-  bool has_plural_rule;                   // plural_rule was read, checked and is usable
-  std::uint8_t fast_rule;  // the common rule plural_rule is, evaluated as code; 0: none
-  PluralRule plural_rule;  // the table's rule, for its plurals
-};
-
-// A table of the chain that was skipped, and why.
-struct SkippedTable {
-  char language[kMaxLanguageLength + 1];  // its language
-  char reason[kMaxSkippedReason + 1];     // the file and what is wrong with it
-};
-
+// A catalog, opaque: the library's state in storage of a fixed size and
+// alignment, so that what the library keeps in it can change without
+// changing a program that holds one. Read it through the functions below.
 struct Catalog {
-  std::size_t count;                        // tables in the chain, the original last
-  CatalogTable tables[kMaxCatalogTables];   // the chain
-  std::size_t skipped_count;                // skipped tables whose reasons are kept
-  SkippedTable skipped[kMaxSkippedTables];  // each, with its reason
-  std::size_t refused_count;                // tables of the chain that exist but are refused
+  alignas(8) unsigned char storage[kCatalogSizeBudget];
 };
-
-static_assert(sizeof(Catalog) <= kCatalogSizeBudget, "a catalog fits its size budget");
 
 struct CatalogError {
   char what[kMaxCatalogReason];  // the file and what is wrong, as a sentence without a full stop
@@ -164,10 +179,14 @@ struct CatalogError {
 // Opens a catalog of the tables that pattern, holding "{lang}", names in
 // folder, for the colon list languages (nullptr: the user's) and the
 // original's language; embedded tables, embedded_count of them, stand in
-// for the files of their languages. Returns false with error filled when
-// the original cannot be opened or is refused, or when folder, pattern or
-// the original's language cannot name a table; the catalog then holds
-// nothing to close.
+// for the files of their languages. A folder of nullptr reads no file: the
+// embedded tables alone stand in the chain, and pattern, which may then be
+// nullptr, only names the original's table in reasons. Where the original
+// ends in a layout record, a translation whose record is of another layout
+// is passed by as refused. Returns false with error filled when the
+// original cannot be opened or is refused, or when folder, pattern or the
+// original's language cannot name a table; the catalog then holds nothing
+// to close.
 bool open_catalog(const char* folder, const char* pattern, const char* languages,
                   const char* original, const EmbeddedTable* embedded, std::size_t embedded_count,
                   Catalog* catalog, CatalogError* error);
@@ -195,8 +214,23 @@ std::string_view catalog_plural(const Catalog& catalog, std::int32_t index, std:
 // The language of the table that gives that form.
 const char* catalog_plural_language(const Catalog& catalog, std::int32_t index, std::uint64_t n);
 
-// The original's string count.
+// The original's string count, its layout record not counted.
 std::int32_t catalog_count(const Catalog& catalog);
+
+// The tables of the chain that exist but were refused, and passed by.
+std::size_t catalog_refused_count(const Catalog& catalog);
+
+// How many of the refused tables' reasons are kept, at most
+// kMaxSkippedTables.
+std::size_t catalog_skipped_count(const Catalog& catalog);
+
+// The language and the reason of kept reason i, nullptr past the count.
+const char* catalog_skipped_language(const Catalog& catalog, std::size_t i);
+const char* catalog_skipped_reason(const Catalog& catalog, std::size_t i);
+
+// Whether the original's layout record names the index of the plural
+// rule's string, put in *rule_index.
+bool catalog_recorded_plural_rule(const Catalog& catalog, std::int32_t* rule_index);
 
 void close_catalog(Catalog* catalog);
 
