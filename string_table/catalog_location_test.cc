@@ -1,0 +1,153 @@
+// Where a module's tables are found: its folder as the system tells it,
+// the build tree told from an installation by whole folder names, and the
+// folder given for each.
+
+#include "textbale/catalog_location.h"
+
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#ifdef __GLIBC__
+#include <gnu/libc-version.h>
+#endif
+
+#include "platform/module_path.h"
+#include "string_table/folder_within.h"
+#include "test_support/process.h"
+
+namespace string_table {
+namespace {
+
+// The real folder of this test program, as the kernel names it.
+std::string program_folder() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  path[length] = '\0';
+  char real[PATH_MAX];
+  if (realpath(path, real) == nullptr) return "";
+  return std::filesystem::path(real).parent_path().string();
+}
+
+// An address inside this program's own code.
+const void* own_address() { return reinterpret_cast<const void*>(&program_folder); }
+
+TEST(PathWithin, ComparesWholeFolderNames) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    bool within;
+  };
+  const Case cases[] = {
+      {"/b/build", "/b/build", true},
+      {"/b/build/bin", "/b/build", true},
+      {"/b/build2", "/b/build", false},
+      {"/b/build2/bin", "/b/build", false},
+      {"/b/buil", "/b/build", false},
+      {"/b", "/b/build", false},
+      {"/b/build/", "/b/build", true},
+      {"/b//build/bin", "/b/build/", true},
+      {"/x", "/", true},
+      {"/", "/", true},
+      {"b/build", "/b/build", false},
+      {"/b/build", "b/build", false},
+      {"/b/Build/bin", "/b/build", false},
+      {"/c/build/bin", "/b/build", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(path_within(c.path, c.folder), c.within) << c.path << " in " << c.folder;
+  }
+}
+
+TEST(ModuleFolder, IsTheProgramsRealFolderOrTheLibrarys) {
+  const std::string expected = program_folder();
+  ASSERT_FALSE(expected.empty());
+  char folder[PATH_MAX];
+  ASSERT_EQ(platform::module_folder(own_address(), folder, sizeof folder), expected.size());
+  EXPECT_EQ(std::string(folder), expected);
+  // Too small a buffer gives nothing rather than a cut folder.
+  EXPECT_EQ(platform::module_folder(own_address(), folder, expected.size()), 0u);
+  EXPECT_STREQ(folder, "");
+  // No module holds the first page.
+  EXPECT_EQ(platform::module_folder(reinterpret_cast<const void*>(16), folder, sizeof folder), 0u);
+#ifdef __GLIBC__
+  // A shared library's folder, by the name the loader took it by, which
+  // holds it.
+  const void* libc = reinterpret_cast<const void*>(&gnu_get_libc_version);
+  const std::size_t length = platform::module_folder(libc, folder, sizeof folder);
+  ASSERT_GT(length, 0u);
+  if (std::string(folder) != expected) {
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "libc.so.6")) << folder;
+  }
+#endif
+}
+
+class TablesFolder : public test_support::TempDirTest {};
+
+TEST_F(TablesFolder, IsTheBuildsInsideTheBuildTreeAndTheInstalledOneElsewhere) {
+  const std::string program = program_folder();
+  ASSERT_FALSE(program.empty());
+  const std::string parent = std::filesystem::path(program).parent_path().string();
+  const std::string outside = dir_.string();
+  // A link to the program's folder is the same tree; a folder whose name
+  // merely begins as the program's is not.
+  std::filesystem::create_directory_symlink(program, path("link"));
+  const std::string link = path("link").string();
+  const std::string longer = program + "-not-there";
+  const std::string build = "/b/build/tables";
+  const std::string installed = program + "/../share/app/tables";
+  struct Case {
+    const char* build_tree;
+    const char* build_folder;
+    const char* relative;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {program.c_str(), build.c_str(), "../share/app/tables", build},
+      {parent.c_str(), build.c_str(), "../share/app/tables", build},
+      {link.c_str(), build.c_str(), "../share/app/tables", build},
+      {outside.c_str(), build.c_str(), "../share/app/tables", installed},
+      {longer.c_str(), build.c_str(), "../share/app/tables", installed},
+      {nullptr, build.c_str(), "../share/app/tables", installed},
+      {"", build.c_str(), "../share/app/tables", installed},
+      {program.c_str(), nullptr, "../share/app/tables", installed},
+      {outside.c_str(), build.c_str(), "", program},
+      {outside.c_str(), build.c_str(), "/opt/app/tables", "/opt/app/tables"},
+      {outside.c_str(), build.c_str(), nullptr, ""},
+      {nullptr, nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    char folder[PATH_MAX];
+    const std::size_t length = textbale_tables_folder(own_address(), c.build_tree, c.build_folder,
+                                                      c.relative, folder, sizeof folder);
+    const std::string tree = c.build_tree != nullptr ? c.build_tree : "(none)";
+    EXPECT_EQ(std::string(folder), c.expected) << tree;
+    EXPECT_EQ(length, c.expected.size()) << tree;
+  }
+}
+
+TEST_F(TablesFolder, GivesNothingThatDoesNotFit) {
+  const std::string program = program_folder();
+  char folder[PATH_MAX];
+  const std::string installed = program + "/tables";
+  EXPECT_EQ(
+      textbale_tables_folder(own_address(), nullptr, nullptr, "tables", folder, installed.size()),
+      0u);
+  EXPECT_STREQ(folder, "");
+  EXPECT_EQ(textbale_tables_folder(own_address(), nullptr, nullptr, "tables", folder,
+                                   installed.size() + 1),
+            installed.size());
+  EXPECT_EQ(textbale_tables_folder(own_address(), program.c_str(), "/b/build/tables", "tables",
+                                   folder, 5),
+            0u);
+  EXPECT_STREQ(folder, "");
+  EXPECT_EQ(textbale_tables_folder(own_address(), nullptr, nullptr, "tables", nullptr, 0), 0u);
+}
+
+}  // namespace
+}  // namespace string_table
