@@ -1,5 +1,7 @@
 // textbale-names: a header for code from a names file, a constant for each
-// string of the original it names, so that code and table cannot drift.
+// string of the original it names, so that code and table cannot drift;
+// and the record of the names' layout at the end of a table built for
+// that original, so that a table built for another cannot pass for it.
 
 #include <cerrno>
 #include <cstdio>
@@ -8,10 +10,12 @@
 
 #include "diagnostics/diagnostics.h"
 #include "names/header.h"
+#include "names/record.h"
 #include "options/option_reader.h"
 #include "output/apart.h"
 #include "output/output_file.h"
 #include "platform/file.h"
+#include "platform/file_replacement.h"
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "program/command_line.h"
@@ -40,6 +44,7 @@ struct Request {
   const char* names;     // the names file
   const char* original;  // the original it names
   const char* output;    // -o HEADER, or nullptr for standard output
+  const char* table;     // --record TABLE
 };
 
 // The fixed memory of a run.
@@ -47,6 +52,7 @@ struct Work {
   text::HashKey hash_key;  // the run's key for the index of names
   source::LoadedNames names;
   source::Reader original;
+  names::RecordWork record;
 };
 
 // The count of strings of the original; false, reported, when it is a
@@ -83,7 +89,18 @@ int check_names(const Request& request, Work* work) {
                           &work->names)) {
     return kFault;
   }
-  return source::check_loaded_prefix(work->names, request.prefix) ? -1 : kFault;
+  return -1;
+}
+
+// The run's fixed memory, with its key; nullptr, reported, without them.
+Work* take_work() {
+  void* memory = platform::take_work_memory(sizeof(Work));
+  if (memory == nullptr) {
+    diagnostics::report_no_memory(kProgram);
+    return nullptr;
+  }
+  Work* work = new (memory) Work;
+  return diagnostics::take_hash_key(kProgram, &work->hash_key) ? work : nullptr;
 }
 
 // Writes the header of the names file and the original the operands name.
@@ -103,15 +120,11 @@ int write_names(void* context, const program::Operands& operands) {
   output::HeldPlaces place;
   if (!output::place_outputs(kProgram, inputs, 2, header_file, 1, &place)) return kUsage;
 
-  void* memory = platform::take_work_memory(sizeof(Work));
-  if (memory == nullptr) {
-    diagnostics::report_no_memory(kProgram);
-    return kFault;
-  }
-  Work* work = new (memory) Work;
-  if (!diagnostics::take_hash_key(kProgram, &work->hash_key)) return kFault;
+  Work* work = take_work();
+  if (work == nullptr) return kFault;
   const int fault = check_names(request, work);
   if (fault >= 0) return fault;
+  if (!source::check_loaded_prefix(work->names, request.prefix)) return kFault;
 
   output::OutputFile header;
   if (!output::open_output_if_changed(&header, kProgram, request.output, place.places[0])) {
@@ -126,27 +139,77 @@ int write_names(void* context, const program::Operands& operands) {
   return output::close_output(&header, written) && written ? 0 : kFault;
 }
 
-// The one way the program runs, with its options bound to what they set.
+// Makes the table that --record names end in the record of the layout of
+// the names file and the original the operands name.
+int record_names(void* context, const program::Operands& operands) {
+  Request& request = *static_cast<Request*>(context);
+  request.names = operands.values[0];
+  request.original = operands.values[1];
+  // Nothing is opened before the table is known to be a file: a FIFO would
+  // keep the run waiting for a writer.
+  const platform::OutputKind kind = platform::output_kind(request.table);
+  const char* refused = platform::refused_output(kind);
+  if (kind == platform::OutputKind::kDevice || kind == platform::OutputKind::kStandardOutput) {
+    refused = "no regular file";
+  }
+  if (refused != nullptr) {
+    char what[128];
+    std::snprintf(what, sizeof what, "--record takes a table file, and %s is ", request.table);
+    return diagnostics::report_usage_error(kProgram, what, refused);
+  }
+  const output::NamedFile inputs[] = {{request.names, "the names file"},
+                                      {request.original, "the original"}};
+  const output::NamedFile table_file[] = {{request.table, "--record"}};
+  output::HeldPlaces place;
+  if (!output::place_outputs(kProgram, inputs, 2, table_file, 1, &place)) return kUsage;
+
+  Work* work = take_work();
+  if (work == nullptr) return kFault;
+  const int fault = check_names(request, work);
+  if (fault >= 0) return fault;
+  return names::record_layout(kProgram, request.table, place.places[0], work->names, &work->record);
+}
+
+// The ways the program runs, with their options bound to what they set:
+// the header, or, with --record, the record.
 struct CommandTable {
-  program::Command rows[1];
+  program::Command rows[2];
 };
 CommandTable commands_of(Request* request) {
-  return CommandTable{{{
-      nullptr,
-      {options::value_option("prefix", &request->prefix),
-       options::Option{"output", 'o', true, nullptr, &request->output, 0}},
-      {},
-      nullptr,
-      2,
-      2,
-      "give the names file and its ORIGINAL",
-      "[--prefix PREFIX] NAMES ORIGINAL [-o HEADER]",
-      "Checks that the names file NAMES gives each string of the string source file\n"
-      "ORIGINAL one name, as textbale-lint --names does, and writes a header that C99\n"
-      "and C++17 compile: for each name the constant PREFIX followed by the name, equal\n"
-      "to the index of its string, and PREFIX followed by string_count.",
-      write_names,
-  }}};
+  return CommandTable{
+      {{
+           nullptr,
+           {options::value_option("prefix", &request->prefix),
+            options::Option{"output", 'o', true, nullptr, &request->output, 0}},
+           {},
+           nullptr,
+           2,
+           2,
+           "give the names file and its ORIGINAL",
+           "[--prefix PREFIX] NAMES ORIGINAL [-o HEADER]",
+           "Checks that the names file NAMES gives each string of the string source file\n"
+           "ORIGINAL one name, as textbale-lint --names does, and writes a header that C99\n"
+           "and C++17 compile: for each name the constant PREFIX followed by the name, equal\n"
+           "to the index of its string, and PREFIX followed by string_count.",
+           write_names,
+       },
+       {
+           "record",
+           {options::value_option("record", &request->table)},
+           {},
+           nullptr,
+           2,
+           2,
+           "give the names file and its ORIGINAL",
+           "--record TABLE NAMES ORIGINAL",
+           "\n"
+           "With --record, checks NAMES against ORIGINAL as above and makes TABLE, a table\n"
+           "built for ORIGINAL (its own or a translation's), end in the record of the\n"
+           "layout of NAMES, by which a catalog passes by a table built for another\n"
+           "layout: behind its strings, or in the place of the record it ends in. A table\n"
+           "that ends in this record already is left as it is.",
+           record_names,
+       }}};
 }
 
 constexpr const char kHelpTail[] =
@@ -157,16 +220,17 @@ constexpr const char kHelpTail[] =
     "  -h, --help       this help;  --version  the version\n"
     "\n"
     "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
-    "Exit status: 0 written, 1 a fault of the names or the original, 2 bad usage.\n";
+    "Exit status: 0 written (or left as it is), 1 a fault of the names, the original\n"
+    "or the table, 2 bad usage.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
   if (!program::start(kStartup)) return kFault;
-  Request request{"", nullptr, nullptr, nullptr};
+  Request request{"", nullptr, nullptr, nullptr, nullptr};
   const CommandTable table = commands_of(&request);
   const program::Commands commands{
-      table.rows, 1, program::Choice::kOnly, false, nullptr, kHelpTail, nullptr, nullptr};
+      table.rows, 2, program::Choice::kByOption, false, nullptr, kHelpTail, nullptr, nullptr};
   return program::run_command(kStartup, commands, argc, argv, &request);
 }
