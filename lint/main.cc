@@ -7,6 +7,7 @@
 #include <new>
 
 #include "diagnostics/diagnostics.h"
+#include "lint/calls.h"
 #include "lint/lint.h"
 #include "lint/report.h"
 #include "options/option_reader.h"
@@ -41,6 +42,7 @@ struct Request {
   lint::Options options;                          // what each source is checked for
   bool strict;                                    // any finding counts
   bool statistics;                                // statistics in place of findings
+  bool calls;                                     // the first SOURCE is an original, the rest code
   const char* names;                              // the names file of the original, or nullptr
   const char* prefix;                             // what textbale-names puts before each name
   const char* po_lines;                           // the PO lines of the one source, or nullptr
@@ -122,6 +124,17 @@ int check_request(const Request& request, int source_count) {
   if (request.options.complete && request.po_lines == nullptr) {
     return usage_error("--complete goes with --po-lines", "");
   }
+  if (request.calls &&
+      (request.options.reference != nullptr || request.statistics || request.po_lines != nullptr ||
+       request.base_count > 0 || request.options.language != nullptr)) {
+    return usage_error(
+        "--calls holds code against an original, and takes none of --reference, --statistics, "
+        "--po-lines, --base-table and --language",
+        "");
+  }
+  if (request.calls && source_count < 2) {
+    return usage_error("--calls takes the ORIGINAL, then the C or C++ files", "");
+  }
   if (request.statistics &&
       (request.style == lint::Style::kSarif || request.style == lint::Style::kGithub)) {
     return usage_error("--statistics writes text or --json, not ",
@@ -151,12 +164,89 @@ bool output_apart(const Request& request, const program::Operands& sources) {
   return true;
 }
 
+// Reads the names file that --names gives, if any, into work, reporting
+// its faults. Returns false when it cannot be read.
+bool read_names(const Request& request, lint::Work* work, lint::Report* report) {
+  if (request.names == nullptr) return true;
+  int why = 0;
+  if (!lint::check_names(request.names, work->hash_key, &work->names, report, &why)) {
+    unreadable(request.names, why);
+    return false;
+  }
+  lint::check_names_prefix(&work->names, request.prefix != nullptr ? request.prefix : "");
+  return true;
+}
+
+// Holds the gettext calls of the C and C++ files behind the first operand
+// against that original, in order.
+int lint_calls(const Request& request, const program::Operands& operands) {
+  void* memory = platform::take_work_memory(sizeof(lint::Work) + sizeof(lint::CallsWork));
+  if (memory == nullptr) {
+    diagnostics::report_no_memory(kProgram);
+    return kBadUsage;
+  }
+  lint::Work& work = *new (memory) lint::Work;
+  lint::CallsWork& calls = *new (static_cast<char*>(memory) + sizeof(lint::Work)) lint::CallsWork;
+  if (!diagnostics::take_hash_key(kProgram, &work.hash_key)) return kBadUsage;
+  static lint::Report report;
+  lint::start_report(&report, stdout, request.style, false);
+  for (std::size_t i = 0; i < request.ignored_count; ++i) report.ignored[i] = request.ignored[i];
+  report.ignored_count = request.ignored_count;
+  const char* original_path = operands.values[0];
+  int status = read_names(request, &work, &report) ? 0 : kBadUsage;
+  lint::Opened original;
+  bool usable = false;
+  bool opened = false;
+  int why = 0;
+  if (status == 0) {
+    opened = lint::check_original(original_path, &work, &report, &original, &usable, &why);
+    if (!opened) {
+      unreadable(original_path, why);
+      status = kBadUsage;
+    }
+  }
+  if (status == 0) {
+    if (request.names != nullptr && original.string_count >= 0) {
+      lint::check_names_count(&work.names, original.string_count, original_path);
+    }
+    calls.original_path = original_path;
+    if (!lint::index_original(&original.input,
+                              request.names != nullptr ? &work.names.loaded : nullptr,
+                              work.hash_key, &calls.original, &why)) {
+      diagnostics::report_system_error(kProgram, original_path, why);
+      status = kBadUsage;
+    }
+  }
+  for (int i = 1; status == 0 && i < operands.count; ++i) {
+    const char* path = operands.values[i];
+    const lint::CallsRead read = lint::check_calls(path, &calls, &report, &why);
+    if (read == lint::CallsRead::kRefused) {
+      diagnostics::report_file_fault(kProgram, path,
+                                     why == EISDIR ? "is a folder, not a C or C++ file"
+                                                   : "is no regular file, whose calls could be "
+                                                     "read: a FIFO or a device is not waited for");
+      status = kBadUsage;
+    } else if (read == lint::CallsRead::kFailed) {
+      unreadable(path, why);
+      status = kBadUsage;
+    }
+  }
+  if (opened) lint::close_source(&original);
+  if (!lint::finish_report(&report)) {
+    diagnostics::report_system_error(kProgram, "standard output", errno);
+    return kBadUsage;
+  }
+  if (status != 0) return status;
+  return report.errors > 0 || (request.strict && report.warnings > 0) ? kFound : 0;
+}
+
 // Lints the sources the operands name, in order.
 int lint_sources(void* context, const program::Operands& sources) {
   Request& request = *static_cast<Request*>(context);
   const int refused = check_request(request, sources.count);
   if (refused >= 0) return refused;
   if (!output_apart(request, sources)) return kBadUsage;
+  if (request.calls) return lint_calls(request, sources);
 
   void* memory = platform::take_work_memory(sizeof(lint::Work));
   if (memory == nullptr) {
@@ -279,6 +369,7 @@ CommandTable commands_of(Request* request) {
           options::action_option("base-table", kBaseTable, true),
           options::flag_option("complete", &request->options.complete),
           options::action_option("prefix", kPrefix, true),
+          options::flag_option("calls", &request->calls),
       },
       {},
       nullptr,
@@ -313,6 +404,9 @@ constexpr const char kHelpTail[] =
     "  --language LANG       with --names: the language whose usual plural rules\n"
     "                        the translation's is held against; else the name of\n"
     "                        the table file that line 1 names (fr.tbl: fr)\n"
+    "  --calls               the first SOURCE is an ORIGINAL, the rest C and C++\n"
+    "                        files: each gettext call whose text (and context,\n"
+    "                        with --names) is no string of ORIGINAL is an error\n"
     "  --statistics          with --reference: per SOURCE, how many strings are\n"
     "                        translated, identical and empty, in place of findings\n"
     "  --utf8                warn of strings that are not valid UTF-8\n"
@@ -329,7 +423,7 @@ constexpr const char kHelpTail[] =
     "Warnings: lf-line-ends mixed-line-ends byte-order-mark count-form\n"
     "target-trailing-text lines-after-count cut-string table-location table-tail utf8\n"
     "empty-translation untranslated format-added surrounding-space trailing-lf\n"
-    "plural-rule-unusual.\n"
+    "plural-rule-unusual call-unchecked.\n"
     "Exit status: 0 no errors, 1 errors (or any finding with --strict), 2 bad usage\n"
     "or a file that cannot be read.\n";
 

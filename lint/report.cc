@@ -46,6 +46,9 @@ const Rule kRules[] = {
     {"format-write", true,
      "The translation holds a %n conversion that the original lacks, through which printf "
      "writes to memory."},
+    {"call-text", true,
+     "A gettext call's text, in its context, is no string of the original, or its singular and "
+     "plural no plural of it."},
     {"plural-rule", true,
      "The plural rule cannot be read, has other than one to six forms, or gives a count no "
      "form."},
@@ -74,6 +77,8 @@ const Rule kRules[] = {
     {"surrounding-space", false,
      "The white space at the start or end differs from the original's."},
     {"trailing-lf", false, "One of the translation and the original ends in an LF, the other not."},
+    {"call-unchecked", false,
+     "A gettext call stands in the domain arguments of more calls than the lint follows."},
     {"plural-rule-unusual", false,
      "The plural rule selects other forms than every usual rule of the table's language."},
 };
