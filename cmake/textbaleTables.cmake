@@ -2,7 +2,8 @@
 #                     [NAMES <names>] [FALLBACK ORIGINAL|EMPTY]
 #                     [OUTPUT_DIRECTORY <dir>] [REFERENCE <original>] [STRICT]
 #                     [COMPLETE] [LF_STRINGS] [EMBED] [ALL] [OUTSIDE_BUILD_TREE]
-#                     [OUTPUT_VARIABLE <var>])
+#                     [OUTPUT_VARIABLE <var>] [ORIGINAL_LANGUAGE <language>]
+#                     [INSTALL_DESTINATION <dir>] [MODULE_DESTINATION <dir>])
 #
 # Builds a string table file from each string source file, in the build:
 #   - the table is the file that the source's line 1 names, taken from
@@ -47,7 +48,22 @@
 #       extern const unsigned char ID[];  extern const std::size_t ID_size;
 #     ID being the table's name as line 1 gives it with each character that
 #     is not a letter or digit replaced by _, and __ before a leading digit,
-#     as xxd -i names arrays.
+#     as xxd -i names arrays;
+#   - where the project enables C or C++, the static library <name>_catalog,
+#     whose header <name>_catalog.h declares
+#       textbale_catalog* <name>_catalog_open(const char* languages,
+#                                             char* error, size_t error_size);
+#     (and with C++ an open into a string_table::Catalog): the original's
+#     table embedded in the program (with EMBED every table, and no file is
+#     read), the translations named as the original's table with their
+#     language for its stem ({lang}.tbl for en.tbl) found in the build
+#     folder while the program runs inside the build tree, else in
+#     INSTALL_DESTINATION, found from the program's folder
+#     (MODULE_DESTINATION, by default CMAKE_INSTALL_BINDIR), and the plural
+#     rule that the original's layout record names. The original's language
+#     is the stem of its table's name where that is a language (en.tbl),
+#     else ORIGINAL_LANGUAGE;
+#   - INSTALL_DESTINATION installs the translation tables there.
 # A name that the build cannot carry is a configure error that names the
 # source and line: two sources that name one table, a name with a byte order
 # mark, control bytes, ';' or '$<', array names that two tables share or that
@@ -60,11 +76,13 @@ include("${CMAKE_CURRENT_LIST_DIR}/textbale_table_name.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/textbale_table_rules.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/textbale_table_steps.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/textbale_table_targets.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/textbale_catalog_library.cmake")
 
 # The keywords that textbale_add_tables() takes, which the synopsis above
 # shows: options, keywords of one value, keywords of a list.
 set(_textbale_tables_options EMBED ALL STRICT COMPLETE OUTSIDE_BUILD_TREE LF_STRINGS)
-set(_textbale_tables_values OUTPUT_DIRECTORY OUTPUT_VARIABLE REFERENCE NAMES FALLBACK)
+set(_textbale_tables_values OUTPUT_DIRECTORY OUTPUT_VARIABLE REFERENCE NAMES FALLBACK
+  ORIGINAL_LANGUAGE INSTALL_DESTINATION MODULE_DESTINATION)
 set(_textbale_tables_lists SOURCES TRANSLATIONS)
 
 # The faults of the call's arguments, as parsed into arg_*, that need no
@@ -120,6 +138,8 @@ endmacro()
 function(_textbale_claim_generated name stamps generated_var)
   set(generated "${stamps}" "${CMAKE_CURRENT_BINARY_DIR}/${name}_embedded"
     "${CMAKE_CURRENT_BINARY_DIR}/${CMAKE_STATIC_LIBRARY_PREFIX}${name}_embedded${CMAKE_STATIC_LIBRARY_SUFFIX}")
+  _textbale_catalog_generated(${name} catalog_generated)
+  list(APPEND generated ${catalog_generated})
   get_property(earlier_tables GLOBAL PROPERTY _textbale_tables)
   get_property(earlier_origins GLOBAL PROPERTY _textbale_table_origins)
   foreach(earlier origin IN ZIP_LISTS earlier_tables earlier_origins)
@@ -206,6 +226,7 @@ function(textbale_add_tables name)
   endif()
 
   set(tables "")
+  set(table_names "")
   set(built_marks "")
   set(arrays "")
   set(declarations "")
@@ -221,6 +242,7 @@ function(textbale_add_tables name)
       _textbale_add_source_table(step "${source_path}" "${languages}" ${settings})
     endif()
     list(APPEND tables "${step_table}")
+    list(APPEND table_names "${step_name}")
     list(APPEND built_marks "${step_built}")
     if(arg_EMBED)
       _textbale_embed_table(${name} "${step_table}" "${step_name}" "${step_source}:1"
@@ -240,6 +262,18 @@ function(textbale_add_tables name)
   if(arg_EMBED)
     _textbale_add_embedded_library(${name} "${arrays}" "${declarations}")
   endif()
+  set(catalog_settings "")
+  foreach(setting ORIGINAL_LANGUAGE INSTALL_DESTINATION MODULE_DESTINATION)
+    if(DEFINED arg_${setting})
+      list(APPEND catalog_settings ${setting} "${arg_${setting}}")
+    endif()
+  endforeach()
+  if(arg_EMBED)
+    list(APPEND catalog_settings EMBED)
+  endif()
+  _textbale_add_catalog(${name} TABLES ${tables} TABLE_NAMES ${table_names}
+    SOURCES ${arg_SOURCES} TRANSLATIONS ${arg_TRANSLATIONS} ORIGINAL "${original}"
+    ${catalog_settings})
   if(arg_OUTPUT_VARIABLE)
     set(${arg_OUTPUT_VARIABLE} "${tables}" PARENT_SCOPE)
   endif()

@@ -1,0 +1,172 @@
+# Builds the C and C++ programs of catalog_program/ against the installed
+# textbale, as a user builds them, and runs them where users run them: in
+# the build tree, with their tables deleted, installed, installed and moved,
+# with a German table of an earlier version put back, and with every table
+# embedded; and packs them with CPack.
+#   cmake -DPREFIX=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=...
+#         -DCC=... -DC_FLAGS=... -DC_ONLY_FLAGS=... -DCXX=... -DCXX_FLAGS=...
+#         -P catalog_program_test.cmake
+# C_FLAGS are for C compiled into a program linked as C++, C_ONLY_FLAGS for
+# a program of C alone.
+
+cmake_policy(VERSION 3.20)  # IN_LIST, and lists that keep their empty elements
+include("${CMAKE_CURRENT_LIST_DIR}/test_helpers.cmake")
+
+set(project "${WORK_DIR}/src")
+set(build "${WORK_DIR}/build")
+set(installed "${WORK_DIR}/installed")
+set(moved "${WORK_DIR}/moved")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(COPY "${CMAKE_CURRENT_LIST_DIR}/catalog_program/" DESTINATION "${project}")
+
+# The user's languages: German, from a locale that need not be installed.
+set(ENV{LANG} "de_DE.UTF-8")
+unset(ENV{LC_ALL})
+unset(ENV{LC_MESSAGES})
+
+# The generated code builds without a warning, in C99 and C++17.
+set(warnings "-Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror")
+function(configure_and_build folder)
+  run(${CMAKE_COMMAND} -S "${project}" -B "${folder}" -G "${GENERATOR}"
+    "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}"
+    "-DCMAKE_C_FLAGS=${C_FLAGS} ${warnings}" "-DCMAKE_C_STANDARD=99"
+    "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS} ${warnings}"
+    "-DCMAKE_INSTALL_PREFIX=${installed}" ${ARGN})
+  run(${CMAKE_COMMAND} --build "${folder}")
+endfunction()
+
+# Runs both programs of folder under LANGUAGE=<languages>; each must end
+# well and print lines, a list of what each line may be ("Hallo|Hello").
+function(expect_lines folder languages what)
+  set(ENV{LANGUAGE} "${languages}")
+  foreach(program hello_c hello_cxx)
+    execute_process(COMMAND "${folder}/${program}" RESULT_VARIABLE status
+      OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    string(REGEX REPLACE "\n$" "" output "${output}")
+    string(REPLACE "\n" ";" lines "${output}")
+    list(LENGTH lines count)
+    list(LENGTH ARGN expected_count)
+    set(fault "")
+    if(NOT status EQUAL 0 OR NOT count EQUAL expected_count)
+      set(fault "ended with ${status}")
+    else()
+      foreach(line allowed IN ZIP_LISTS lines ARGN)
+        string(REPLACE "|" ";" allowed "${allowed}")
+        if(NOT line IN_LIST allowed)
+          set(fault "printed '${line}' where one of '${allowed}' stands")
+        endif()
+      endforeach()
+    endif()
+    if(fault)
+      message(FATAL_ERROR "${what}: ${folder}/${program} under LANGUAGE=${languages} ${fault}:\n"
+        "${output}\n${errors}")
+    endif()
+  endforeach()
+endfunction()
+
+configure_and_build("${build}")
+# The plural rule is taken where the original's layout record names it;
+# a textbale that writes no record gives the original's forms alone.
+execute_process(COMMAND "${PREFIX}/bin/textbale-dump" "${build}/en.tbl" OUTPUT_VARIABLE dumped)
+string(FIND "${dumped}" "textbale-layout" recorded)
+if(recorded LESS 0)
+  message(STATUS "not checked: the German plural and the stale German table, since the "
+    "installed textbale writes no layout record")
+  set(one_file "%llu file")
+  set(files "%llu files")
+else()
+  set(one_file "%llu Datei")
+  set(files "%llu Dateien")
+endif()
+set(german Hallo "Auf Wiedersehen" "${one_file}" "${files}")
+set(english Hello Goodbye "%llu file" "%llu files")
+
+expect_lines("${build}" de "in the build tree" ${german})
+expect_lines("${build}" fr "in the build tree, with no French" ${english})
+
+# The translations are installed, not the original, which the programs hold.
+run(${CMAKE_COMMAND} --install "${build}")
+if(NOT EXISTS "${installed}/share/catalog_program/de.tbl")
+  message(FATAL_ERROR "de.tbl was not installed into share/catalog_program")
+endif()
+if(EXISTS "${installed}/share/catalog_program/en.tbl")
+  message(FATAL_ERROR "the original's table was installed beside the program that holds it")
+endif()
+# A package of the project holds the tables where the installation does.
+execute_process(COMMAND "${CMAKE_CPACK_COMMAND}" -G TGZ WORKING_DIRECTORY "${build}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+file(GLOB packages "${build}/catalog_program-*.tar.gz")
+if(NOT status EQUAL 0 OR NOT packages)
+  message(FATAL_ERROR "cpack -G TGZ failed (${status}):\n${output}\n${errors}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${packages} OUTPUT_VARIABLE listed)
+expect_in("${listed}" "/share/catalog_program/de.tbl")
+expect_in("${listed}" "/bin/hello_c")
+
+# With no table file at all, the programs show the original's strings.
+file(REMOVE "${build}/en.tbl" "${build}/de.tbl")
+expect_lines("${build}" de "in the build tree, its tables deleted" ${english})
+# Installed, they read the installed German table, never the build's.
+expect_lines("${installed}/bin" de "installed" ${german})
+# And so wherever the installation is moved.
+file(RENAME "${installed}" "${moved}")
+expect_lines("${moved}/bin" de "installed and moved" ${german})
+
+# A string inserted at the top of the original, the project rebuilt and
+# installed again, and the German table of the earlier version put back:
+# a line is the new German or the original, never the old German of
+# another string.
+if(recorded GREATER_EQUAL 0)
+  run(${CMAKE_COMMAND} -E copy "${moved}/share/catalog_program/de.tbl" "${WORK_DIR}/old-de.tbl")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1)
+  file(WRITE "${project}/en.txt" "en.tbl\r\n10\r\nWelcome\r\nHello\r\nGoodbye\r\n"
+    "%llu file\r\n%llu files\r\n\r\n\r\n\r\n\r\nnplurals=2; plural=(n != 1);\r\n")
+  file(READ "${project}/en.names" names)
+  file(WRITE "${project}/en.names" "welcome Said at the start\n${names}")
+  run(${CMAKE_COMMAND} --build "${build}")
+  run(${CMAKE_COMMAND} --install "${build}")
+  expect_lines("${installed}/bin" de "the new version installed" ${german})
+  run(${CMAKE_COMMAND} -E copy "${WORK_DIR}/old-de.tbl" "${installed}/share/catalog_program/de.tbl")
+  expect_lines("${installed}/bin" de "installed with the earlier version's German table"
+    "Hallo|Hello" "Auf Wiedersehen|Goodbye" "%llu Datei|%llu file" "%llu Dateien|%llu files")
+endif()
+
+# With every table embedded no file is read: the tables deleted, still German.
+configure_and_build("${WORK_DIR}/embedded" -DEMBED_TABLES=ON)
+file(REMOVE "${WORK_DIR}/embedded/en.tbl" "${WORK_DIR}/embedded/de.tbl")
+expect_lines("${WORK_DIR}/embedded" de "with every table embedded and deleted" ${german})
+expect_lines("${WORK_DIR}/embedded" fr "with every table embedded, with no French" ${english})
+
+# A project of C alone, whose catalog is compiled as C: an original whose
+# table's name gives no language, told by ORIGINAL_LANGUAGE, and a source
+# whose table the pattern does not find, which the configure warns of.
+set(project "${WORK_DIR}/c-only")
+file(MAKE_DIRECTORY "${project}")
+file(WRITE "${project}/strings.txt" "strings.tbl\r\n2\r\nHello\r\nGoodbye\r\n")
+file(WRITE "${project}/fr.txt" "fr.tbl\r\n2\r\nBonjour\r\n\r\n")
+file(WRITE "${project}/de.txt" "sub/de.tbl\r\n2\r\nHallo\r\n\r\n")
+file(WRITE "${project}/hello_c.c" "#include <stdio.h>\n#include \"t_catalog.h\"\n"
+  "int main(void) {\n  char error[512];\n"
+  "  textbale_catalog* catalog = t_catalog_open(NULL, error, sizeof error);\n"
+  "  if (catalog == NULL) return 1;\n"
+  "  printf(\"%s\\n\", textbale_catalog_string(catalog, 0, NULL));\n"
+  "  printf(\"%s\\n\", textbale_catalog_string(catalog, 1, NULL));\n"
+  "  textbale_catalog_close(catalog);\n  return 0;\n}\n")
+file(WRITE "${project}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)\n"
+  "project(c_only LANGUAGES C)\nfind_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES strings.txt fr.txt de.txt ORIGINAL_LANGUAGE en ALL)\n"
+  "add_executable(hello_c hello_c.c)\ntarget_link_libraries(hello_c PRIVATE t_catalog)\n")
+run(${CMAKE_COMMAND} -S "${project}" -B "${WORK_DIR}/c-only-build" -G "${GENERATOR}"
+  "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}"
+  "-DCMAKE_C_FLAGS=${C_ONLY_FLAGS} ${warnings}" "-DCMAKE_C_STANDARD=99")
+# CMake breaks a warning's lines where it will.
+string(REGEX REPLACE "[ \n]+" " " output "${output}")
+expect_in("${output}" "textbale_add_tables(t): de.txt gives sub/de.tbl, which the catalog, looking for {lang}.tbl beside strings.tbl, does not find")
+expect_not_in("${output}" "fr.txt gives")
+run(${CMAKE_COMMAND} --build "${WORK_DIR}/c-only-build")
+set(ENV{LANGUAGE} "de:fr")
+run("${WORK_DIR}/c-only-build/hello_c")
+if(NOT output STREQUAL "Bonjour\nGoodbye\n")
+  message(FATAL_ERROR "the C project's program printed '${output}'")
+endif()
+message(STATUS "the catalog's programs find their tables")
