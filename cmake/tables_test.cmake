@@ -64,12 +64,14 @@ if(NOT output STREQUAL "Servus, Welt!\nSchoenen Tag\n")
   message(FATAL_ERROR "greet printed '${output}' after the edit")
 endif()
 
-# A table that shrinks is made anew: no bytes of the longer one stay behind.
+# A table that shrinks is made anew: no bytes of the longer one stay behind
+# the new table, 34 bytes, and its record of the names' layout, an entry
+# and 65 bytes more.
 edit("${project}/en.txt" "en.tbl\r\n3\r\nHi %s\r\nBye\r\nDay\r\n")
 run(${CMAKE_COMMAND} --build "${build}")
 file(SIZE "${build}/en.tbl" size)
-if(NOT size EQUAL 34)
-  message(FATAL_ERROR "en.tbl holds ${size} bytes, not the new table's 34")
+if(NOT size EQUAL 103)
+  message(FATAL_ERROR "en.tbl holds ${size} bytes, not the new table's 103")
 endif()
 
 # A translation whose conversions take other arguments fails the build with
@@ -418,7 +420,13 @@ run(${CMAKE_COMMAND} --build "${plurals}/build")
 expect_not_in("${output}" "[incomplete]")
 run("${PREFIX}/bin/textbale-dump" --target fr.tbl "${plurals}/build/fr.tbl")
 string(REPLACE "\r" "" output "${output}")
-set(expected "fr.tbl\n8\nTitre\n%d fichier\n%d fichiers\n\n\n\n\nnplurals=2; plural=(n > 1);\n")
+# Behind the strings, the record of the names' layout: 8 strings, the
+# rule at 7.
+string(ASCII 127 delete)
+string(ASCII 27 escape)
+string(REGEX REPLACE "\n${delete}${escape}textbale-layout 1 [0-9a-f]+ 00008 00007\n$" "\n"
+  output "${output}")
+set(expected "fr.tbl\n9\nTitre\n%d fichier\n%d fichiers\n\n\n\n\nnplurals=2; plural=(n > 1);\n")
 if(NOT output STREQUAL expected)
   message(FATAL_ERROR "fr.tbl holds '${output}', not '${expected}'")
 endif()
@@ -486,6 +494,93 @@ if(msgmerge)
   run("${named}/build/greet" fr Monde)
   expect_in("${output}" "Bonjour, Monde !\n")
 endif()
+# The tables of a call with NAMES end in the record of the names' layout:
+# the original's, a hand-written translation's and a PO file's, each the
+# record that textbale-names writes for the original built apart. A call
+# without NAMES writes none. A name inserted gives each table another.
+set(recorded "${WORK_DIR}/recorded")
+file(MAKE_DIRECTORY "${recorded}/src" "${recorded}/plain")
+function(write_recorded_sources folder)
+  file(WRITE "${folder}/en.txt" "en.tbl\r\n2\r\nHello\r\nGoodbye\r\n")
+  file(WRITE "${folder}/de.txt" "de.tbl\r\n2\r\nHallo\r\nTschuess\r\n")
+  file(WRITE "${folder}/en.names" "hello\ngoodbye\n")
+  file(WRITE "${folder}/fr.po"
+    "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+    "msgctxt \"hello\"\nmsgid \"Hello\"\nmsgstr \"Bonjour\"\n")
+  file(WRITE "${folder}/CMakeLists.txt"
+    "cmake_minimum_required(VERSION 3.20)\nproject(recorded LANGUAGES CXX)\n"
+    "find_package(textbale CONFIG REQUIRED)\n"
+    "textbale_add_tables(t SOURCES en.txt de.txt REFERENCE en.txt TRANSLATIONS fr.po ${ARGN} "
+    "ALL)\n")
+endfunction()
+write_recorded_sources("${recorded}/src" NAMES en.names)
+write_recorded_sources("${recorded}/plain")
+# A table's count of strings and its last 64 bytes and NUL, in hex, or
+# all its bytes where it holds fewer.
+function(table_tail table count_var tail_var)
+  file(READ "${table}" hex HEX)
+  string(SUBSTRING "${hex}" 8 8 count)
+  string(REGEX REPLACE "(..)(..)(..)(..)" "0x\\4\\3\\2\\1" count "${count}")
+  math(EXPR count "${count}")
+  string(LENGTH "${hex}" length)
+  math(EXPR at "${length} - 130")
+  if(at LESS 0)
+    set(at 0)
+  endif()
+  string(SUBSTRING "${hex}" ${at} 130 tail)
+  set(${count_var} ${count} PARENT_SCOPE)
+  set(${tail_var} "${tail}" PARENT_SCOPE)
+endfunction()
+# The record of the names' layout, as textbale-names writes it at the end
+# of the original's table built apart.
+function(record_apart out)
+  set(apart "${recorded}/apart")
+  file(REMOVE_RECURSE "${apart}")
+  file(MAKE_DIRECTORY "${apart}")
+  file(TOUCH "${apart}/en.tbl")
+  run("${PREFIX}/bin/textbale" "${recorded}/src/en.txt" WORKING_DIRECTORY "${apart}")
+  run("${PREFIX}/bin/textbale-names" --record "${apart}/en.tbl" "${recorded}/src/en.names"
+    "${recorded}/src/en.txt")
+  table_tail("${apart}/en.tbl" count tail)
+  set(${out} "${tail}" PARENT_SCOPE)
+endfunction()
+string(HEX "textbale-layout 1 " mark)
+set(mark "7f1b${mark}")
+function(expect_records folder strings record)
+  foreach(table en.tbl de.tbl fr.tbl)
+    table_tail("${folder}/${table}" count tail)
+    if(record)
+      math(EXPR recorded_count "${strings} + 1")
+      if(NOT count EQUAL recorded_count OR NOT tail STREQUAL record)
+        message(FATAL_ERROR "${table} holds ${count} strings and ends in ${tail}, not "
+          "${strings} strings and the record ${record}")
+      endif()
+    elseif(NOT count EQUAL strings OR tail MATCHES "^${mark}")
+      message(FATAL_ERROR "${table} holds ${count} strings and ends in ${tail}, not ${strings} "
+        "strings and no record")
+    endif()
+  endforeach()
+endfunction()
+run(${CMAKE_COMMAND} -S "${recorded}/src" -B "${recorded}/build" ${configure_arguments})
+run(${CMAKE_COMMAND} --build "${recorded}/build")
+record_apart(first_record)
+if(NOT first_record MATCHES "^${mark}[0-9a-f]+00$")
+  message(FATAL_ERROR "textbale-names wrote no record apart: ${first_record}")
+endif()
+expect_records("${recorded}/build" 2 "${first_record}")
+run(${CMAKE_COMMAND} -S "${recorded}/plain" -B "${recorded}/plain-build" ${configure_arguments})
+run(${CMAKE_COMMAND} --build "${recorded}/plain-build")
+expect_records("${recorded}/plain-build" 2 "")
+edit("${recorded}/src/en.txt" "en.tbl\r\n3\r\nHello\r\nSee you\r\nGoodbye\r\n")
+edit("${recorded}/src/de.txt" "de.tbl\r\n3\r\nHallo\r\nBis bald\r\nTschuess\r\n")
+edit("${recorded}/src/en.names" "hello\nsee_you\ngoodbye\n")
+run(${CMAKE_COMMAND} --build "${recorded}/build")
+record_apart(second_record)
+if(second_record STREQUAL first_record)
+  message(FATAL_ERROR "a name inserted left the record of the layout as it was")
+endif()
+expect_records("${recorded}/build" 3 "${second_record}")
+
 # A source saved with LF line ends fails its step with the fix, unless
 # the call gives LF_STRINGS.
 set(lf "${WORK_DIR}/lf")

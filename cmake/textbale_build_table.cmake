@@ -5,6 +5,7 @@
 #         [-DBASE_TABLES=TABLE|TABLE...]
 #         [-DPO_TOOL=... -DPO=... -DORIGINAL=... -DTABLE_NAME=... [-DNAMES=...]
 #          [-DFALLBACK=empty|original] [-DCOMPLETE=ON]]
+#         [-DNAMES_TOOL=... -DLAYOUT_NAMES=... -DLAYOUT_ORIGINAL=...]
 #         -P textbale_build_table.cmake
 # With PO, SOURCE is first written by textbale-po import from the PO file,
 # with each string's PO line beside it, where the lint shows its findings;
@@ -13,6 +14,10 @@
 # COMPLETE fail the build, unless the tables of more general languages,
 # BASE_TABLES, have each of them: the lint then names each string that no
 # table has.
+# With LAYOUT_NAMES, the names file of the original LAYOUT_ORIGINAL, the
+# table built ends in the record of their layout, which textbale-names
+# writes by replacing the table whole: a step stopped before it is done
+# leaves the table textbale built, without the record, and no mark.
 # With -DDUMP=... -DID=... -DOUTPUT=... it writes the table's C++ array instead.
 #
 # The table must hold exactly the table, and no file may be removed or
@@ -283,6 +288,22 @@ if(DEFINED LINT)
       _textbale_fail("textbale-lint found faults in ${SOURCE} against ${REFERENCE}")
     endif()
     _textbale_fail("textbale-lint found faults in ${SOURCE}")
+  endif()
+endif()
+
+# The record of the names' layout, last, once the table is known to be
+# what its source makes: a catalog passes by a translation whose record is
+# not its original's.
+if(DEFINED LAYOUT_NAMES)
+  execute_process(COMMAND "${NAMES_TOOL}" --record "${TABLE}" "${LAYOUT_NAMES}"
+                  "${LAYOUT_ORIGINAL}"
+                  WORKING_DIRECTORY "${DIRECTORY}" ERROR_VARIABLE message RESULT_VARIABLE status)
+  string(REGEX REPLACE "\n$" "" message "${message}")
+  if(message)
+    message(NOTICE "${message}")
+  endif()
+  if(NOT status EQUAL 0)
+    _textbale_fail("textbale-names could not record the layout of ${LAYOUT_NAMES} in ${TABLE}")
   endif()
 endif()
 

@@ -244,6 +244,13 @@ function(_textbale_add_table_step out source_path table_name languages)
       "-DMACROS=${macros}")
     list(APPEND lint_depends textbale::textbale-po "${macros}")
   endif()
+  # With names, the table ends in the record of their layout, the
+  # original's: a catalog passes by a translation built for another.
+  if(call_NAMES)
+    list(APPEND lint_arguments "-DNAMES_TOOL=$<TARGET_FILE:textbale::textbale-names>"
+      "-DLAYOUT_NAMES=${call_NAMES}" "-DLAYOUT_ORIGINAL=${call_ORIGINAL}")
+    list(APPEND lint_depends textbale::textbale-names "${call_NAMES}" "${call_ORIGINAL}")
+  endif()
   # The tables of this table's more general languages, built first.
   _textbale_base_tables("${table}" "${languages}" base_tables base_marks)
   list(APPEND lint_depends ${base_marks})
