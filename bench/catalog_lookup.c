@@ -10,7 +10,9 @@
  * and first lookup (textbale_catalog_open and string 0; bindtextdomain and
  * the first dgettext()), then of one lookup, the mean over ROUNDS passes
  * over every string, and a checksum of the lengths that keeps the lookups
- * from being optimized away. */
+ * from being optimized away. Built with BENCH_EMBEDDED_ORIGINAL and the
+ * array of an original en.tbl, the catalog takes the original from the
+ * program and maps only the translation. */
 #define _POSIX_C_SOURCE 200809L
 #include <libintl.h>
 #include <locale.h>
@@ -47,11 +49,28 @@ static char** read_original(const char* path, unsigned* count) {
   return strings;
 }
 
+#ifdef BENCH_EMBEDDED_ORIGINAL
+/* The original's table in the program, as textbale_add_tables() puts it in
+ * a program's catalog: only the translations are files. */
+extern const unsigned char en_tbl[];
+extern const size_t en_tbl_size;
+#endif
+
 /* The catalog of the tables {lang}.tbl of folder, or NULL, said why. */
 static textbale_catalog* open_catalog(const char* folder) {
   char error[512];
+#ifdef BENCH_EMBEDDED_ORIGINAL
+  textbale_embedded_table original;
+  textbale_catalog* catalog;
+  original.language = "en";
+  original.bytes = en_tbl;
+  original.size = en_tbl_size;
+  catalog = textbale_catalog_open_embedded(folder, "{lang}.tbl", NULL, "en", &original, 1, error,
+                                           sizeof error);
+#else
   textbale_catalog* catalog =
       textbale_catalog_open(folder, "{lang}.tbl", NULL, "en", error, sizeof error);
+#endif
   if (catalog == NULL) fprintf(stderr, "%s\n", error);
   return catalog;
 }

@@ -404,6 +404,20 @@ if command -v msgfmt >/dev/null && command -v cc >/dev/null; then
     -v g="$(printf '%s\n' "${gettext_times[@]}" | median)" 'BEGIN {
     printf "%-22s %12s %11.1f %11.1f %7.2f\n", "open, rule, 1st plural", "", c / 1e3, g / 1e3, c / g
   }'
+  # The same with the original in the program, as a program's generated
+  # <name>_catalog_open() has it: only the Russian table is a file.
+  "$dump" --embed en_tbl "$plural_dir/en.tbl" >catalog/plural_original.c
+  cc -O2 -DBENCH_EMBEDDED_ORIGINAL -I"$here/../include" "$here/catalog_lookup.c" \
+    catalog/plural_original.c "$build_dir/libtextbale.a" -lstdc++ -o catalog/catalog_lookup_embedded
+  embedded_times=()
+  for ((i = 0; i < runs * 3; i++)); do
+    read -r open _ < <(LC_ALL=C.UTF-8 LANGUAGE=ru catalog/catalog_lookup_embedded catalog-plural "$plural_dir" "$plural_dir/en.txt" 1)
+    embedded_times+=("$open")
+  done
+  awk -v c="$(printf '%s\n' "${embedded_times[@]}" | median)" \
+    -v g="$(printf '%s\n' "${gettext_times[@]}" | median)" 'BEGIN {
+    printf "%-22s %12s %11.1f %11.1f %7.2f\n", "  original embedded", "", c / 1e3, g / 1e3, c / g
+  }'
   awk -v c="$(printf '%s\n' "${catalog_lookups[@]}" | median)" \
     -v g="$(printf '%s\n' "${gettext_lookups[@]}" | median)" 'BEGIN {
     printf "%-22s %12s %11.4f %11.4f %7.3f\n", "one plural lookup", "", c / 1e3, g / 1e3, c / g
