@@ -38,8 +38,10 @@ void found_call(void* caller, const Call& call) {
   CallsWork& work = *static_cast<CallsWork*>(caller);
   const CallText* texts = call.texts;
   const bool plural = texts[kPluralRole].given;
-  const bool too_long =
-      texts[kContextRole].too_long || texts[kMsgidRole].too_long || texts[kPluralRole].too_long;
+  bool too_long = false;
+  for (int role = 0; role < kRoleCount; ++role) {
+    too_long = too_long || texts[role].too_long || texts[role].length > source::kMaxStringBytes;
+  }
   if (!too_long && has_entry(&work.original, wanted_of(texts[kContextRole]),
                              wanted_of(texts[kMsgidRole]), wanted_of(texts[kPluralRole]))) {
     return;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lint/calls.h"
 #include "lint/calls_scan.h"
 #include "test_support/gettext_catalogs.h"
 #include "test_support/process.h"
@@ -282,6 +283,217 @@ TEST_F(LintCalls, ReportsExactlyTheCallsAnOriginalLacks) {
                             "no translation is found for it [call-text]\n"),
             std::string::npos)
       << result.out;
+}
+
+}  // namespace
+
+namespace {
+
+// How a call matches the strings of an original: by its text as the
+// original holds it, plain or in escapes; by its context, where the names
+// file gives contexts; a plural by the singular and plural of a
+// NAME[plural], whose singular a call of one text finds too, as gettext
+// finds a plural's entry by its msgid.
+TEST_F(LintCalls, MatchesTextsContextsAndPluralsAsTheNamesFileGivesThem) {
+  const std::string plain = "en.tbl\r\n4\r\nOpen\r\nSave\r\n%<PRIu64> file\r\nTab\there\r\n";
+  const std::string lf = "en.tbl\n1\nOpen\n";
+  const std::string escaped =
+      "en.tbl po-escapes\n10\nOpen\nOpen\n%lu file\n%lu files\n\n\n\n\nnplurals=2; "
+      "plural=(n != 1);\nLine\\none\\t\\\"q\\\"\n";
+  const char contexts[] =
+      "#! gettext-contexts\nmenu_open \"menu\"\nplain_open -\nfile[plural] -\nrule[plural-rule] -\n"
+      "line -\n";
+  const char no_contexts[] = "menu_open\nplain_open\nfile[plural]\nrule[plural-rule]\nline\n";
+  const struct {
+    const char* what;
+    const std::string* original;
+    const char* names;  // or nullptr
+    std::string code;
+    std::string lines;  // the lines of the calls reported, in order, ":N" each
+  } cases[] = {
+      {"a plain original's strings, without names", &plain, nullptr,
+       "_(\"Open\");\n_(\"Save\");\n_(\"%\" PRIu64 \" file\");\n_(\"Tab\\there\");\n_(\"Opne\");\n"
+       "pgettext(\"menu\", \"Open\");\nngettext(\"Open\", \"Save\", n);\n_(\"Open\\n\");\n",
+       ":5:6:7:8"},
+      {"a string of a line that ends in LF alone keeps it", &lf, nullptr,
+       "_(\"Open\\n\");\n_(\"Open\");\n", ":2"},
+      {"contexts and plurals of a names file of contexts", &escaped, contexts,
+       "pgettext(\"menu\", \"Open\");\n_(\"Open\");\npgettext(\"door\", \"Open\");\n"
+       "pgettext(\"\", \"Open\");\nngettext(\"%lu file\", \"%lu files\", n);\n"
+       "npgettext(\"menu\", \"%lu file\", \"%lu files\", n);\n_(\"%lu file\");\n"
+       "_(\"%lu files\");\nngettext(\"%lu file\", \"%lu filez\", n);\n"
+       "_(\"nplurals=2; plural=(n != 1);\");\n_(\"\");\n_(\"Line\\none\\t\\\"q\\\"\");\n",
+       ":3:4:6:8:9:10:11"},
+      {"a names file without contexts gives no string a context", &escaped, no_contexts,
+       "pgettext(\"menu\", \"Open\");\n_(\"Open\");\nngettext(\"%lu file\", \"%lu files\", n);\n",
+       ":1"},
+      {"without names an original has no plural", &escaped, nullptr,
+       "ngettext(\"%lu file\", \"%lu files\", n);\n_(\"%lu files\");\n_(\"\");\n", ":1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("en.txt", *c.original);
+    write("a.c", c.code);
+    std::vector<std::string> args;
+    if (c.names != nullptr) {
+      write("en.names", c.names);
+      args = {"--names", "en.names"};
+    }
+    args.insert(args.end(), {"--calls", "en.txt", "a.c"});
+    const Result result = lint(args);
+    EXPECT_EQ(result.err, "");
+    std::string lines;
+    std::istringstream out(result.out);
+    for (std::string line; std::getline(out, line);) {
+      lines += line.substr(3, line.find(':', 4) - 3);
+    }
+    EXPECT_EQ(lines, c.lines) << result.out;
+    EXPECT_EQ(result.status, c.lines.empty() ? 0 : 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A file many times larger than one read of it, whose literals run across
+// the reads' ends, holds the calls xgettext finds in it, with their texts.
+TEST_F(LintCalls, ReadsAFileLargerThanItsReadsAsXgettextDoes) {
+  std::string code;
+  for (int i = 0; code.size() < 4 * lint::kCallsReadBytes; ++i) {
+    const std::string padding(static_cast<std::size_t>(i % 97) * 7, 'p');
+    code += "  puts(_(\"call " + std::to_string(i) + " " + padding + "\"\n       \"" + padding +
+            " end\"));\n";
+    if (i % 50 == 0) code += "  /* " + padding + " _(\"not a call\") */\n";
+  }
+  write("big.c", code);
+  ASSERT_EQ(host("xgettext", {"-k_", "-kN_", "--from-code=UTF-8", "-o", "big.pot", "big.c"}).status,
+            0);
+  std::multiset<std::string> references;
+  for (const PotEntry& entry : pot_entries(read("big.pot"))) {
+    references.insert(entry.references.begin(), entry.references.end());
+  }
+  ASSERT_GT(references.size(), 300u);
+  write("empty.txt", "en.tbl\r\n0\r\n");
+  Result result = lint({"--calls", "empty.txt", "big.c"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(finding_places(result.out), references);
+  ASSERT_EQ(
+      po({"adopt", "big.pot", "--target", "en.tbl", "-o", "en.txt", "--names", "en.names"}).status,
+      0);
+  result = lint({"--names", "en.names", "--calls", "en.txt", "big.c"});
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_EQ(result.out, "");
+}
+
+// A text as long as a table's longest string, longer than a line of the
+// file that holds it, and longer than a read of its original in escapes,
+// is found whole; one a byte longer is no string of any table.
+TEST_F(LintCalls, TakesTextsAsLongAsATableString) {
+  const std::size_t longest = source::kMaxStringBytes;
+  const std::string text(longest, 'x');
+  write("en.txt", "en.tbl\r\n2\r\n" + text + "\r\n" + text.substr(1) + "y\r\n");
+  std::string tabs;
+  for (std::size_t i = 0; i < longest; ++i) tabs += "\\t";
+  write("escaped.txt", "en.tbl po-escapes\n1\n" + tabs + "\n");
+  const auto split = [](const std::string& literal) {
+    std::string pieces;
+    for (std::size_t i = 0; i < literal.size(); i += 5000) {
+      pieces += '"';
+      pieces += literal.substr(i, 5000);
+      pieces += "\"\n";
+    }
+    return pieces;
+  };
+  write("a.c", "_(" + split(text) + ");\n_(" + split(text.substr(1) + "y") + ");\n_(" +
+                   split(text + "x") + ");\n_(" + split(text.substr(1)) + ");\n");
+  Result result = lint({"--calls", "en.txt", "a.c"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(finding_places(result.out), (std::multiset<std::string>{"a.c:11", "a.c:16"}));
+  EXPECT_NE(result.out.find("a.c:11: error: _() is called with \"xxxxxxxx"), std::string::npos);
+  EXPECT_NE(result.out.find(", longer than any string of a table (16381 bytes), so no translation "
+                            "is ever found for it [call-text]\n"),
+            std::string::npos)
+      << result.out;
+  write("tabs.c", "_(" + split(tabs) + ");\n_(" + split(tabs.substr(2)) + ");\n");
+  result = lint({"--calls", "escaped.txt", "tabs.c"});
+  EXPECT_EQ(finding_places(result.out), (std::multiset<std::string>{"tabs.c:9"})) << result.out;
+}
+
+// An original of as many strings as a table holds is indexed whole.
+TEST_F(LintCalls, IndexesAsManyStringsAsATableHolds) {
+  std::string original = "en.tbl\r\n" + std::to_string(string_table::kMaxStringCount) + "\r\n";
+  for (std::int32_t i = 0; i < string_table::kMaxStringCount; ++i) {
+    original += 's';
+    original += std::to_string(i);
+    original += "\r\n";
+  }
+  write("en.txt", original);
+  const std::string last = std::to_string(string_table::kMaxStringCount - 1);
+  const std::string past = std::to_string(string_table::kMaxStringCount);
+  write("a.c", "_(\"s0\"); _(\"s" + last + "\");\n_(\"s" + past + "\");\n");
+  const Result result = lint({"--calls", "en.txt", "a.c"});
+  EXPECT_EQ(finding_places(result.out), (std::multiset<std::string>{"a.c:2"})) << result.out;
+}
+
+// Calls nested in the domains of more calls than the lint follows: the
+// deepest is warned of, the rest checked.
+TEST_F(LintCalls, WarnsOfACallNestedDeeperThanItFollows) {
+  write("en.txt", "en.tbl\r\n1\r\nt\r\n");
+  std::string code;
+  for (std::size_t i = 0; i <= lint::kMaxWaitingCalls; ++i) code += "dgettext(\n";
+  code += "\"d\"";
+  for (std::size_t i = 0; i <= lint::kMaxWaitingCalls; ++i) code += ", \"t\")";
+  write("a.c", code + ";\n");
+  const std::string warning =
+      "a.c:17: warning: this dgettext() call is not checked: it stands in the domain arguments "
+      "of 16 calls around it, more than the lint follows [call-unchecked]\n";
+  EXPECT_EQ(lint({"--calls", "en.txt", "a.c"}).out, warning);
+  EXPECT_EQ(lint({"--calls", "en.txt", "a.c"}).status, 0);
+  EXPECT_EQ(lint({"--strict", "--calls", "en.txt", "a.c"}).status, 1);
+  EXPECT_EQ(lint({"--ignore", "call-unchecked", "--calls", "en.txt", "a.c"}).out, "");
+}
+
+TEST_F(LintCalls, RefusesWhatIsNoFileOfCode) {
+  write("en.txt", "en.tbl\r\n0\r\n");
+  write("a.c", "_(\"x\");\n");
+  std::filesystem::create_directory(path("folder.c"));
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--calls", "en.txt", "folder.c"},
+       "textbale-lint: folder.c: is a folder, not a C or C++ file\n"},
+      {{"--calls", "en.txt", "missing.c"}, "textbale-lint: missing.c: No such file or directory\n"},
+      {{"--calls", "missing.txt", "a.c"},
+       "textbale-lint: missing.txt: No such file or directory\n"},
+      {{"--calls", "en.txt"},
+       "textbale-lint: --calls takes the ORIGINAL, then the C or C++ files\n"},
+      {{"--calls", "--reference", "en.txt", "en.txt", "a.c"},
+       "textbale-lint: --calls holds code against an original, and takes none of --reference, "
+       "--statistics, --po-lines, --base-table and --language\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Result result = lint(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+// A FIFO among the files is refused without a wait for a writer, under a
+// time limit that a wait would meet.
+TEST_F(LintCalls, RefusesAFifoWithoutWaiting) {
+  if (test_support::windows_programs()) GTEST_SKIP() << "POSIX FIFOs";
+  write("en.txt", "en.tbl\r\n0\r\n");
+  write("case.sh", "L=$1\nmkfifo calls.c\nexec \"$L\" --calls en.txt calls.c\n");
+  const Result result = test_support::run_host_program(
+      "/bin/sh", {"-c", "exec timeout 20 sh case.sh \"$0\"", test_support::lint_program()}, dir_);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "textbale-lint: calls.c: is no regular file, whose calls could be read: a FIFO or a "
+            "device is not waited for\n");
 }
 
 }  // namespace
