@@ -156,9 +156,16 @@ file(WRITE "${project}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)\n"
   "project(c_only LANGUAGES C)\nfind_package(textbale CONFIG REQUIRED)\n"
   "textbale_add_tables(t SOURCES strings.txt fr.txt de.txt ORIGINAL_LANGUAGE en ALL)\n"
   "add_executable(hello_c hello_c.c)\ntarget_link_libraries(hello_c PRIVATE t_catalog)\n")
+# The sanitizers' C++ part, which a C link takes where it is asked for,
+# needs the C++ runtime too.
+set(c_only_link "")
+if(C_ONLY_FLAGS MATCHES "sanitize")
+  set(c_only_link "-lstdc++")
+endif()
 run(${CMAKE_COMMAND} -S "${project}" -B "${WORK_DIR}/c-only-build" -G "${GENERATOR}"
   "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}"
-  "-DCMAKE_C_FLAGS=${C_ONLY_FLAGS} ${warnings}" "-DCMAKE_C_STANDARD=99")
+  "-DCMAKE_C_FLAGS=${C_ONLY_FLAGS} ${warnings}" "-DCMAKE_C_STANDARD=99"
+  "-DCMAKE_EXE_LINKER_FLAGS=${c_only_link}")
 # CMake breaks a warning's lines where it will.
 string(REGEX REPLACE "[ \n]+" " " output "${output}")
 expect_in("${output}" "textbale_add_tables(t): de.txt gives sub/de.tbl, which the catalog, looking for {lang}.tbl beside strings.tbl, does not find")
