@@ -176,4 +176,24 @@ run("${WORK_DIR}/c-only-build/hello_c")
 if(NOT output STREQUAL "Bonjour\nGoodbye\n")
   message(FATAL_ERROR "the C project's program printed '${output}'")
 endif()
+# A project of tables alone makes no library, and installs its
+# translations all the same, with nothing to warn of.
+set(project "${WORK_DIR}/tables-only")
+file(MAKE_DIRECTORY "${project}")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/catalog_program/en.txt" "${project}/en.txt" COPYONLY)
+configure_file("${CMAKE_CURRENT_LIST_DIR}/catalog_program/de.po" "${project}/de.po" COPYONLY)
+file(WRITE "${project}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)\n"
+  "project(tables_only NONE)\nfind_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES en.txt TRANSLATIONS de.po INSTALL_DESTINATION share/t ALL)\n"
+  "if(TARGET t_catalog)\n  message(FATAL_ERROR \"a catalog library without C or C++\")\nendif()\n")
+run(${CMAKE_COMMAND} -S "${project}" -B "${WORK_DIR}/tables-only-build" -G "${GENERATOR}"
+  "-DCMAKE_PREFIX_PATH=${PREFIX}")
+expect_not_in("${output}" "Warning")
+run(${CMAKE_COMMAND} --build "${WORK_DIR}/tables-only-build")
+run(${CMAKE_COMMAND} --install "${WORK_DIR}/tables-only-build"
+  --prefix "${WORK_DIR}/tables-only-installed")
+if(NOT EXISTS "${WORK_DIR}/tables-only-installed/share/t/de.tbl"
+   OR EXISTS "${WORK_DIR}/tables-only-installed/share/t/en.tbl")
+  message(FATAL_ERROR "the project of tables alone did not install de.tbl alone")
+endif()
 message(STATUS "the catalog's programs find their tables")
