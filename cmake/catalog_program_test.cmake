@@ -65,19 +65,9 @@ function(expect_lines folder languages what)
 endfunction()
 
 configure_and_build("${build}")
-# The plural rule is taken where the original's layout record names it;
-# a textbale that writes no record gives the original's forms alone.
-execute_process(COMMAND "${PREFIX}/bin/textbale-dump" "${build}/en.tbl" OUTPUT_VARIABLE dumped)
-string(FIND "${dumped}" "textbale-layout" recorded)
-if(recorded LESS 0)
-  message(STATUS "not checked: the German plural and the stale German table, since the "
-    "installed textbale writes no layout record")
-  set(one_file "%llu file")
-  set(files "%llu files")
-else()
-  set(one_file "%llu Datei")
-  set(files "%llu Dateien")
-endif()
+# The plural rule is the one that the original's layout record names.
+set(one_file "%llu Datei")
+set(files "%llu Dateien")
 set(german Hallo "Auf Wiedersehen" "${one_file}" "${files}")
 set(english Hello Goodbye "%llu file" "%llu files")
 
@@ -116,20 +106,18 @@ expect_lines("${moved}/bin" de "installed and moved" ${german})
 # installed again, and the German table of the earlier version put back:
 # a line is the new German or the original, never the old German of
 # another string.
-if(recorded GREATER_EQUAL 0)
-  run(${CMAKE_COMMAND} -E copy "${moved}/share/catalog_program/de.tbl" "${WORK_DIR}/old-de.tbl")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1)
-  file(WRITE "${project}/en.txt" "en.tbl\r\n10\r\nWelcome\r\nHello\r\nGoodbye\r\n"
-    "%llu file\r\n%llu files\r\n\r\n\r\n\r\n\r\nnplurals=2; plural=(n != 1);\r\n")
-  file(READ "${project}/en.names" names)
-  file(WRITE "${project}/en.names" "welcome Said at the start\n${names}")
-  run(${CMAKE_COMMAND} --build "${build}")
-  run(${CMAKE_COMMAND} --install "${build}")
-  expect_lines("${installed}/bin" de "the new version installed" ${german})
-  run(${CMAKE_COMMAND} -E copy "${WORK_DIR}/old-de.tbl" "${installed}/share/catalog_program/de.tbl")
-  expect_lines("${installed}/bin" de "installed with the earlier version's German table"
-    "Hallo|Hello" "Auf Wiedersehen|Goodbye" "%llu Datei|%llu file" "%llu Dateien|%llu files")
-endif()
+run(${CMAKE_COMMAND} -E copy "${moved}/share/catalog_program/de.tbl" "${WORK_DIR}/old-de.tbl")
+execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1)
+file(WRITE "${project}/en.txt" "en.tbl\r\n10\r\nWelcome\r\nHello\r\nGoodbye\r\n"
+  "%llu file\r\n%llu files\r\n\r\n\r\n\r\n\r\nnplurals=2; plural=(n != 1);\r\n")
+file(READ "${project}/en.names" names)
+file(WRITE "${project}/en.names" "welcome Said at the start\n${names}")
+run(${CMAKE_COMMAND} --build "${build}")
+run(${CMAKE_COMMAND} --install "${build}")
+expect_lines("${installed}/bin" de "the new version installed" ${german})
+run(${CMAKE_COMMAND} -E copy "${WORK_DIR}/old-de.tbl" "${installed}/share/catalog_program/de.tbl")
+expect_lines("${installed}/bin" de "installed with the earlier version's German table"
+  "Hallo|Hello" "Auf Wiedersehen|Goodbye" "%llu Datei|%llu file" "%llu Dateien|%llu files")
 
 # With every table embedded no file is read: the tables deleted, still German.
 configure_and_build("${WORK_DIR}/embedded" -DEMBED_TABLES=ON)
