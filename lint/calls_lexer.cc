@@ -213,7 +213,8 @@ bool state_byte(Lexer* lexer, unsigned char c) {
       }
       return true;
     case LexState::kNumber: {
-      // A pp-number: an exponent's sign and C++14's digit separator stay in it.
+      // A pp-number: an exponent's sign and the digit separator of C++14 and
+      // C23 stay in it.
       const bool exponent =
           lexer->value == 'e' || lexer->value == 'E' || lexer->value == 'p' || lexer->value == 'P';
       if (is_identifier_byte(c) || c == '.' || c == '\'' || ((c == '+' || c == '-') && exponent)) {

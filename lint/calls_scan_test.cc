@@ -1,8 +1,8 @@
 // The finding of gettext calls and their texts in C and C++ source, case
 // by case as xgettext 0.21 reads each (-k_ -kN_, its default keywords),
 // but for the texts xgettext reads otherwise than the compilers, whose
-// text is the one the program looks up: \e, \U beyond 16 bits, and a
-// line splice inside a C++ raw string.
+// text is the one the program looks up: \e, \U beyond 16 bits, a line
+// splice inside a C++ raw string, and C23's digit separators.
 
 #include "lint/calls_scan.h"
 
@@ -167,6 +167,10 @@ TEST(CallsScan, FindsEachCallAndItsTexts) {
        true,
        "int n = 1'000'000; _(\"after\"); char c = 'x';",
        {{"-|after|-", 1}}},
+      {"C23's digit separators are no character literal either",
+       false,
+       "int n = 1'000;\n_(\"after\");",
+       {{"-|after|-", 2}}},
       {"a backslash before a line end in a raw string stays",
        true,
        "_(R\"(a\\\nb)\");",
