@@ -53,9 +53,8 @@ bool read_back(OriginalIndex* original, std::int32_t i, char* buffer, Wanted* te
       platform::read_at(original->file, original->base + original->offsets[i], buffer, most);
   if (got < 0) return false;
   std::size_t length = static_cast<std::size_t>(got);
-  const void* lf = std::memchr(buffer, '\n', length);
-  if (lf != nullptr)
-    length = static_cast<std::size_t>(static_cast<char*>(const_cast<void*>(lf)) - buffer) + 1;
+  const char* lf = static_cast<const char*>(std::memchr(buffer, '\n', length));
+  if (lf != nullptr) length = static_cast<std::size_t>(lf - buffer) + 1;
   const source::Line string = string_of(source::Line{buffer, length}, original->escaped);
   *text = Wanted{true, string.bytes, string.length};
   return true;

@@ -497,3 +497,17 @@ TEST_F(LintCalls, RefusesAFifoWithoutWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+// An original whose strings cannot all be read is reported as a source is,
+// and no call is held against the strings that could be read.
+TEST_F(LintCalls, HoldsNoCallAgainstAnOriginalThatCannotBeRead) {
+  write("en.txt", "en.tbl\r\n3\r\nOpen\r\n");
+  write("a.c", "_(\"Open\"); _(\"Save\");\n");
+  const Result result = lint({"--calls", "en.txt", "a.c"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "en.txt:4: error: file ends after 1 of 3 strings [file-ends]\n");
+}
+
+}  // namespace

@@ -205,7 +205,9 @@ int lint_calls(const Request& request, const program::Operands& operands) {
       status = kBadUsage;
     }
   }
-  if (status == 0) {
+  // An original whose strings cannot all be read has its fault reported,
+  // and no call is held against the part of it that can.
+  if (status == 0 && usable) {
     if (request.names != nullptr && original.string_count >= 0) {
       lint::check_names_count(&work.names, original.string_count, original_path);
     }
@@ -217,7 +219,7 @@ int lint_calls(const Request& request, const program::Operands& operands) {
       status = kBadUsage;
     }
   }
-  for (int i = 1; status == 0 && i < operands.count; ++i) {
+  for (int i = 1; status == 0 && usable && i < operands.count; ++i) {
     const char* path = operands.values[i];
     const lint::CallsRead read = lint::check_calls(path, &calls, &report, &why);
     if (read == lint::CallsRead::kRefused) {
