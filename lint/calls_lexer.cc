@@ -299,8 +299,10 @@ bool state_byte(Lexer* lexer, unsigned char c) {
                  c != '\\' && c != '"') {
         lexer->delimiter[lexer->delimiter_length++] = static_cast<char>(c);
       } else {
-        // No raw string after all: what was read of it ends here.
+        // No raw string the compilers take, such as one of a delimiter
+        // longer than 16 bytes: no text that the lint can know.
         if (!lexer->odd_raw) end_string(lexer);
+        give(lexer, TokenEvent::kOther, lexer->token_line);
         lexer->state = LexState::kCode;
         return false;
       }

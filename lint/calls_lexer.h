@@ -57,9 +57,11 @@ enum class LexState : std::uint8_t {
 // The most bytes of a raw string's delimiter, as C++ has it.
 inline constexpr std::size_t kMaxRawDelimiter = 16;
 
-// The most events one byte gives: an identifier's end, a token, and the
-// four bytes of a universal character's UTF-8.
-inline constexpr std::size_t kMaxEvents = 8;
+// The most events one byte gives: the ) and the delimiter's bytes that a
+// raw string's false end turns out to be text, and the byte itself; or an
+// identifier's end, a token, and the four bytes of a universal
+// character's UTF-8.
+inline constexpr std::size_t kMaxEvents = kMaxRawDelimiter + 8;
 
 struct Lexer {
   bool cplusplus;  // raw strings are read, as in C++

@@ -231,6 +231,15 @@ TEST_F(LintCalls, FindsTheCallsXgettextFinds) {
   EXPECT_EQ(found.count("src/ui.cc:5|-|Usage:\n  ui [FILE]|-"), 1u);
   EXPECT_EQ(found.count("src/inc/macros.h:1|-|Something went wrong|-"), 1u);
   EXPECT_EQ(found.size(), 20u);
+  // The lint itself, against an original of no strings, reports each of them.
+  write("empty.txt", "en.tbl\r\n0\r\n");
+  std::multiset<std::string> references;
+  for (const PotEntry& entry : entries) {
+    references.insert(entry.references.begin(), entry.references.end());
+  }
+  const Result result = lint_calls({"--calls", "empty.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(finding_places(result.out), references);
 }
 
 // The original adopted from xgettext's template has every call's text; one
