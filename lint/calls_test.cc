@@ -520,3 +520,20 @@ TEST_F(LintCalls, HoldsNoCallAgainstAnOriginalThatCannotBeRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The names file is checked against the original as ever, and a call
+// still finds the strings it names.
+TEST_F(LintCalls, ChecksTheNamesAgainstTheOriginal) {
+  write("en.txt", "en.tbl\r\n2\r\nOpen\r\nSave\r\n");
+  write("en.names", "open_text\n");
+  write("a.c", "_(\"Open\");\n_(\"Save\");\n");
+  const Result result = lint({"--names", "en.names", "--calls", "en.txt", "a.c"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "en.names:1: error: 1 names for the 2 strings of en.txt: string 1 (line 4) and the "
+            "rest have no name [names]\n");
+}
+
+}  // namespace

@@ -180,6 +180,8 @@ bool read_names(const Request& request, lint::Work* work, lint::Report* report) 
 // Holds the gettext calls of the C and C++ files behind the first operand
 // against that original, in order.
 int lint_calls(const Request& request, const program::Operands& operands) {
+  // The work of the calls lies behind the lint's own, each at its alignment.
+  static_assert(sizeof(lint::Work) % alignof(lint::CallsWork) == 0);
   void* memory = platform::take_work_memory(sizeof(lint::Work) + sizeof(lint::CallsWork));
   if (memory == nullptr) {
     diagnostics::report_no_memory(kProgram);
@@ -188,7 +190,7 @@ int lint_calls(const Request& request, const program::Operands& operands) {
   lint::Work& work = *new (memory) lint::Work;
   lint::CallsWork& calls = *new (static_cast<char*>(memory) + sizeof(lint::Work)) lint::CallsWork;
   if (!diagnostics::take_hash_key(kProgram, &work.hash_key)) return kBadUsage;
-  static lint::Report report;
+  lint::Report report;
   lint::start_report(&report, stdout, request.style, false);
   for (std::size_t i = 0; i < request.ignored_count; ++i) report.ignored[i] = request.ignored[i];
   report.ignored_count = request.ignored_count;
@@ -205,12 +207,12 @@ int lint_calls(const Request& request, const program::Operands& operands) {
       status = kBadUsage;
     }
   }
+  if (status == 0 && request.names != nullptr && original.string_count >= 0) {
+    lint::check_names_count(&work.names, original.string_count, original_path);
+  }
   // An original whose strings cannot all be read has its fault reported,
   // and no call is held against the part of it that can.
   if (status == 0 && usable) {
-    if (request.names != nullptr && original.string_count >= 0) {
-      lint::check_names_count(&work.names, original.string_count, original_path);
-    }
     calls.original_path = original_path;
     if (!lint::index_original(&original.input,
                               request.names != nullptr ? &work.names.loaded : nullptr,
