@@ -126,8 +126,9 @@ expect_lines("${WORK_DIR}/embedded" de "with every table embedded and deleted" $
 expect_lines("${WORK_DIR}/embedded" fr "with every table embedded, with no French" ${english})
 
 # A project of C alone, whose catalog is compiled as C: an original whose
-# table's name gives no language, told by ORIGINAL_LANGUAGE, and a source
-# whose table the pattern does not find, which the configure warns of.
+# table's name gives no language, told by ORIGINAL_LANGUAGE, a source whose
+# table the pattern does not find, which the configure warns of, and a
+# program installed into a folder of its own, MODULE_DESTINATION.
 set(project "${WORK_DIR}/c-only")
 file(MAKE_DIRECTORY "${project}")
 file(WRITE "${project}/strings.txt" "strings.tbl\r\n2\r\nHello\r\nGoodbye\r\n")
@@ -142,8 +143,10 @@ file(WRITE "${project}/hello_c.c" "#include <stdio.h>\n#include \"t_catalog.h\"\
   "  textbale_catalog_close(catalog);\n  return 0;\n}\n")
 file(WRITE "${project}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)\n"
   "project(c_only LANGUAGES C)\nfind_package(textbale CONFIG REQUIRED)\n"
-  "textbale_add_tables(t SOURCES strings.txt fr.txt de.txt ORIGINAL_LANGUAGE en ALL)\n"
-  "add_executable(hello_c hello_c.c)\ntarget_link_libraries(hello_c PRIVATE t_catalog)\n")
+  "textbale_add_tables(t SOURCES strings.txt fr.txt de.txt ORIGINAL_LANGUAGE en ALL\n"
+  "  INSTALL_DESTINATION share/t MODULE_DESTINATION libexec/t/programs)\n"
+  "add_executable(hello_c hello_c.c)\ntarget_link_libraries(hello_c PRIVATE t_catalog)\n"
+  "install(TARGETS hello_c DESTINATION libexec/t/programs)\n")
 # The sanitizers' C++ part, which a C link takes where it is asked for,
 # needs the C++ runtime too.
 set(c_only_link "")
@@ -163,6 +166,12 @@ set(ENV{LANGUAGE} "de:fr")
 run("${WORK_DIR}/c-only-build/hello_c")
 if(NOT output STREQUAL "Bonjour\nGoodbye\n")
   message(FATAL_ERROR "the C project's program printed '${output}'")
+endif()
+run(${CMAKE_COMMAND} --install "${WORK_DIR}/c-only-build" --prefix "${WORK_DIR}/c-only-installed")
+file(REMOVE "${WORK_DIR}/c-only-build/fr.tbl")
+run("${WORK_DIR}/c-only-installed/libexec/t/programs/hello_c")
+if(NOT output STREQUAL "Bonjour\nGoodbye\n")
+  message(FATAL_ERROR "the C project's installed program printed '${output}'")
 endif()
 # A project of tables alone makes no library, and installs its
 # translations all the same, with nothing to warn of.
