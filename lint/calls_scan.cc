@@ -50,9 +50,9 @@ int role_of(const OpenCall& call) {
   return kRoleCount;
 }
 
+// The call whose arguments a token is among: only one that stands in no
+// parentheses inside an argument is part of them.
 OpenCall* reading(Scan* scan) {
-  // Only a token among the call's own arguments, not in parentheses inside
-  // one, is part of them.
   if (scan->call_count == 0) return nullptr;
   OpenCall* call = &scan->calls[scan->call_count - 1];
   return call->depth == scan->depth ? call : nullptr;
