@@ -173,6 +173,28 @@ run("${WORK_DIR}/c-only-installed/libexec/t/programs/hello_c")
 if(NOT output STREQUAL "Bonjour\nGoodbye\n")
   message(FATAL_ERROR "the C project's installed program printed '${output}'")
 endif()
+# The call's faults of the catalog's keywords, each a configure error.
+set(refusals
+  "EMBED INSTALL_DESTINATION share/t" "with EMBED it reads none"
+  "MODULE_DESTINATION lib" "MODULE_DESTINATION goes with INSTALL_DESTINATION"
+  "ORIGINAL_LANGUAGE ../en" "ORIGINAL_LANGUAGE ../en is no language"
+  "INSTALL_DESTINATION share/t REFERENCE strings.txt" "does not name its language as en.tbl does")
+list(LENGTH refusals count)
+math(EXPR last "${count} - 1")
+foreach(at RANGE 0 ${last} 2)
+  math(EXPR message_at "${at} + 1")
+  list(GET refusals ${at} arguments)
+  list(GET refusals ${message_at} message)
+  file(WRITE "${project}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)\n"
+    "project(c_only LANGUAGES C)\nfind_package(textbale CONFIG REQUIRED)\n"
+    "textbale_add_tables(t SOURCES fr.txt strings.txt ${arguments})\n")
+  file(REMOVE_RECURSE "${WORK_DIR}/refused")
+  run_failing(${CMAKE_COMMAND} -S "${project}" -B "${WORK_DIR}/refused" -G "${GENERATOR}"
+    "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}")
+  string(REGEX REPLACE "[ \n]+" " " output "${output}")
+  expect_in("${output}" "${message}")
+endforeach()
+
 # A project of tables alone makes no library, and installs its
 # translations all the same, with nothing to warn of.
 set(project "${WORK_DIR}/tables-only")
