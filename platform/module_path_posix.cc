@@ -50,7 +50,7 @@ int find_module(dl_phdr_info* info, std::size_t, void* data) {
   return 1;
 }
 
-// The folder part of the file path of length bytes, in place.
+// Cuts the file path of length bytes to its folder, in place.
 std::size_t cut_to_folder(char* path, std::size_t length) {
   while (length > 0 && path[length - 1] != '/') --length;
   if (length == 0) return 0;
