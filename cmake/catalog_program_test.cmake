@@ -147,8 +147,8 @@ file(WRITE "${project}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)\n"
   "  INSTALL_DESTINATION share/t MODULE_DESTINATION libexec/t/programs)\n"
   "add_executable(hello_c hello_c.c)\ntarget_link_libraries(hello_c PRIVATE t_catalog)\n"
   "install(TARGETS hello_c DESTINATION libexec/t/programs)\n")
-# The sanitizers' C++ runtime, which a C link takes where it is asked for,
-# needs the C++ runtime too.
+# The sanitizers' C++ support, which a C link takes where it is asked
+# for, needs the C++ standard library too.
 set(c_only_link "")
 if(C_ONLY_FLAGS MATCHES "sanitize")
   set(c_only_link "-lstdc++")
