@@ -11,8 +11,14 @@ set(project "${WORK_DIR}/src")
 set(build "${WORK_DIR}/build")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(COPY "${CMAKE_CURRENT_LIST_DIR}/embed_c/" DESTINATION "${project}")
+# The sanitizers' C++ support, which a C link takes where it is asked for,
+# needs the C++ standard library too.
+set(link_flags "")
+if(C_FLAGS MATCHES "sanitize")
+  set(link_flags "-lstdc++")
+endif()
 run(${CMAKE_COMMAND} -S "${project}" -B "${build}" -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${PREFIX}"
-  "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_C_FLAGS=${C_FLAGS}")
+  "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${link_flags}")
 run(${CMAKE_COMMAND} --build "${build}")
 file(READ "${build}/messages_embedded/include/messages.h" header)
 expect_in("${header}" "extern const size_t en_tbl_size;")
