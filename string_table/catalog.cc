@@ -225,18 +225,6 @@ void add_user_languages(const char* folder, const char* pattern, const char* lan
   }
 }
 
-// The table of the chain that gives string index, and the string, or
-// nullptr.
-const CatalogTable* table_giving(const CatalogState& catalog, std::int32_t index,
-                                 std::string_view* string) {
-  for (std::size_t i = 0; i < catalog.count; ++i) {
-    if (find_shown_string(catalog.tables[i], index, string) && !string->empty()) {
-      return &catalog.tables[i];
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void note_refused_table(CatalogState* state, const char* language, const char* reason) {
@@ -315,6 +303,7 @@ bool open_catalog(const char* folder, const char* pattern, const char* languages
   catalog->skipped_count = 0;
   catalog->refused_count = 0;
   catalog->recorded_rule = -1;
+  catalog->has_text_index = false;
   char forms[4][kMaxLanguageLength + 1];
   if (language_forms(original, std::strlen(original), forms) == 0) {
     std::snprintf(error->what, sizeof error->what, "%s: no language tag for the original",
@@ -388,6 +377,7 @@ void close_catalog(Catalog* opened) {
   catalog->count = 0;
   catalog->skipped_count = 0;
   catalog->refused_count = 0;
+  catalog->has_text_index = false;
 }
 
 }  // namespace string_table

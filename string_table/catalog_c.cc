@@ -3,6 +3,7 @@
 // releases.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -143,6 +144,49 @@ int textbale_catalog_recorded_plural_rule(const textbale_catalog* catalog, unsig
   if (!string_table::catalog_recorded_plural_rule(catalog->catalog, &at)) return 0;
   *rule_index = static_cast<unsigned>(at);
   return 1;
+}
+
+int textbale_catalog_use_text_index(textbale_catalog* catalog, const unsigned char* bytes,
+                                    size_t size, char* error, size_t error_size) {
+  string_table::CatalogError why;
+  if (catalog == nullptr) {
+    std::snprintf(why.what, sizeof why.what, "no catalog given");
+  } else if (string_table::catalog_use_text_index(&catalog->catalog, bytes, size, &why)) {
+    return 1;
+  }
+  if (error != nullptr && error_size > 0) std::snprintf(error, error_size, "%s", why.what);
+  return 0;
+}
+
+// A program whose open failed keeps its own texts.
+const char* textbale_catalog_gettext(const textbale_catalog* catalog, const char* msgid) {
+  if (catalog == nullptr || msgid == nullptr) return msgid;
+  return string_table::catalog_gettext(catalog->catalog, msgid);
+}
+
+const char* textbale_catalog_pgettext(const textbale_catalog* catalog, const char* context,
+                                      const char* msgid) {
+  if (catalog == nullptr || msgid == nullptr) return msgid;
+  return string_table::catalog_pgettext(catalog->catalog, context, msgid);
+}
+
+const char* textbale_catalog_ngettext(const textbale_catalog* catalog, const char* msgid,
+                                      const char* msgid_plural, unsigned long long n) {
+  if (catalog == nullptr || msgid == nullptr || msgid_plural == nullptr) {
+    return n == 1 ? msgid : msgid_plural;
+  }
+  return string_table::catalog_ngettext(catalog->catalog, msgid, msgid_plural,
+                                        static_cast<std::uint64_t>(n));
+}
+
+const char* textbale_catalog_npgettext(const textbale_catalog* catalog, const char* context,
+                                       const char* msgid, const char* msgid_plural,
+                                       unsigned long long n) {
+  if (catalog == nullptr || msgid == nullptr || msgid_plural == nullptr) {
+    return n == 1 ? msgid : msgid_plural;
+  }
+  return string_table::catalog_npgettext(catalog->catalog, context, msgid, msgid_plural,
+                                         static_cast<std::uint64_t>(n));
 }
 
 void textbale_catalog_close(textbale_catalog* catalog) {

@@ -30,8 +30,8 @@ int plural_form_of(const CatalogTable& table, std::int32_t index, std::uint64_t 
   return form;
 }
 
-// The table of the chain that gives the plural at index for n, and the
-// form it gives; the original, by its rule or n != 1, where none does.
+}  // namespace
+
 const CatalogTable* plural_giving(const CatalogState& catalog, std::int32_t index, std::uint64_t n,
                                   int* form) {
   for (std::size_t i = 0; i + 1 < catalog.count; ++i) {
@@ -45,8 +45,6 @@ const CatalogTable* plural_giving(const CatalogState& catalog, std::int32_t inde
   if (*form < 0) *form = n != 1 ? 1 : 0;
   return &original;
 }
-
-}  // namespace
 
 bool catalog_use_plural_rule(Catalog* opened, std::int32_t rule_index) {
   CatalogState* catalog = &state_of(*opened);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "string_table/text_lookup.h"
 #include "textbale/catalog.h"
 #include "textbale/plural_rule.h"
 #include "textbale/table_file.h"
@@ -48,6 +49,8 @@ struct CatalogState {
   SkippedTable skipped[kMaxSkippedTables];  // each, with its reason
   std::size_t refused_count;                // tables of the chain that exist but are refused
   std::int32_t recorded_rule;  // the plural rule's index that the original's record names, or -1
+  bool has_text_index;         // text_index was checked against the original and is used
+  TextIndex text_index;        // the original's strings by their text, when has_text_index
 };
 
 static_assert(sizeof(CatalogState) <= kCatalogSizeBudget, "a catalog fits its size budget");
@@ -68,6 +71,23 @@ inline bool find_shown_string(const CatalogTable& table, std::int32_t index,
                               std::string_view* string) {
   return index < table.shown_count && find_checked_string(table.table, index, string);
 }
+
+// The table of the chain that gives string index, and the string, or
+// nullptr.
+inline const CatalogTable* table_giving(const CatalogState& catalog, std::int32_t index,
+                                        std::string_view* string) {
+  for (std::size_t i = 0; i < catalog.count; ++i) {
+    if (find_shown_string(catalog.tables[i], index, string) && !string->empty()) {
+      return &catalog.tables[i];
+    }
+  }
+  return nullptr;
+}
+
+// The table of the chain that gives the plural at index for n, and the
+// form it gives; the original, by its rule or n != 1, where none does.
+const CatalogTable* plural_giving(const CatalogState& catalog, std::int32_t index, std::uint64_t n,
+                                  int* form);
 
 // Writes a reason into size bytes; one cut short ends in "...".
 template <typename... Values>

@@ -115,6 +115,44 @@ const char* textbale_catalog_plural(const textbale_catalog* catalog, unsigned in
 const char* textbale_catalog_plural_language(const textbale_catalog* catalog, unsigned index,
                                              unsigned long long n);
 
+/* Strings by the original's text, as gettext() names them, for programs
+ * that keep their gettext calls. textbale_catalog_use_text_index takes the
+ * index of the original's strings by text that the build writes beside
+ * the original's table (textbale-names --text-index) and checks it against
+ * the original once; call it before other threads look strings up, and
+ * keep the bytes until textbale_catalog_close. It returns 1, or 0 with the
+ * reason in error where the index is refused or catalog is NULL; a
+ * catalog without an index finds no string by text. */
+int textbale_catalog_use_text_index(textbale_catalog* catalog, const unsigned char* bytes,
+                                    size_t size, char* error, size_t error_size);
+
+/* The translation of the original's string whose text is msgid and that
+ * has no context, along the chain as textbale_catalog_string gives it. A
+ * msgid "context\004text" is text in context, as gettext.h's pgettext()
+ * passes it. Where no table of the chain translates it, the original
+ * lacks it, the catalog has no index or is NULL, returns msgid itself. */
+const char* textbale_catalog_gettext(const textbale_catalog* catalog, const char* msgid);
+
+/* The same in context (NULL: none, which "" is not); msgid itself where
+ * no table translates it. */
+const char* textbale_catalog_pgettext(const textbale_catalog* catalog, const char* context,
+                                      const char* msgid);
+
+/* The form for n of the original's plural whose singular is msgid, along
+ * the chain as textbale_catalog_plural gives it; a plain string of text
+ * msgid gives its translation for every n, and msgid_plural is not held
+ * against the original's, as glibc's ngettext() does. Where no table of
+ * the chain translates it, the original lacks it, the catalog has no index
+ * or is NULL, returns msgid for n == 1 and msgid_plural otherwise. A msgid
+ * "context\004text" is text in context. */
+const char* textbale_catalog_ngettext(const textbale_catalog* catalog, const char* msgid,
+                                      const char* msgid_plural, unsigned long long n);
+
+/* The same in context (NULL: none). */
+const char* textbale_catalog_npgettext(const textbale_catalog* catalog, const char* context,
+                                       const char* msgid, const char* msgid_plural,
+                                       unsigned long long n);
+
 void textbale_catalog_close(textbale_catalog* catalog);
 
 #ifdef __cplusplus
@@ -231,6 +269,27 @@ const char* catalog_skipped_reason(const Catalog& catalog, std::size_t i);
 // Whether the original's layout record names the index of the plural
 // rule's string, put in *rule_index.
 bool catalog_recorded_plural_rule(const Catalog& catalog, std::int32_t* rule_index);
+
+// Takes the index of the original's strings by their text, the size
+// bytes that the build writes beside the original's table, checked once
+// against the original; the bytes must outlive the catalog. Returns false
+// with error filled where it is refused, and the catalog then finds no
+// string by text. Not to be called while other threads look strings up.
+bool catalog_use_text_index(Catalog* catalog, const unsigned char* bytes, std::size_t size,
+                            CatalogError* error);
+
+// Whether the catalog finds strings by their text.
+bool catalog_has_text_index(const Catalog& catalog);
+
+// As textbale_catalog_gettext and the others: the translation of the
+// original's string of text msgid (and context, nullptr for none), or the
+// very pointer given where no table of the chain translates it.
+const char* catalog_gettext(const Catalog& catalog, const char* msgid);
+const char* catalog_pgettext(const Catalog& catalog, const char* context, const char* msgid);
+const char* catalog_ngettext(const Catalog& catalog, const char* msgid, const char* msgid_plural,
+                             std::uint64_t n);
+const char* catalog_npgettext(const Catalog& catalog, const char* context, const char* msgid,
+                              const char* msgid_plural, std::uint64_t n);
 
 void close_catalog(Catalog* catalog);
 
