@@ -2,7 +2,8 @@
 // source of its strings and a names file that keeps each entry's context,
 // its extracted comments as the note and its format flag. Adopting again
 // after the template changed keeps the name of every entry that the names
-// file already names.
+// file already names, and gives no new entry a name that an entry gone
+// since had.
 
 #include <cerrno>
 #include <cstdio>
@@ -181,8 +182,12 @@ int count_entries(const Request& request, AdoptWork* work) {
 }
 
 // The second pass: a name derived for each entry that kept none, in the
-// template's order.
+// template's order. A changed msgid is a new entry, as gettext has it, so
+// it never takes the name its old text had: the layout then changes and
+// no translation of the old text is shown for the new one.
 int derive_names(const Request& request, AdoptWork* work) {
+  const source::Names* before =
+      work->old_keys_file != platform::kNoFile ? &work->names.names : nullptr;
   int status = kDone;
   EntryWalk walk;
   start_walk(work, &walk, request.po_file);
@@ -194,7 +199,7 @@ int derive_names(const Request& request, AdoptWork* work) {
         entry.has_context, reinterpret_cast<const char*>(entry.context.bytes), entry.context.length,
         reinterpret_cast<const char*>(entry.id.bytes), entry.id.length, e + 1, derived);
     char unique[source::kMaxNameLength + 1];
-    if (give_unique_name(&work->given, derived, length, unique) == 0) {
+    if (give_unique_name(&work->given, before, derived, length, unique) == 0) {
       return report(request.po_file, entry.line, "more names than a table holds strings");
     }
     work->name_of_entry[e] = work->given.count - 1;
@@ -202,7 +207,7 @@ int derive_names(const Request& request, AdoptWork* work) {
   if (status != kDone) return status;
   if (work->has_plural) {
     char unique[source::kMaxNameLength + 1];
-    if (give_unique_name(&work->given, kRuleName, sizeof kRuleName - 1, unique) == 0) {
+    if (give_unique_name(&work->given, before, kRuleName, sizeof kRuleName - 1, unique) == 0) {
       return report(request.po_file, 1, "more names than a table holds strings");
     }
     work->rule_name = work->given.count - 1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -57,10 +58,13 @@ TEST(AdoptedNames, AreGivenOnceEach) {
   auto given = std::make_unique<po::GivenNames>();
   po::start_given_names(given.get(), text::HashKey{5, 6});
   char unique[source::kMaxNameLength + 1];
-  EXPECT_EQ(std::string(unique, po::give_unique_name(given.get(), "open", 4, unique)), "open");
-  EXPECT_EQ(std::string(unique, po::give_unique_name(given.get(), "open", 4, unique)), "open_2");
+  EXPECT_EQ(std::string(unique, po::give_unique_name(given.get(), nullptr, "open", 4, unique)),
+            "open");
+  EXPECT_EQ(std::string(unique, po::give_unique_name(given.get(), nullptr, "open", 4, unique)),
+            "open_2");
   EXPECT_TRUE(po::give_name(given.get(), "open_3", 6));
-  EXPECT_EQ(std::string(unique, po::give_unique_name(given.get(), "open", 4, unique)), "open_4");
+  EXPECT_EQ(std::string(unique, po::give_unique_name(given.get(), nullptr, "open", 4, unique)),
+            "open_4");
   EXPECT_TRUE(po::name_given(*given, "open_2", 6));
   EXPECT_FALSE(po::give_name(given.get(), "open", 4));
 }
@@ -210,6 +214,110 @@ TEST_F(Adopt, KeepsTheNamesGivenBefore) {
             "month_may \"abbreviated month name\"\n"
             "switch_text -\n"
             "plural_rule[plural-rule] -\n");
+}
+
+// Whether msgmerge carried each live entry of a merged catalog over
+// exactly, its translation kept and not fuzzy, in the catalog's order.
+std::vector<bool> merged_exactly(const std::string& merged) {
+  std::vector<bool> exact;
+  std::size_t at = 0;
+  while (at < merged.size()) {
+    std::size_t end = merged.find("\n\n", at);
+    if (end == std::string::npos) end = merged.size();
+    const std::string entry = merged.substr(at, end - at);
+    at = end + 2;
+    if (entry.find("\n#~") != std::string::npos || entry.rfind("#~", 0) == 0) continue;
+    if (entry.find("msgid \"\"\nmsgstr") != std::string::npos) continue;  // the header
+    const bool fuzzy = entry.find("#, fuzzy") != std::string::npos;
+    const bool untranslated = entry.find("msgstr \"\"") != std::string::npos ||
+                              entry.find("msgstr[0] \"\"") != std::string::npos;
+    exact.push_back(!fuzzy && !untranslated);
+  }
+  return exact;
+}
+
+// The names of a names file, in its order.
+std::vector<std::string> names_in(const std::string& names) {
+  std::vector<std::string> found;
+  std::size_t at = 0;
+  while (at < names.size()) {
+    std::size_t end = names.find('\n', at);
+    if (end == std::string::npos) end = names.size();
+    const std::string line = names.substr(at, end - at);
+    at = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    found.push_back(line.substr(0, line.find_first_of(" [")));
+  }
+  return found;
+}
+
+// A msgid edited is a new entry, as msgmerge has it: adopting again gives
+// it a new name even where its words derive the old one, so that the
+// layout changes and no translation of the old text stands at its index.
+TEST_F(Adopt, GivesAnEditedMsgidANewName) {
+  constexpr const char kBefore[] =
+      "#include <libintl.h>\n"
+      "#include <stdio.h>\n"
+      "#define _(s) gettext(s)\n"
+      "int main(int argc, char** argv) {\n"
+      "  fputs(_(\"Open file\"), stdout);\n"
+      "  printf(_(\"%s: %s\"), argv[0], argv[1]);\n"
+      "  fputs(_(\"The quick brown fox jumps over the lazy dog\"), stdout);\n"
+      "  fputs(_(\"Quit\"), stdout);\n"
+      "  printf(ngettext(\"%d file\", \"%d files\", argc), argc);\n"
+      "  fputs(_(\"Cancel\"), stdout);\n"
+      "  return 0;\n"
+      "}\n";
+  write_template(kBefore);
+  ASSERT_EQ(adopt().status, 0);
+  const std::vector<std::string> old_names = names_in(read("en.names"));
+  EXPECT_EQ(old_names, (std::vector<std::string>{"open_file", "string_2",
+                                                 "the_quick_brown_fox_jumps_over_the_lazy", "quit",
+                                                 "file", "cancel", "plural_rule"}));
+  // Every entry translated, as a translator's catalog would be.
+  ASSERT_EQ(
+      host("msginit", {"--no-translator", "-l", "de", "-i", "hello.pot", "-o", "de.po"}).status, 0);
+  std::string de = read("de.po");
+  // An empty msgstr line with no line of it behind, which is the header's.
+  for (std::size_t at = 0; (at = de.find(" \"\"\n", at)) != std::string::npos; ++at) {
+    if (de.compare(de.rfind('\n', at) + 1, 6, "msgstr") == 0 && de[at + 4] != '"') {
+      de.replace(at + 1, 2, "\"x\"");
+    }
+  }
+  for (std::size_t at; (at = de.find("charset=ASCII")) != std::string::npos;) {
+    de.replace(at, 13, "charset=UTF-8");
+  }
+  write("de.po", de);
+
+  // Edits whose words derive the same name: punctuation, a directive's
+  // neighbour, and words past the 40 bytes a name takes; "Cancel" goes.
+  std::string after = kBefore;
+  const auto edit = [&after](const std::string& from, const std::string& to) {
+    after.replace(after.find(from), from.size(), to);
+  };
+  edit("\"Open file\"", "\"Open file...\"");
+  edit("\"%s: %s\"", "\"%s - %s\"");
+  edit("lazy dog\"", "lazy cat\"");
+  edit("  fputs(_(\"Cancel\"), stdout);\n", "  fputs(_(\"Open\"), stdout);\n");
+  write_template(after);
+  const Result again = adopt();
+  ASSERT_EQ(again.status, 0) << again.err;
+  const std::vector<std::string> new_names = names_in(read("en.names"));
+  EXPECT_EQ(new_names, (std::vector<std::string>{"open_file_2", "string_2_2",
+                                                 "the_quick_brown_fox_jumps_over_the_lazy_2",
+                                                 "quit", "file", "open_text", "plural_rule"}));
+
+  // Held against msgmerge: an entry it carries over exactly keeps its
+  // name, and one it makes fuzzy or new has a name the old file gave none.
+  ASSERT_EQ(host("msgmerge", {"-q", "-o", "merged.po", "de.po", "hello.pot"}).status, 0);
+  const std::vector<bool> exact = merged_exactly(read("merged.po"));
+  ASSERT_EQ(exact.size() + 1, new_names.size()) << read("merged.po");
+  for (std::size_t i = 0; i < exact.size(); ++i) {
+    SCOPED_TRACE(new_names[i]);
+    const bool kept =
+        std::find(old_names.begin(), old_names.end(), new_names[i]) != old_names.end();
+    EXPECT_EQ(kept, exact[i]);
+  }
 }
 
 TEST_F(Adopt, RefusesWhatItCannotAdopt) {

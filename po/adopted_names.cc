@@ -118,6 +118,15 @@ text::Found find(const GivenNames& names, const char* name, std::size_t length) 
       &search);
 }
 
+// Whether before names a string or plural by name. The rule's string is
+// no entry: its name stays the rule's.
+bool retired(const source::Names* before, const char* name, std::size_t length) {
+  if (before == nullptr) return false;
+  const std::int32_t i = source::find_name(*before, name, length);
+  return i >= 0 && (before->kinds[i] == source::NameKind::kString ||
+                    before->kinds[i] == source::NameKind::kPlural);
+}
+
 }  // namespace
 
 std::size_t derive_name(bool has_context, const char* context, std::size_t context_length,
@@ -176,17 +185,19 @@ bool give_name(GivenNames* names, const char* name, std::size_t length) {
   return true;
 }
 
-std::size_t give_unique_name(GivenNames* names, const char* name, std::size_t length,
-                             char* unique) {
+std::size_t give_unique_name(GivenNames* names, const source::Names* before, const char* name,
+                             std::size_t length, char* unique) {
   if (names->count > string_table::kMaxStringCount) return 0;
   std::memcpy(unique, name, length);
   unique[length] = 0;
-  if (give_name(names, unique, length)) return length;
+  if (!retired(before, unique, length) && give_name(names, unique, length)) return length;
   for (long n = 2;; ++n) {
     const int written = std::snprintf(unique, source::kMaxNameLength + 1, "%.*s_%ld",
                                       static_cast<int>(length), name, n);
     const std::size_t unique_length = static_cast<std::size_t>(written);
-    if (give_name(names, unique, unique_length)) return unique_length;
+    if (!retired(before, unique, unique_length) && give_name(names, unique, unique_length)) {
+      return unique_length;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "source/identifiers.h"
+#include "source/names_file.h"
 #include "text/text_index.h"
 #include "textbale/string_table.h"
 
@@ -47,10 +48,16 @@ bool name_given(const GivenNames& names, const char* name, std::size_t length);
 // Gives name as it is; false where it is given already or no room is left.
 bool give_name(GivenNames* names, const char* name, std::size_t length);
 
-// Gives the derived name, or, where it is given, the first of name_2,
-// name_3, ... that is not, into unique (kMaxNameLength + 1 bytes). Returns
-// its length, 0 where no room is left.
-std::size_t give_unique_name(GivenNames* names, const char* name, std::size_t length, char* unique);
+// Gives the derived name, or, where it is taken, the first of name_2,
+// name_3, ... that is not, into unique (kMaxNameLength + 1 bytes). A name
+// is taken when it is given, or when before (the names of an adoption
+// before, every one it kept given already; nullptr for none) names a
+// string or plural by it: that entry is gone from the template, and its
+// name going to another entry would keep the layout, and so an old
+// translation of another msgid at that index. Returns its length, 0
+// where no room is left.
+std::size_t give_unique_name(GivenNames* names, const source::Names* before, const char* name,
+                             std::size_t length, char* unique);
 
 }  // namespace po
 
