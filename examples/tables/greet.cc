@@ -5,12 +5,10 @@
 // to the German one; a string that the German table leaves empty, not yet
 // translated, comes from the English original.
 
-#include <textbale/catalog.h>
-
 #include <cstdio>
 #include <string_view>
 
-#include "messages.h"
+#include "messages_catalog.h"
 #include "messages_names.h"
 
 int main(int argc, char** argv) {
@@ -18,17 +16,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: greet LANGUAGES NAME\n");
     return 2;
   }
-  const string_table::EmbeddedTable tables[] = {
-      {"en", en_tbl, en_tbl_size},
-      {"de", de_tbl, de_tbl_size},
-      {"de_AT", de_AT_tbl, de_AT_tbl_size},
-      {"fr", fr_tbl, fr_tbl_size},
-  };
+  // Every table is embedded (EMBED): the program reads no file.
   static string_table::Catalog catalog;
   string_table::CatalogError error;
   const char* languages = argv[1][0] != 0 ? argv[1] : nullptr;
-  if (!string_table::open_catalog(".", "{lang}.tbl", languages, "en", tables,
-                                  sizeof tables / sizeof tables[0], &catalog, &error)) {
+  if (!messages_catalog_open(languages, &catalog, &error)) {
     std::fprintf(stderr, "%s\n", error.what);
     return 1;
   }
