@@ -1,7 +1,9 @@
 // textbale-names: a header for code from a names file, a constant for each
 // string of the original it names, so that code and table cannot drift;
-// and the record of the names' layout at the end of a table built for
-// that original, so that a table built for another cannot pass for it.
+// the record of the names' layout at the end of a table built for that
+// original, so that a table built for another cannot pass for it; and the
+// index of the original's strings by their text, for a catalog that
+// serves gettext()'s calls.
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "diagnostics/diagnostics.h"
 #include "names/header.h"
 #include "names/record.h"
+#include "names/text_index.h"
 #include "options/option_reader.h"
 #include "output/apart.h"
 #include "output/output_file.h"
@@ -45,6 +48,7 @@ struct Request {
   const char* original;  // the original it names
   const char* output;    // -o HEADER, or nullptr for standard output
   const char* table;     // --record TABLE
+  const char* indexed;   // --text-index TABLE
 };
 
 // The fixed memory of a run.
@@ -53,6 +57,7 @@ struct Work {
   source::LoadedNames names;
   source::Reader original;
   names::RecordWork record;
+  names::TextIndexWork text_index;
 };
 
 // The count of strings of the original; false, reported, when it is a
@@ -170,10 +175,45 @@ int record_names(void* context, const program::Operands& operands) {
   return names::record_layout(kProgram, request.table, place.places[0], work->names, &work->record);
 }
 
+// Writes the index by text of the original's table that --text-index
+// names, of the names file and the original the operands name, to -o.
+int index_names(void* context, const program::Operands& operands) {
+  Request& request = *static_cast<Request*>(context);
+  request.names = operands.values[0];
+  request.original = operands.values[1];
+  const platform::OutputKind kind = platform::output_kind(request.indexed);
+  const char* refused = platform::refused_output(kind);
+  if (kind == platform::OutputKind::kDevice || kind == platform::OutputKind::kStandardOutput) {
+    refused = "no regular file";
+  }
+  if (refused != nullptr) {
+    char what[128];
+    std::snprintf(what, sizeof what, "--text-index takes a table file, and %s is ",
+                  request.indexed);
+    return diagnostics::report_usage_error(kProgram, what, refused);
+  }
+  if (request.output == nullptr || std::strcmp(request.output, "-") == 0) {
+    return usage_error("--text-index writes its index into a file: give -o INDEX", "");
+  }
+  const output::NamedFile inputs[] = {{request.names, "the names file"},
+                                      {request.original, "the original"},
+                                      {request.indexed, "--text-index"}};
+  const output::NamedFile index_file[] = {{request.output, "-o"}};
+  output::HeldPlaces place;
+  if (!output::place_outputs(kProgram, inputs, 3, index_file, 1, &place)) return kUsage;
+
+  Work* work = take_work();
+  if (work == nullptr) return kFault;
+  const int fault = check_names(request, work);
+  if (fault >= 0) return fault;
+  return names::write_text_index_file(kProgram, request.indexed, request.output, place.places[0],
+                                      work->names, &work->text_index);
+}
+
 // The ways the program runs, with their options bound to what they set:
-// the header, or, with --record, the record.
+// the header; with --record, the record; with --text-index, the index.
 struct CommandTable {
-  program::Command rows[2];
+  program::Command rows[3];
 };
 CommandTable commands_of(Request* request) {
   return CommandTable{
@@ -209,6 +249,23 @@ CommandTable commands_of(Request* request) {
            "layout: behind its strings, or in the place of the record it ends in. A table\n"
            "that ends in this record already is left as it is.",
            record_names,
+       },
+       {
+           "text-index",
+           {options::value_option("text-index", &request->indexed),
+            options::Option{"output", 'o', true, nullptr, &request->output, 0}},
+           {},
+           nullptr,
+           2,
+           2,
+           "give the names file and its ORIGINAL",
+           "--text-index TABLE NAMES ORIGINAL -o INDEX",
+           "\n"
+           "With --text-index, checks NAMES against ORIGINAL as above and writes INDEX,\n"
+           "the index of the strings of TABLE, the original's built table, by their text\n"
+           "and gettext context (#! gettext-contexts), by which a catalog serves\n"
+           "gettext(), pgettext() and ngettext() calls; only when its bytes change.",
+           index_names,
        }}};
 }
 
@@ -217,20 +274,21 @@ constexpr const char kHelpTail[] =
     "  --prefix PREFIX  put PREFIX (an identifier, or empty) before every name\n"
     "  -o HEADER        write HEADER, and only when its content changes, so that\n"
     "                   what includes it is not rebuilt; standard output without it\n"
+    "                   (with --text-index, INDEX, which goes to a file alone)\n"
     "  -h, --help       this help;  --version  the version\n"
     "\n"
     "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
-    "Exit status: 0 written (or left as it is), 1 a fault of the names, the original\n"
-    "or the table, 2 bad usage.\n";
+    "Exit status: 0 written (or left as it is), 1 a fault of the names, the original,\n"
+    "the table or the index, 2 bad usage.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // Nothing can be reported without the standard streams.
   if (!program::start(kStartup)) return kFault;
-  Request request{"", nullptr, nullptr, nullptr, nullptr};
+  Request request{"", nullptr, nullptr, nullptr, nullptr, nullptr};
   const CommandTable table = commands_of(&request);
   const program::Commands commands{
-      table.rows, 2, program::Choice::kByOption, false, nullptr, kHelpTail, nullptr, nullptr};
+      table.rows, 3, program::Choice::kByOption, false, nullptr, kHelpTail, nullptr, nullptr};
   return program::run_command(kStartup, commands, argc, argv, &request);
 }
