@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dump/layout_note.h"
 #include "source/source_reader.h"
 #include "source/source_writer.h"
 
@@ -270,6 +271,11 @@ bool write_list(TableScan* scan, const TableFile& file, const Recoding& recoding
   }
   if (!string_table::finish_scan(scan, error)) return false;
   put(out, header);
+  // The record stays a row, so that the listing shows every string; the
+  // comment behind the rows says what the last of them is.
+  LayoutNote note;
+  if (!find_layout_note(file, scan->header, &note, error)) return false;
+  put_layout_comment(note, out);
   return true;
 }
 
@@ -344,8 +350,12 @@ bool write_json(TableScan* scan, const TableFile& file, const Recoding& recoding
     put(out, "\"}");
   }
   if (!string_table::finish_scan(scan, error)) return false;
+  LayoutNote note;
+  if (!find_layout_note(file, scan->header, &note, error)) return false;
   open_document();
-  put(out, scan->header.string_count > 0 ? "\n]}\n" : "]}\n");
+  put(out, scan->header.string_count > 0 ? "\n], \"layout_record\": " : "], \"layout_record\": ");
+  put_layout_json(note, out);
+  put(out, "}\n");
   return true;
 }
 

@@ -95,7 +95,8 @@ inline constexpr std::size_t kConvertedSize = 4 * string_table::kAreaWindowSize;
 
 // Checks the table as it writes a header line and one line per string: its
 // index, its block offset, its length and the string in double quotes,
-// escaped as ListEscape does. Returns false, having written the strings
+// escaped as ListEscape does, and behind them a comment line where the
+// last string is the table's record of its layout. Returns false, having written the strings
 // before, when the table is found bad or cannot be read.
 bool write_list(string_table::TableScan* scan, const TableFile& file, const Recoding& recoding,
                 text::Output* out, string_table::TableError* error);
@@ -104,9 +105,11 @@ bool write_list(string_table::TableScan* scan, const TableFile& file, const Reco
 //   {"string_count": N, "block_size": B, "trailing_bytes": T, "strings": [
 //   {"index": I, "offset": O, "length": L, "text": "..."},
 //   ...
-//   ]}
+//   ], "layout_record": R}
 // offset counted from the start of the block; a string that is not valid
-// UTF-8 carries "hex" in place of "text"; T is null when not known.
+// UTF-8 carries "hex" in place of "text"; T is null when not known; R is
+// {"count": C, "plural_rule": P or null} where the last string is the
+// table's record of its layout, which stays among the strings, else null.
 // Returns false, as write_list does, for a table found bad.
 bool write_json(string_table::TableScan* scan, const TableFile& file, const Recoding& recoding,
                 text::Output* out, string_table::TableError* error);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "string_table/layout_record.h"
 #include "test_support/collisions.h"
 #include "test_support/process.h"
 #include "test_support/tables.h"
@@ -342,7 +343,8 @@ TEST_F(Dump, JsonCarriesTheWholeTable) {
   }
   write("empty.tbl", table_of({}));
   EXPECT_EQ(dump({"--json", "empty.tbl"}).out,
-            "{\"string_count\": 0, \"block_size\": 0, \"trailing_bytes\": 0, \"strings\": []}\n");
+            "{\"string_count\": 0, \"block_size\": 0, \"trailing_bytes\": 0, \"strings\": [], "
+            "\"layout_record\": null}\n");
 }
 
 TEST_F(Dump, CountsWhatATableHolds) {
@@ -357,14 +359,16 @@ TEST_F(Dump, CountsWhatATableHolds) {
             "strings that occur more than once: 3\n"
             "entries that repeat an earlier string: 4\n"
             "first repeated strings: 0 and 3 \"a\"; 1 and 5 \"\"; 2 and 7 \"bb\"\n"
-            "bytes behind the table: 3\n");
+            "bytes behind the table: 3\n"
+            "record of the layout: none\n");
   result = dump({"--statistics", "--json", "t.tbl"});
   EXPECT_EQ(result.out,
             "{\"string_count\": 8, \"block_size\": 50, \"empty_strings\": 2, \"longest_string\": "
             "{\"index\": 6, \"length\": 3}, \"repeated_strings\": 3, \"repeated_entries\": 4, "
             "\"first_repeats\": [{\"index\": 0, \"again\": 3, \"length\": 1, \"text\": \"a\"}, "
             "{\"index\": 1, \"again\": 5, \"length\": 0, \"text\": \"\"}, {\"index\": 2, "
-            "\"again\": 7, \"length\": 2, \"text\": \"bb\"}], \"trailing_bytes\": 3}\n");
+            "\"again\": 7, \"length\": 2, \"text\": \"bb\"}], \"trailing_bytes\": 3, "
+            "\"layout_record\": null}\n");
   // Strings that hash alike are no repeats unless their bytes agree, read
   // from a file or from a pipe.
   const auto [x, y] = test_support::colliding_strings();
@@ -395,7 +399,7 @@ TEST_F(Dump, CountsWhatATableHolds) {
   EXPECT_EQ(dump({"--json", "--statistics", "empty.tbl"}).out,
             "{\"string_count\": 0, \"block_size\": 0, \"empty_strings\": 0, \"longest_string\": "
             "null, \"repeated_strings\": 0, \"repeated_entries\": 0, \"first_repeats\": [], "
-            "\"trailing_bytes\": 0}\n");
+            "\"trailing_bytes\": 0, \"layout_record\": null}\n");
 }
 
 // A listing shows the rows before a fault found part-way, then the fault;
@@ -526,7 +530,7 @@ TEST_F(Dump, StopsAtTheTablesEndWhateverFollows) {
   EXPECT_EQ(result.out,
             "{\"string_count\": 0, \"block_size\": 0, \"empty_strings\": 0, \"longest_string\": "
             "null, \"repeated_strings\": 0, \"repeated_entries\": 0, \"first_repeats\": [], "
-            "\"trailing_bytes\": null}\n");
+            "\"trailing_bytes\": null, \"layout_record\": null}\n");
   // A 5 GiB sparse file that holds an empty table.
   write("big.tbl", table_of({}));
   std::filesystem::resize_file(path("big.tbl"), 5ull << 30);
@@ -537,6 +541,109 @@ TEST_F(Dump, StopsAtTheTablesEndWhateverFollows) {
   result = limited("exec \"$0\" --statistics big.tbl");
   EXPECT_NE(result.out.find("bytes behind the table: 5368709112\n"), std::string::npos)
       << result.out;
+}
+
+// The record of a layout, as a table's string.
+std::string record_of(std::int32_t count, std::int32_t plural_rule) {
+  string_table::TableLayout layout{
+      {0x0123456789abcdefull, 0xfedcba9876543210ull}, count, plural_rule};
+  char record[string_table::kLayoutRecordLength + 1];
+  string_table::write_layout_record(layout, record);
+  return record;
+}
+
+// A table built with names ends in the record of their layout: every mode
+// keeps it as a string, so that its source builds the table again byte for
+// byte, and the listing, the JSON and the statistics say what it is.
+TEST_F(Dump, TellsTheRecordOfTheLayout) {
+  write("en.txt", "t.tbl\r\n3\r\nOne\r\nTwo\r\nThree\r\n");
+  write("en.names", "one\ntwo\nthree\n");
+  write("t.tbl", "");  // textbale writes over a table, and makes none
+  ASSERT_EQ(build("en.txt").status, 0);
+  const Result recorded = names({"--record", "t.tbl", "en.names", "en.txt"});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  const std::string table = read("t.tbl");
+
+  Result result = dump({"--list", "t.tbl"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string row = "3 30 64 \"\\177\\033textbale-layout 1 ";
+  const std::size_t at = result.out.find(row);
+  ASSERT_NE(at, std::string::npos) << result.out;
+  EXPECT_EQ(result.out.substr(0, at),
+            "# index, block offset, length, string\n"
+            "0 16 3 \"One\"\n1 20 3 \"Two\"\n2 24 5 \"Three\"\n");
+  EXPECT_EQ(result.out.substr(at + row.size() + 32),
+            " 00003 -----\"\n"
+            "# the last string is the record of the layout of 3 named strings, no plural rule\n");
+  result = dump({"--json", "t.tbl"});
+  EXPECT_NE(result.out.find("\"length\": 64, \"text\": \"\\u007f\\u001btextbale-layout 1 "),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("\n], \"layout_record\": {\"count\": 3, \"plural_rule\": null}}\n"),
+            std::string::npos)
+      << result.out;
+  result = dump({"--statistics", "t.tbl"});
+  EXPECT_NE(result.out.find("\nrecord of the layout: 3 named strings, no plural rule\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(dump({"--statistics", "--json", "t.tbl"})
+                .out.find(", \"layout_record\": {\"count\": 3, \"plural_rule\": null}}\n"),
+            std::string::npos);
+  // The record is a string of the table, which its source builds again.
+  result = dump({"t.tbl"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  write("back.txt", result.out);
+  write("t.tbl", "");
+  ASSERT_EQ(build("back.txt").status, 0);
+  EXPECT_TRUE(read("t.tbl") == table);
+
+  // A rule's index, from a file or a pipe, which is read again from its copy.
+  write("rule.tbl", table_of({"a", "nplurals=1; plural=0;", record_of(2, 1)}) + "tail");
+  const char kRuleComment[] =
+      "# the last string is the record of the layout of 2 named strings, plural rule at 1\n";
+  result = dump({"--list", "rule.tbl"});
+  EXPECT_NE(result.out.find(kRuleComment), std::string::npos) << result.out;
+  EXPECT_NE(dump({"--json", "rule.tbl"})
+                .out.find("\"layout_record\": {\"count\": 2, \"plural_rule\": 1}}\n"),
+            std::string::npos);
+  EXPECT_NE(dump({"--statistics", "rule.tbl"})
+                .out.find("record of the layout: 2 named strings, plural "
+                          "rule at 1\n"),
+            std::string::npos);
+  if (!test_support::windows_programs()) {
+    const std::string piped_table = read("rule.tbl");
+    const Result piped = test_support::run_program(test_support::dump_program(), {"--list", "-"},
+                                                   dir_, &piped_table);
+    EXPECT_EQ(piped.out, result.out);
+  }
+
+  // Strings that merely look like a record are none: a record of another
+  // count, or not last, one cut short or with a byte more, or broken
+  // inside.
+  std::string broken = record_of(1, -1);
+  broken[30] = 'g';  // not a hexadecimal digit
+  const std::vector<std::string> look_alike[] = {
+      {"a", record_of(2, -1)},          {"a", record_of(0, -1)},
+      {record_of(0, -1), "a"},          {"a", record_of(1, -1).substr(0, 63)},
+      {"a", record_of(1, -1) + " "},    {"a", broken},
+      {record_of(0, -1).substr(0, 20)},
+  };
+  for (const std::vector<std::string>& strings : look_alike) {
+    SCOPED_TRACE(strings.back());
+    write("like.tbl", table_of(strings));
+    result = dump({"--list", "like.tbl"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.find("# the last string"), std::string::npos) << result.out;
+    EXPECT_NE(dump({"--json", "like.tbl"}).out.find("], \"layout_record\": null}\n"),
+              std::string::npos);
+    EXPECT_NE(dump({"--statistics", "like.tbl"}).out.find("\nrecord of the layout: none\n"),
+              std::string::npos);
+  }
+  // Its own count makes the record of a table of one string whole.
+  write("one.tbl", table_of({record_of(0, -1)}));
+  EXPECT_NE(dump({"--list", "one.tbl"})
+                .out.find("# the last string is the record of the layout of 0 named strings"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ Verdict collect_statistics(TableScan* scan, const TableFile& file, const text::H
     }
   }
   if (!string_table::finish_scan(scan, error)) return Verdict::kBadTable;
+  if (!find_layout_note(file, scan->header, &counted.layout, error)) return Verdict::kBadTable;
   *statistics = counted;
   return Verdict::kValid;
 }
@@ -204,6 +205,8 @@ void write_statistics_json(const Statistics& statistics, text::Output* out) {
   statistics.repeats_counted ? put_named_json(statistics, out) : put(out, "null");
   put(out, ", \"trailing_bytes\": ");
   put_trailing(out, statistics.trailing_bytes);
+  put(out, ", \"layout_record\": ");
+  put_layout_json(statistics.layout, out);
   put(out, "}\n");
 }
 
@@ -258,6 +261,8 @@ void write_statistics_text(const Statistics& statistics, text::Output* out) {
   } else {
     put_count(out, statistics.trailing_bytes);
   }
+  put(out, "\nrecord of the layout: ");
+  put_layout_words(statistics.layout, out);
   put(out, "\n");
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "dump/dump.h"
+#include "dump/layout_note.h"
 #include "string_table/table_scan.h"
 #include "text/text_forms.h"
 #include "text/text_index.h"
@@ -41,6 +42,7 @@ struct Statistics {
   std::int64_t repeated_strings;  // distinct strings that occur more than once
   std::int64_t repeated_entries;  // entries whose string an earlier entry has
   long long trailing_bytes;       // bytes behind the table, or -1 when not known
+  LayoutNote layout;              // the table's record of its layout, if it ends in one
   std::size_t named_count;        // repeated strings named, the first ones found
   NamedRepeat named[kNamedRepeats];
 };
