@@ -35,11 +35,14 @@ file(MAKE_DIRECTORY "${objects}" "${installed}/bin" "${installed}/share/catalog_
 run("${MINGW_CXX}" -std=c++17 ${includes} -c "${build}/messages_catalog/messages_catalog.cc"
   -o "${objects}/catalog.o")
 run("${MINGW_CXX}" -std=c++17 -c "${build}/messages_embedded/en_tbl.cc" -o "${objects}/en_tbl.o")
+run("${MINGW_CXX}" -std=c++17 -c "${build}/messages_catalog/messages_text_index.cc"
+  -o "${objects}/text_index.o")
 run("${MINGW_CC}" -std=c99 ${includes} -c "${project}/hello.c" -o "${objects}/hello_c.o")
 run("${MINGW_CXX}" -std=c++17 ${includes} -c "${project}/hello.cc" -o "${objects}/hello_cxx.o")
 foreach(program hello_c hello_cxx)
   run("${MINGW_CXX}" -static "${objects}/${program}.o" "${objects}/catalog.o"
-    "${objects}/en_tbl.o" "${WINDOWS_DIR}/libtextbale.a" -o "${installed}/bin/${program}.exe")
+    "${objects}/en_tbl.o" "${objects}/text_index.o" "${WINDOWS_DIR}/libtextbale.a"
+    -o "${installed}/bin/${program}.exe")
 endforeach()
 configure_file("${build}/de.tbl" "${installed}/share/catalog_program/de.tbl" COPYONLY)
 

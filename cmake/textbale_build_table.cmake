@@ -5,7 +5,7 @@
 #         [-DBASE_TABLES=TABLE|TABLE...]
 #         [-DPO_TOOL=... -DPO=... -DORIGINAL=... -DTABLE_NAME=... [-DNAMES=...]
 #          [-DFALLBACK=empty|original] [-DCOMPLETE=ON]]
-#         [-DNAMES_TOOL=... -DLAYOUT_NAMES=... -DLAYOUT_ORIGINAL=...]
+#         [-DNAMES_TOOL=... -DLAYOUT_NAMES=... -DLAYOUT_ORIGINAL=... [-DTEXT_INDEX=...]]
 #         -P textbale_build_table.cmake
 # With PO, SOURCE is first written by textbale-po import from the PO file,
 # with each string's PO line beside it, where the lint shows its findings;
@@ -18,7 +18,10 @@
 # table built ends in the record of their layout, which textbale-names
 # writes by replacing the table whole: a step stopped before it is done
 # leaves the table textbale built, without the record, and no mark.
-# With -DDUMP=... -DID=... -DOUTPUT=... it writes the table's C++ array instead.
+# With TEXT_INDEX too, the original's table, so recorded, has the index of
+# its strings by text and context written to TEXT_INDEX by textbale-names.
+# With -DDUMP=... -DID=... -DOUTPUT=... it writes the table's C++ array instead,
+# and with -DINDEX=... -DID=... -DOUTPUT=... the array of an index's bytes.
 #
 # The table must hold exactly the table, and no file may be removed or
 # emptied that may be the source: textbale compares the open files, which no
@@ -49,6 +52,27 @@ if(DEFINED DUMP)
     message(NOTICE "${message}")
     _textbale_fail("textbale-dump could not embed ${TABLE}")
   endif()
+  file(RENAME "${OUTPUT}.part" "${OUTPUT}")
+  return()
+endif()
+
+# The index is no table, which textbale-dump would refuse: its bytes are
+# written out as they are, as C and C++ alike take them.
+if(DEFINED INDEX)
+  file(READ "${INDEX}" bytes HEX)
+  string(LENGTH "${bytes}" hex_length)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
+  # Lines of 16 bytes.
+  string(REGEX REPLACE
+    "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)"
+    "\\1\n" bytes "${bytes}")
+  math(EXPR size "${hex_length} / 2")
+  file(WRITE "${OUTPUT}.part"
+    "/* The index by text of an original's strings, made by textbale_add_tables(): do not edit. */\n"
+    "#include <stddef.h>\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
+    "extern const unsigned char ${ID}[];\nextern const size_t ${ID}_size;\n"
+    "const unsigned char ${ID}[] = {\n${bytes}};\nconst size_t ${ID}_size = ${size};\n"
+    "#ifdef __cplusplus\n}\n#endif\n")
   file(RENAME "${OUTPUT}.part" "${OUTPUT}")
   return()
 endif()
@@ -304,6 +328,24 @@ if(DEFINED LAYOUT_NAMES)
   endif()
   if(NOT status EQUAL 0)
     _textbale_fail("textbale-names could not record the layout of ${LAYOUT_NAMES} in ${TABLE}")
+  endif()
+  if(DEFINED TEXT_INDEX)
+    execute_process(COMMAND "${NAMES_TOOL}" --text-index "${TABLE}" "${LAYOUT_NAMES}"
+                    "${LAYOUT_ORIGINAL}" -o "${TEXT_INDEX}"
+                    WORKING_DIRECTORY "${DIRECTORY}" ERROR_VARIABLE message RESULT_VARIABLE status)
+    string(REGEX REPLACE "\n$" "" message "${message}")
+    if(message)
+      message(NOTICE "${message}")
+    endif()
+    if(NOT status EQUAL 0)
+      # An index of an earlier build would serve another original.
+      file(REMOVE "${TEXT_INDEX}")
+      _textbale_fail("textbale-names could not write the text index ${TEXT_INDEX} of ${TABLE}")
+    endif()
+    # An index whose bytes stayed keeps its time; the step's outputs are
+    # each made newer than its inputs all the same, so that no generator
+    # runs it again.
+    file(TOUCH_NOCREATE "${TEXT_INDEX}")
   endif()
 endif()
 

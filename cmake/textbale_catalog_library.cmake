@@ -2,7 +2,9 @@
 # static library <name>_catalog, whose header <name>_catalog.h declares
 # <name>_catalog_open(), which opens the chain of the user's languages with
 # the original's table embedded in the program and the translations found
-# where the program runs; and the installation of those translations.
+# where the program runs, and with NAMES the original's index by text, by
+# which it serves gettext()'s calls; and the installation of those
+# translations.
 
 # The folder that the library's code and header are written in, which no
 # table may be.
@@ -229,6 +231,39 @@ function(_textbale_catalog_library name original_table original_name language pa
   endif()
   list(LENGTH embedded_ids embedded_count)
 
+  # The original's index by text, where its step writes one (with NAMES):
+  # embedded beside the original, and taken by the open, so that the
+  # program's gettext() calls are served with nothing more.
+  string(MD5 table_key "${original_table}")
+  get_property(text_index GLOBAL PROPERTY _textbale_text_index_${table_key})
+  set(index_id "${prefix}catalog_text_index")
+  set(index_code "")
+  set(index_cxx_code "")
+  set(index_declaration "")
+  if(text_index)
+    set(index_array "${directory}/${name}_text_index${extension}")
+    add_custom_command(OUTPUT "${index_array}"
+      COMMAND "${CMAKE_COMMAND}" "-DINDEX=${text_index}" "-DID=${index_id}"
+        "-DOUTPUT=${index_array}" -P "${_textbale_tables_dir}/textbale_build_table.cmake"
+      DEPENDS "${text_index}" "${_textbale_tables_dir}/textbale_build_table.cmake"
+      COMMENT "Embedding the text index of ${original_name}"
+      VERBATIM)
+    list(APPEND sources "${index_array}")
+    set(index_declaration
+      "extern const unsigned char ${index_id}[];\nextern const size_t ${index_id}_size;\n")
+    # An index refused leaves the catalog serving by index alone, as one
+    # without NAMES does.
+    string(CONCAT index_code "  if (catalog != NULL) {\n"
+      "    textbale_catalog_use_text_index(catalog, ${index_id}, ${index_id}_size, NULL, 0);\n"
+      "  }\n")
+    string(CONCAT index_cxx_code "  string_table::CatalogError refused;\n"
+      "  string_table::catalog_use_text_index(catalog, ${index_id}, ${index_id}_size, &refused);\n")
+  endif()
+
+  set(by_text "")
+  if(text_index)
+    set(by_text ",\n * and the index that finds the original's strings by their text")
+  endif()
   set(c_prototype "textbale_catalog* ${prefix}catalog_open(const char* languages, char* error, size_t error_size)")
   set(cxx_prototype "bool ${prefix}catalog_open(const char* languages, string_table::Catalog* catalog,\n    string_table::CatalogError* error)")
   set(text "/* The catalog of ${name}, made by textbale_add_tables(): do not edit. */\n")
@@ -237,7 +272,7 @@ function(_textbale_catalog_library name original_table original_name language pa
   string(APPEND text "#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n")
   string(APPEND text "/* Opens the catalog of ${name} for the colon list languages (NULL: the\n"
     " * user's): the original's strings, which the program holds, and each\n"
-    " * translation found where the program runs, with its plural rule. A\n"
+    " * translation found where the program runs, with its plural rule${by_text}. A\n"
     " * translation missing or refused is passed by. NULL, with the reason in\n"
     " * error, only where memory fails. Close it with textbale_catalog_close. */\n")
   string(APPEND text "${c_prototype};\n\n#ifdef __cplusplus\n}\n")
@@ -273,6 +308,7 @@ function(_textbale_catalog_library name original_table original_name language pa
   foreach(id IN LISTS embedded_ids)
     string(APPEND code "extern const unsigned char ${id}[];\nextern const size_t ${id}_size;\n")
   endforeach()
+  string(APPEND code "${index_declaration}")
   string(APPEND code "#ifdef __cplusplus\n}\n#endif\n\n")
   string(APPEND code "${c_prototype} {\n  textbale_embedded_table tables[${embedded_count}];\n")
   string(APPEND code "  char folder[4096];\n  const char* found = NULL;\n")
@@ -288,7 +324,8 @@ function(_textbale_catalog_library name original_table original_name language pa
   string(APPEND code "  catalog = textbale_catalog_open_embedded(found, \"${pattern_text}\", languages, "
     "\"${language}\",\n                                           tables, ${embedded_count}, error, error_size);\n"
     "  if (catalog != NULL && textbale_catalog_recorded_plural_rule(catalog, &rule_index)) {\n"
-    "    textbale_catalog_use_plural_rule(catalog, rule_index);\n  }\n  return catalog;\n}\n")
+    "    textbale_catalog_use_plural_rule(catalog, rule_index);\n  }\n${index_code}"
+    "  return catalog;\n}\n")
   if(cxx)
     string(APPEND code "\n${cxx_prototype} {\n  const string_table::EmbeddedTable tables[] = {\n")
     foreach(table_language id IN ZIP_LISTS embedded_languages embedded_ids)
@@ -300,7 +337,8 @@ function(_textbale_catalog_library name original_table original_name language pa
       "tables,\n                                  ${embedded_count}, catalog, error)) {\n"
       "    return false;\n  }\n"
       "  if (string_table::catalog_recorded_plural_rule(*catalog, &rule_index)) {\n"
-      "    string_table::catalog_use_plural_rule(catalog, rule_index);\n  }\n  return true;\n}\n")
+      "    string_table::catalog_use_plural_rule(catalog, rule_index);\n  }\n${index_cxx_code}"
+      "  return true;\n}\n")
   endif()
   _textbale_write_if_changed("${source}" "${code}")
 

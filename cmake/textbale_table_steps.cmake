@@ -251,6 +251,15 @@ function(_textbale_add_table_step out source_path table_name languages)
       "-DLAYOUT_NAMES=${call_NAMES}" "-DLAYOUT_ORIGINAL=${call_ORIGINAL}")
     list(APPEND lint_depends textbale::textbale-names "${call_NAMES}" "${call_ORIGINAL}")
   endif()
+  # With names, the original's table has the index of its strings by text
+  # written beside it, which the catalog embeds to serve gettext()'s calls.
+  set(text_index "")
+  if(call_NAMES AND NOT call_PO AND source_path STREQUAL call_ORIGINAL)
+    set(text_index "${table}.idx")
+    list(APPEND lint_arguments "-DTEXT_INDEX=${text_index}")
+    string(MD5 table_key "${table}")
+    set_property(GLOBAL PROPERTY _textbale_text_index_${table_key} "${text_index}")
+  endif()
   # The tables of this table's more general languages, built first.
   _textbale_base_tables("${table}" "${languages}" base_tables base_marks)
   list(APPEND lint_depends ${base_marks})
@@ -263,7 +272,7 @@ function(_textbale_add_table_step out source_path table_name languages)
   # mark older than the source, or none, so every generator runs it
   # again, whatever the table file's own time says.
   _textbale_built_mark("${call_STAMPS}" "${source_path}" built)
-  add_custom_command(OUTPUT "${built}" "${table}"
+  add_custom_command(OUTPUT "${built}" "${table}" ${text_index}
     COMMAND "${CMAKE_COMMAND}" "-DTEXTBALE=$<TARGET_FILE:textbale::textbale>"
       "-DSOURCE=${source_path}" "-DTABLE=${table}" "-DDIRECTORY=${call_DIRECTORY}"
       "-DSTAMP=${stamp}" "-DBUILT=${built}" ${lint_arguments} ${call_ARGUMENTS}
