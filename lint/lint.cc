@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "lint/drift.h"
 #include "lint/findings.h"
@@ -10,6 +11,7 @@
 #include "lint/source_checks.h"
 #include "source/escaped_strings.h"
 #include "source/target_check.h"
+#include "string_table/layout_record.h"
 
 namespace lint {
 
@@ -108,9 +110,47 @@ void report_drift(const char* path, const DriftRun& run, const char* original_pa
   add_finding(report, finding);
 }
 
+// Whether the table file of size bytes is the table of table_bytes that
+// the source makes with the record of a layout behind its strings, whole,
+// counting the source's strings: a table built with a names file, which
+// textbale-names made one string longer.
+bool ends_in_record(platform::File table, const Head& head, std::uint64_t table_bytes,
+                    std::uint64_t size) {
+  constexpr std::size_t kRecordBytes = string_table::kLayoutRecordLength + 1;
+  if (size != table_bytes + string_table::kEntrySize + kRecordBytes) return false;
+  unsigned char header[string_table::kHeaderSize];
+  if (platform::read_at(table, 0, header, sizeof header) != sizeof header) return false;
+  const string_table::Header read = string_table::load_header(header);
+  if (read.string_count != head.string_count + 1 ||
+      string_table::kBlockOffset + read.block_size != size) {
+    return false;
+  }
+  unsigned char entry[string_table::kEntrySize];
+  const std::uint64_t entry_offset =
+      string_table::kBlockOffset +
+      string_table::kEntrySize * static_cast<std::uint64_t>(head.string_count);
+  if (platform::read_at(table, entry_offset, entry, sizeof entry) != sizeof entry) return false;
+  // The record lies behind the offset table, and ends the block.
+  const std::uint64_t begin = string_table::load_u32(entry);
+  const std::uint64_t offsets_end =
+      string_table::kEntrySize * static_cast<std::uint64_t>(read.string_count);
+  if (begin < offsets_end || begin + kRecordBytes != read.block_size) return false;
+  char record[kRecordBytes];
+  if (platform::read_at(table, string_table::kBlockOffset + begin, record, kRecordBytes) !=
+          static_cast<std::int64_t>(kRecordBytes) ||
+      record[kRecordBytes - 1] != 0) {
+    return false;
+  }
+  string_table::TableLayout layout;
+  return string_table::read_layout_record(
+             std::string_view(record, string_table::kLayoutRecordLength), &layout) &&
+         layout.count == head.string_count;
+}
+
 // Warns when the table file is longer than the table the source makes: the
 // table is written over it, never truncated, so an older table's bytes
-// stay behind the new one.
+// stay behind the new one. The record of a layout behind the strings is
+// the table's own, built with names.
 void check_table_length(const char* path, const Opened& opened, const Head& head,
                         std::uint64_t table_bytes, Report* report) {
   const platform::File table = platform::open_without_waiting(head.target_name);
@@ -119,8 +159,10 @@ void check_table_length(const char* path, const Opened& opened, const Head& head
   // A table file that is the source is an error of its own.
   const bool known = platform::file_status(table, &status) &&
                      !source::target_is_source(opened.status, opened.input.copy, table);
+  const bool recorded =
+      known && status.regular && ends_in_record(table, head, table_bytes, status.size);
   platform::close_file(table);
-  if (!known || !status.regular || status.size <= table_bytes) return;
+  if (!known || !status.regular || status.size <= table_bytes || recorded) return;
   Finding finding = finding_at(path, 1, Severity::kWarning, "table-tail");
   say(&finding,
       "the table file %s is %llu bytes, longer than the %llu of the table this source makes: "

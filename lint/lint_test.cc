@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "string_table/layout_record.h"
 #include "test_support/process.h"
 #include "test_support/tables.h"
 
@@ -349,6 +350,49 @@ TEST_F(Lint, WarnsOfATableFileLongerThanItsTable) {
                 (test_support::windows_programs() ? "type nul > " : ": > ") +
                 "out.tbl [table-tail]\n");
   EXPECT_EQ(lint({"--no-table-file", "src.txt"}).out, "");
+}
+
+// A table built with names holds the record of their layout behind the
+// strings its source makes: that record, whole and counting the source's
+// strings, is the table's own, and no older table's tail; anything else
+// of its length is.
+TEST_F(Lint, TakesTheRecordOfALayoutAsTheTablesOwn) {
+  write("src.txt", "out.tbl\r\n2\r\nab\r\n\r\n");
+  write("src.names", "ab\nempty\n");
+  write("out.tbl", "");
+  ASSERT_EQ(test_support::run_program(test_support::textbale_program(), {"src.txt"}, dir_).status,
+            0);
+  ASSERT_EQ(names({"--record", "out.tbl", "src.names", "src.txt"}).status, 0);
+  ASSERT_EQ(read("out.tbl").size(), 20u + 69u);
+  EXPECT_EQ(lint({"src.txt"}).out, "");
+
+  const auto record_of = [](std::int32_t count) {
+    const string_table::TableLayout layout{{1, 2}, count, -1};
+    char record[string_table::kLayoutRecordLength + 1];
+    string_table::write_layout_record(layout, record);
+    return std::string(record);
+  };
+  std::string broken = record_of(2);
+  broken[40] = 'x';  // no hexadecimal digit
+  const struct {
+    const char* what;
+    std::string table;
+  } tails[] = {
+      {"a record of another count", test_support::table_of({"ab", "", record_of(1)})},
+      {"a record broken inside", test_support::table_of({"ab", "", broken})},
+      {"a string as long as a record", test_support::table_of({"ab", "", std::string(64, 'r')})},
+      {"a record, and a byte behind the block",
+       test_support::table_of({"a", "", record_of(2)}) + "x"},
+      {"the strings of an older table",
+       test_support::table_of({"ab", "", "", std::string(59, 'o')})},
+  };
+  for (const auto& tail : tails) {
+    SCOPED_TRACE(tail.what);
+    ASSERT_EQ(tail.table.size(), 89u);
+    write("out.tbl", tail.table);
+    EXPECT_NE(lint({"src.txt"}).out.find("out.tbl is 89 bytes, longer than the 20 of the table"),
+              std::string::npos);
+  }
 }
 
 // A translation that textbale-po import wrote is linted at its PO file's
