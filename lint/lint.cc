@@ -273,11 +273,48 @@ std::int32_t plural_at(const Options& options, std::int32_t index) {
   return source::plural_of(*options.names, index);
 }
 
+// The base tables whose strings count for the source, into kept, and
+// options as given but for them. With names, a base table that ends in the
+// record of another layout than theirs was built for another version of
+// the original: the catalog passes it by, so it counts for no string, and
+// a warning says so. A table with no record counts as it always did, as
+// the catalog takes it; so does each where the names cannot be read again.
+void keep_base_tables(const char* path, const Options& given, Work* work, Report* report,
+                      string_table::Table* kept, Options* options) {
+  *options = given;
+  string_table::TableLayout names_layout;
+  if (given.names == nullptr || given.base_count == 0 ||
+      !source::names_layout(work->names.loaded, &work->layout, &names_layout)) {
+    return;
+  }
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < given.base_count; ++i) {
+    string_table::TableLayout recorded;
+    if (string_table::find_layout_record(given.base_tables[i], &recorded) &&
+        !string_table::same_layout(recorded, names_layout)) {
+      Finding finding = finding_at(path, 1, Severity::kWarning, "base-table-layout");
+      say(&finding,
+          "the base table %s ends in the record of another layout than %s gives: it was built "
+          "for another version of the original, which the catalog passes by, so none of its "
+          "strings counts here",
+          given.base_paths != nullptr ? given.base_paths[i] : "given", work->names.loaded.path);
+      add_finding(report, finding);
+      continue;
+    }
+    kept[count++] = given.base_tables[i];
+  }
+  options->base_tables = kept;
+  options->base_count = count;
+}
+
 }  // namespace
 
-bool lint_source(const char* path, const Options& options, const Opened* original_file, Work* work,
+bool lint_source(const char* path, const Options& given, const Opened* original_file, Work* work,
                  Report* report, Statistics* statistics, int* why) {
   *statistics = Statistics{0, 0, 0, 0, 0, -1};
+  string_table::Table kept[kMaxBaseTables];
+  Options options;
+  keep_base_tables(path, given, work, report, kept, &options);
   Opened opened;
   if (!open_source(path, &opened, why)) return false;
   LineEnds ends;

@@ -16,6 +16,7 @@
 #include "lint/plural_checks.h"
 #include "lint/report.h"
 #include "platform/file.h"
+#include "source/names_layout.h"
 #include "source/po_lines.h"
 #include "source/source_faults.h"
 #include "source/source_reader.h"
@@ -34,6 +35,8 @@ struct Options {
   // de_AT), which give the strings this one leaves empty, and how many.
   const string_table::Table* base_tables;
   std::size_t base_count;
+  // The files they were read from, named in findings; nullptr for none.
+  const char* const* base_paths;
   // With po_lines: a string that took the fallback and that no base table
   // has is an error.
   bool complete;
@@ -57,6 +60,7 @@ struct Work {
   Marks source_marks;               // each of the source's strings, for drift
   Drift drift;                      // where the source drifts from the original
   NamesCheck names;                 // the names file, with --names
+  source::LayoutContext layout;     // its contexts, read again for the layout of its names
   source::PoLines po_lines;         // with --po-lines
   PluralRuleText plural_rule_text;  // the source's plural rule, from the first run
   char table_language[64];          // the language its table file's name gives

@@ -548,6 +548,52 @@ TEST_F(Lint, JudgesAPluralWholeForComplete) {
   }
 }
 
+// With names, a base table built for another layout of them, which the
+// catalog passes by, gives no string: a warning names it, and --complete
+// finds what only it had. One built for the names' own layout counts.
+TEST_F(Lint, PassesByABaseTableOfAnotherLayout) {
+  write("en.txt", "en.tbl\r\n3\r\nOK\r\nCancel\r\nHelp\r\n");
+  write("en.names", "ok\ncancel\nhelp\n");
+  write("renamed.names", "ok\nabort\nhelp\n");
+  write("de.txt", "de.tbl\r\n3\r\nOK\r\nAbbrechen\r\nHilfe\r\n");
+  write("de_AT.po",
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "msgctxt \"ok\"\nmsgid \"OK\"\nmsgstr \"OK\"\n\n"
+        "msgctxt \"help\"\nmsgid \"Help\"\nmsgstr \"Hülfe\"\n");
+  const Result imported = test_support::run_program(
+      test_support::po_program(),
+      {"import", "--reference", "en.txt", "--names", "en.names", "de_AT.po", "--target", "out.tbl",
+       "--fallback", "empty", "-o", "de_AT.txt", "--lines", "de_AT.lines"},
+      dir_);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  // As without a base table, which none is that counts.
+  const std::string untranslated =
+      "en.txt:4: error: de_AT.po leaves this string untranslated [incomplete]\n";
+  const struct {
+    const char* names;  // the names de.tbl's record is written for
+    std::string out;
+  } cases[] = {
+      {"en.names", ""},
+      {"renamed.names",
+       "de_AT.txt:1: warning: the base table de.tbl ends in the record of another layout than "
+       "en.names gives: it was built for another version of the original, which the catalog "
+       "passes by, so none of its strings counts here [base-table-layout]\n" +
+           untranslated},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names);
+    write("de.tbl", "");
+    ASSERT_EQ(test_support::run_program(test_support::textbale_program(), {"de.txt"}, dir_).status,
+              0);
+    ASSERT_EQ(names({"--record", "de.tbl", c.names, "en.txt"}).status, 0);
+    const Result result =
+        lint({"--no-table-file", "--reference", "en.txt", "--names", "en.names", "--po-lines",
+              "de_AT.lines", "--complete", "--base-table", "de.tbl", "de_AT.txt"});
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, c.out.empty() ? 0 : 1) << result.err;
+  }
+}
+
 // A names file is checked line by line, and its count against the
 // original's: the one given with --reference, or each source.
 TEST_F(Lint, ChecksANamesFileAgainstItsOriginal) {

@@ -282,6 +282,7 @@ int lint_sources(void* context, const program::Operands& sources) {
   }
   request.options.base_tables = base_tables;
   request.options.base_count = request.base_count;
+  request.options.base_paths = request.base_tables;
   static lint::Report report;
   lint::start_report(&report, stdout, request.style, request.statistics);
   for (std::size_t i = 0; i < request.ignored_count; ++i) report.ignored[i] = request.ignored[i];
@@ -426,8 +427,8 @@ constexpr const char kHelpTail[] =
     "Options take their value as --name VALUE or --name=VALUE; -- ends them.\n"
     "Warnings: lf-line-ends mixed-line-ends byte-order-mark count-form\n"
     "target-trailing-text lines-after-count cut-string table-location table-tail utf8\n"
-    "empty-translation untranslated format-added surrounding-space trailing-lf\n"
-    "plural-rule-unusual call-unchecked.\n"
+    "base-table-layout empty-translation untranslated format-added surrounding-space\n"
+    "trailing-lf plural-rule-unusual call-unchecked.\n"
     "Exit status: 0 no errors, 1 errors (or any finding with --strict), 2 bad usage\n"
     "or a file that cannot be read.\n";
 
@@ -438,7 +439,7 @@ int main(int argc, char** argv) {
   if (!program::start(kStartup)) return kBadUsage;
   static Request request;
   request.options =
-      lint::Options{false, true, nullptr, nullptr, nullptr, 0, false, nullptr, nullptr};
+      lint::Options{false, true, nullptr, nullptr, nullptr, 0, nullptr, false, nullptr, nullptr};
   request.style = lint::Style::kLines;
   const CommandTable table = commands_of(&request);
   const program::Commands commands{

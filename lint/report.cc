@@ -70,6 +70,9 @@ const Rule kRules[] = {
      "The table file is longer than the table the source makes, so an older table's bytes stay "
      "behind it."},
     {"utf8", false, "A string is not valid UTF-8."},
+    {"base-table-layout", false,
+     "A base table was built for another layout of the names, so the catalog passes it by and "
+     "none of its strings counts."},
     {"empty-translation", false, "The translation leaves a string of the original empty."},
     {"untranslated", false, "A string is the same as the original's."},
     {"format-added", false,
