@@ -12,7 +12,11 @@
  * over every string, and a checksum of the lengths that keeps the lookups
  * from being optimized away. Built with BENCH_EMBEDDED_ORIGINAL and the
  * array of an original en.tbl, the catalog takes the original from the
- * program and maps only the translation. */
+ * program and maps only the translation. Built with BENCH_TEXT_INDEX too,
+ * and the array en_tbl_index of the original's index by text, as a
+ * generated open has them, catalog-text finds each string by its text
+ * (textbale_catalog_gettext against dgettext() of the same strings), its
+ * open timed with the index's use and the first gettext. */
 #define _POSIX_C_SOURCE 200809L
 #include <libintl.h>
 #include <locale.h>
@@ -54,6 +58,11 @@ static char** read_original(const char* path, unsigned* count) {
  * a program's catalog: only the translations are files. */
 extern const unsigned char en_tbl[];
 extern const size_t en_tbl_size;
+#endif
+
+#ifdef BENCH_TEXT_INDEX
+extern const unsigned char en_tbl_index[];
+extern const size_t en_tbl_index_size;
 #endif
 
 /* The catalog of the tables {lang}.tbl of folder, or NULL, said why. */
@@ -100,6 +109,30 @@ int main(int argc, char** argv) {
     }
     t2 = now();
     textbale_catalog_close(catalog);
+#ifdef BENCH_TEXT_INDEX
+  } else if (argc == 5 && strcmp(argv[1], "catalog-text") == 0) {
+    textbale_catalog* catalog;
+    char error[512];
+    rounds = (unsigned)atoi(argv[4]);
+    t0 = now();
+    catalog = open_catalog(argv[2]);
+    if (catalog == NULL) return 1;
+    if (!textbale_catalog_use_text_index(catalog, en_tbl_index, en_tbl_index_size, error,
+                                         sizeof error)) {
+      fprintf(stderr, "%s\n", error);
+      return 1;
+    }
+    sum += (long long)strlen(textbale_catalog_gettext(catalog, strings[0]));
+    t1 = now();
+    for (round = 0; round < rounds; ++round) {
+      for (i = 0; i < count; ++i)
+        sum += (long long)strlen(textbale_catalog_gettext(catalog, strings[i]));
+    }
+    t2 = now();
+    /* Every string found and translated, or the comparison is void. */
+    if (textbale_catalog_gettext(catalog, strings[count - 1]) == strings[count - 1]) return 1;
+    textbale_catalog_close(catalog);
+#endif
   } else if (argc == 5 && strcmp(argv[1], "gettext") == 0) {
     rounds = (unsigned)atoi(argv[4]);
     setlocale(LC_ALL, "");
@@ -148,7 +181,8 @@ int main(int argc, char** argv) {
     t2 = now();
     count = plurals;
   } else {
-    fprintf(stderr, "usage: catalog_lookup catalog|gettext[-plural] FOLDER ORIGINAL ROUNDS\n");
+    fprintf(stderr,
+            "usage: catalog_lookup catalog|gettext[-plural]|catalog-text FOLDER ORIGINAL ROUNDS\n");
     return 2;
   }
   printf("%lld %.1f %lld\n", t1 - t0, (double)(t2 - t1) / ((double)rounds * count), sum);

@@ -18,7 +18,8 @@
 # written anew by cat), and template and export on 16,381 natural texts,
 # the originals and translations of this machine's catalogs
 # (natural_source.py), against theirs. Last, the catalog against glibc's
-# gettext(): opening and one lookup; and with Russian's rule, opening, the
+# gettext(): opening and one lookup, by index and by text (gettext() of
+# the original's text against dgettext()); and with Russian's rule, opening, the
 # rule's use and the first plural lookup against the first dngettext(), and
 # one plural lookup against dngettext().
 #
@@ -376,6 +377,37 @@ if command -v msgfmt >/dev/null && command -v cc >/dev/null; then
   awk -v c="$(printf '%s\n' "${catalog_lookups[@]}" | median)" \
     -v g="$(printf '%s\n' "${gettext_lookups[@]}" | median)" 'BEGIN {
     printf "%-22s %12s %11.4f %11.4f %7.3f\n", "one lookup", "", c / 1e3, g / 1e3, c / g
+  }'
+  # By text, as gettext()'s calls find strings: the original embedded with
+  # its index by text, as a generated <name>_catalog_open() has them (the
+  # open timed with the index's use and the first gettext), and each string
+  # found by its text, against dgettext() of the same strings.
+  names_tool=${TEXTBALE_NAMES:-$build_dir/textbale-names}
+  [ -x "$names_tool" ] || cmake --build "$build_dir" --target textbale-names >/dev/null
+  if [ ! -f catalog/en.tbl.idx ]; then
+    awk 'BEGIN { for (i = 0; i < 16381; i++) printf "message_%d\n", i }' >catalog/en.names
+    "$names_tool" --text-index catalog/en.tbl catalog/en.names catalog/en.txt -o catalog/en.tbl.idx
+  fi
+  "$dump" --embed en_tbl catalog/en.tbl >catalog/original.c
+  cmake -DINDEX=catalog/en.tbl.idx -DID=en_tbl_index -DOUTPUT=catalog/text_index.c \
+    -P "$root/cmake/textbale_build_table.cmake"
+  cc -O2 -DBENCH_EMBEDDED_ORIGINAL -DBENCH_TEXT_INDEX -I"$here/../include" "$here/catalog_lookup.c" \
+    catalog/original.c catalog/text_index.c "$build_dir/libtextbale.a" -lstdc++ \
+    -o catalog/catalog_lookup_text
+  catalog_times=() gettext_times=() catalog_lookups=() gettext_lookups=()
+  for ((i = 0; i < runs * 3; i++)); do
+    read -r open lookup _ < <(LC_ALL=C.UTF-8 LANGUAGE=de catalog/catalog_lookup_text catalog-text catalog catalog/en.txt 20)
+    catalog_times+=("$open"); catalog_lookups+=("$lookup")
+    read -r open lookup _ < <(LC_ALL=C.UTF-8 LANGUAGE=de catalog/catalog_lookup gettext catalog/locale catalog/en.txt 20)
+    gettext_times+=("$open"); gettext_lookups+=("$lookup")
+  done
+  awk -v c="$(printf '%s\n' "${catalog_times[@]}" | median)" \
+    -v g="$(printf '%s\n' "${gettext_times[@]}" | median)" 'BEGIN {
+    printf "%-22s %12s %11.1f %11.1f %7.2f\n", "by text: open, first", "", c / 1e3, g / 1e3, c / g
+  }'
+  awk -v c="$(printf '%s\n' "${catalog_lookups[@]}" | median)" \
+    -v g="$(printf '%s\n' "${gettext_lookups[@]}" | median)" 'BEGIN {
+    printf "%-22s %12s %11.4f %11.4f %7.3f\n", "by text: one lookup", "", c / 1e3, g / 1e3, c / g
   }'
   # Plurals: 2,730 of them in six strings each, and the rule, Russian's
   # three forms chained to the English original, each looked up for a count
