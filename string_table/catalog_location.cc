@@ -53,25 +53,51 @@ std::size_t give(const char* folder, char* out, std::size_t size) {
   return length;
 }
 
+// folder joined with relative ("" folder itself) into out; 0, with out
+// "", when it does not fit.
+std::size_t give_joined(const char* folder, const char* relative, char* out, std::size_t size) {
+  const std::size_t folder_length = std::strlen(folder);
+  const bool separated =
+      relative[0] == '\0' ||
+      (folder_length > 0 && platform::separates_path_folders(folder[folder_length - 1]));
+  const char separator[2] = {platform::kFolderSeparator, '\0'};
+  std::size_t length = 0;
+  const bool fits = append(folder, out, size, &length) &&
+                    (separated || append(separator, out, size, &length)) &&
+                    append(relative, out, size, &length);
+  if (!fits) {
+    out[0] = '\0';
+    return 0;
+  }
+  return length;
+}
+
 }  // namespace
 
-bool path_within(const char* path, const char* folder) {
+const char* path_below(const char* path, const char* folder) {
   // Both absolute, or both not: a drive or root on one side alone differs.
   if (platform::separates_path_folders(path[0]) != platform::separates_path_folders(folder[0])) {
-    return false;
+    return nullptr;
   }
   std::size_t path_at = 0;
   std::size_t folder_at = 0;
   for (;;) {
     const char* folder_name = nullptr;
     const std::size_t folder_length = next_component(folder, &folder_at, &folder_name);
-    if (folder_length == 0) return true;
+    if (folder_length == 0) {
+      while (platform::separates_path_folders(path[path_at])) ++path_at;
+      return path + path_at;
+    }
     const char* path_name = nullptr;
     const std::size_t path_length = next_component(path, &path_at, &path_name);
     if (!platform::same_path_component(path_name, path_length, folder_name, folder_length)) {
-      return false;
+      return nullptr;
     }
   }
+}
+
+bool path_within(const char* path, const char* folder) {
+  return path_below(path, folder) != nullptr;
 }
 
 }  // namespace string_table
@@ -91,23 +117,20 @@ extern "C" size_t textbale_tables_folder(const void* address_in_module, const ch
     char tree[kMaxLocationPath];
     if (platform::real_path(build_tree, tree, sizeof tree) != 0 &&
         string_table::path_within(module, tree)) {
-      return string_table::give(build_folder, folder, size);
+      // The build's folder is named through the tree as it was just
+      // resolved, never through build_tree again: a link on its way that
+      // is swapped between the two (a build tree deleted from /tmp and
+      // made again by another user) cannot lead an installed program to
+      // tables of that user's. A folder outside the tree is the project's
+      // own, taken as it is.
+      const char* below_tree = string_table::path_below(build_folder, build_tree);
+      if (below_tree == nullptr) return string_table::give(build_folder, folder, size);
+      return string_table::give_joined(tree, below_tree, folder, size);
     }
   }
   if (installed_relative == nullptr) return 0;
   if (string_table::is_absolute(installed_relative)) {
     return string_table::give(installed_relative, folder, size);
   }
-  std::size_t length = 0;
-  const char separator[2] = {platform::kFolderSeparator, '\0'};
-  const bool fits = string_table::append(module, folder, size, &length) &&
-                    (installed_relative[0] == '\0' ||
-                     ((platform::separates_path_folders(module[module_length - 1]) ||
-                       string_table::append(separator, folder, size, &length)) &&
-                      string_table::append(installed_relative, folder, size, &length)));
-  if (!fits) {
-    folder[0] = '\0';
-    return 0;
-  }
-  return length;
+  return string_table::give_joined(module, installed_relative, folder, size);
 }

@@ -64,6 +64,33 @@ TEST(PathWithin, ComparesWholeFolderNames) {
   }
 }
 
+TEST(PathBelow, GivesWhatLiesBelowTheFolder) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* below;  // nullptr: not inside
+  };
+  const Case cases[] = {
+      {"/b/build/sub/x", "/b/build", "sub/x"},
+      {"/b/build", "/b/build", ""},
+      {"/b/build/", "/b/build", ""},
+      {"/b/build//sub", "/b/build/", "sub"},
+      {"/b/build/../x", "/b/build", "../x"},
+      {"/b/build2/x", "/b/build", nullptr},
+      {"/x", "/", "x"},
+      {"b/build/x", "/b/build", nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* below = path_below(c.path, c.folder);
+    if (c.below == nullptr) {
+      EXPECT_EQ(below, nullptr) << c.path << " in " << c.folder;
+    } else {
+      ASSERT_NE(below, nullptr) << c.path << " in " << c.folder;
+      EXPECT_STREQ(below, c.below) << c.path << " in " << c.folder;
+    }
+  }
+}
+
 TEST(ModuleFolder, IsTheProgramsRealFolderOrTheLibrarys) {
   const std::string expected = program_folder();
   ASSERT_FALSE(expected.empty());
@@ -101,6 +128,10 @@ TEST_F(TablesFolder, IsTheBuildsInsideTheBuildTreeAndTheInstalledOneElsewhere) {
   const std::string longer = program + "-not-there";
   const std::string build = "/b/build/tables";
   const std::string installed = program + "/../share/app/tables";
+  // The build's folder given through a link is named through the tree's
+  // real path, resolved once: a link swapped later leads nowhere else.
+  const std::string link_tables = link + "/tables";
+  const std::string real_tables = program + "/tables";
   struct Case {
     const char* build_tree;
     const char* build_folder;
@@ -111,6 +142,8 @@ TEST_F(TablesFolder, IsTheBuildsInsideTheBuildTreeAndTheInstalledOneElsewhere) {
       {program.c_str(), build.c_str(), "../share/app/tables", build},
       {parent.c_str(), build.c_str(), "../share/app/tables", build},
       {link.c_str(), build.c_str(), "../share/app/tables", build},
+      {link.c_str(), link_tables.c_str(), "../share/app/tables", real_tables},
+      {link.c_str(), link.c_str(), "../share/app/tables", program},
       {outside.c_str(), build.c_str(), "../share/app/tables", installed},
       {longer.c_str(), build.c_str(), "../share/app/tables", installed},
       {nullptr, build.c_str(), "../share/app/tables", installed},
