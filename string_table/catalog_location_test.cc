@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <link.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -112,6 +115,47 @@ TEST(ModuleFolder, IsTheProgramsRealFolderOrTheLibrarys) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "libc.so.6")) << folder;
   }
 #endif
+}
+
+// The loader this program names (its PT_INTERP), "" for none.
+int note_interpreter(dl_phdr_info* info, std::size_t, void* data) {
+  std::string* interpreter = static_cast<std::string*>(data);
+  for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& header = info->dlpi_phdr[i];
+    if (header.p_type == PT_INTERP) {
+      *interpreter = reinterpret_cast<const char*>(info->dlpi_addr + header.p_vaddr);
+    }
+  }
+  return 1;  // the executable comes first
+}
+
+class ModuleFolderRun : public test_support::TempDirTest {};
+
+// Started by hand through its loader (ld.so ./program), a program is not
+// told a folder, which would be the loader's, where no tables of its lie.
+TEST_F(ModuleFolderRun, IsNoneForAProgramStartedThroughItsLoader) {
+  char folder[PATH_MAX];
+  const std::size_t length = platform::module_folder(own_address(), folder, sizeof folder);
+  if (std::getenv("TEXTBALE_MODULE_FOLDER_CHILD") != nullptr) {
+    std::printf("module folder: [%s] %zu\n", folder, length);
+    return;
+  }
+  std::string loader;
+  dl_iterate_phdr(note_interpreter, &loader);
+  if (loader.empty()) GTEST_SKIP() << "this program has no dynamic loader";
+  char self[PATH_MAX];
+  const ssize_t self_length = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(self_length, 0);
+  self[self_length] = '\0';
+  test_support::set_environment("TEXTBALE_MODULE_FOLDER_CHILD", "1");
+  const test_support::Result started = test_support::run_host_program(
+      loader, {self, "--gtest_filter=ModuleFolderRun.IsNoneForAProgramStartedThroughItsLoader"},
+      dir_);
+  test_support::unset_environment("TEXTBALE_MODULE_FOLDER_CHILD");
+  EXPECT_EQ(started.status, 0) << started.err;
+  EXPECT_NE(started.out.find("module folder: [] 0\n"), std::string::npos) << started.out;
+  // Started as itself, it is told its own folder.
+  EXPECT_EQ(std::string(folder), program_folder());
 }
 
 class TablesFolder : public test_support::TempDirTest {};
