@@ -21,6 +21,18 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// Whether the length bytes at text are a C identifier, as a macro's name is.
+bool is_name(const char* text, std::size_t length) {
+  if (length == 0 || (text[0] >= '0' && text[0] <= '9')) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = text[i];
+    if (!(c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Reads the macros file: a line for each macro, its name and the
 // directive's letters it stands for ("PRIu64 lu"); # lines are comments.
 int read_macros(const char* path, ExpandWork* work) {
@@ -104,6 +116,14 @@ bool expand_string(const ExpandWork& work, source::Line string, unsigned char* o
     }
     const char* name = open + 1;
     const std::size_t name_length = static_cast<std::size_t>(directive_end - 1 - name);
+    // Angles around what is no name, as a plural rule's "n%10<=4 &&
+    // n%100>=20" has them, hold no macro: the % is text, and a directive
+    // may follow inside them.
+    if (!is_name(name, name_length)) {
+      out[used++] = '%';
+      p = percent + 1;
+      continue;
+    }
     const Macro* macro = find_macro(work, name, name_length);
     if (macro == nullptr) {
       std::snprintf(what, size, "%%<%.*s> is no macro the macros file gives",

@@ -737,6 +737,27 @@ TEST_F(Po, ExpandsTheInttypesMacrosOfASourceInEscapes) {
             std::string::npos);
 }
 
+// A "%<" and a later ">" around what is no macro's name are text, as in
+// the plural rule of Russian or Polish, which every table of such a PO
+// file holds; the macros beside them are still expanded.
+TEST_F(Po, ExpandsNoMacroWhereTheAnglesHoldNoName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
+       "(n%100<10 || n%100>=20) ? 1 : 2);",
+       "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
+       "(n%100<10 || n%100>=20) ? 1 : 2);"},
+      {"n%10<=4 and %<PRIu64> files", "n%10<=4 and %lu files"},
+      {"%<PRIu64> of %< 5 > and %<>", "%lu of %< 5 > and %<>"},
+  };
+  write("macros", "PRIu64 lu\n");
+  for (const auto& [string, expanded] : cases) {
+    write("en.txt", "en.tbl po-escapes\r\n1\r\n" + string + "\r\n");
+    const Result result = po({"expand", "en.txt", "--macros", "macros"});
+    ASSERT_EQ(result.status, 0) << string << "\n" << result.err;
+    EXPECT_EQ(result.out, "en.tbl po-escapes\r\n1\r\n" + expanded + "\r\n");
+  }
+}
+
 // The longest context and text make one key of both strings, read back
 // whole where their hashes meet.
 TEST_F(Po, GroupsStringsOfTheLongestContextsAndTexts) {
