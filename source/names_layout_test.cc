@@ -87,6 +87,9 @@ TEST_F(NamesLayout, IsOneForTheSameNamesAndAnotherForEachMove) {
        "#! gettext-contexts\nmenu_open  \"menu|Open\"  Opens\\tthe file\n"
        "door_open  -\nmonth_may  \"\"  May\n",
        true},
+      {"a context written in escapes", kContexts,
+       "#! gettext-contexts\nmenu_open  \"\\x6denu\\174Open\"\ndoor_open  -\nmonth_may  \"\"\n",
+       true},
       {"a context changed", kContexts,
        "#! gettext-contexts\nmenu_open  \"menu|Close\"\ndoor_open  -\nmonth_may  \"\"\n", false},
       {"no context made an empty one", kContexts,
@@ -125,6 +128,11 @@ TEST_F(NamesLayout, GivesTheStringsCountTheRuleAndAFixedRecord) {
   string_table::write_layout_record(layout, record);
   EXPECT_EQ(std::string(record),
             "\x7F\x1Btextbale-layout 1 1e01a69df2519f381d468f78a83d479f 00010 00009");
+  // So is a file of contexts', whose contexts go into it as their bytes,
+  // escapes undone.
+  string_table::write_layout_record(layout_of(kContexts), record);
+  EXPECT_EQ(std::string(record),
+            "\x7F\x1Btextbale-layout 1 896197a06ac1e2005cc04a21bfeb84f2 00003 -----");
 }
 
 }  // namespace
