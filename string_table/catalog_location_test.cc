@@ -4,6 +4,7 @@
 
 #include "textbale/catalog_location.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <link.h>
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -157,6 +159,70 @@ TEST_F(ModuleFolderRun, IsNoneForAProgramStartedThroughItsLoader) {
   // Started as itself, it is told its own folder.
   EXPECT_EQ(std::string(folder), program_folder());
 }
+
+#ifdef __GLIBC__
+// The address of the first segment of the module loaded by the name in
+// search[0], put into search[1].
+int find_loaded(dl_phdr_info* info, std::size_t, void* data) {
+  const void** search = static_cast<const void**>(data);
+  if (std::strcmp(info->dlpi_name, static_cast<const char*>(search[0])) != 0) return 0;
+  for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+    if (info->dlpi_phdr[i].p_type != PT_LOAD) continue;
+    search[1] = reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+    return 1;
+  }
+  return 0;
+}
+
+// Goes back to the folder the test began in, however it ends.
+struct KeptFolder {
+  char path[PATH_MAX];
+  bool kept = getcwd(path, sizeof path) != nullptr;
+  ~KeptFolder() {
+    if (kept && chdir(path) != 0) std::perror(path);
+  }
+};
+
+// A library loaded by a relative name keeps its folder once the program
+// changes its own, from which the name leads nowhere, or to another
+// user's copy of the library.
+TEST_F(ModuleFolderRun, IsALibrarysLoadedByARelativeNameWhereverTheProgramGoes) {
+  char system_folder[PATH_MAX];
+  ASSERT_GT(platform::module_folder(reinterpret_cast<const void*>(&gnu_get_libc_version),
+                                    system_folder, sizeof system_folder),
+            0u);
+  // A small library of the system that this program has not loaded.
+  std::filesystem::path library;
+  for (const char* name : {"libdl.so.2", "libutil.so.1", "librt.so.1", "libpthread.so.0"}) {
+    if (std::filesystem::exists(std::filesystem::path(system_folder) / name)) {
+      library = std::filesystem::path(system_folder) / name;
+      break;
+    }
+  }
+  if (library.empty()) GTEST_SKIP() << "no small library of the system to load";
+  const std::filesystem::path real = std::filesystem::canonical(dir_);
+  std::filesystem::create_directories(real / "plug");
+  std::filesystem::create_directories(real / "other" / "plug");
+  std::filesystem::copy_file(library, real / "plug" / "libx.so");
+  std::filesystem::copy_file(library, real / "other" / "plug" / "libx.so");
+  KeptFolder kept;
+  ASSERT_TRUE(kept.kept);
+  ASSERT_EQ(chdir(real.c_str()), 0);
+  void* handle = dlopen("./plug/libx.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  const void* search[2] = {"./plug/libx.so", nullptr};
+  dl_iterate_phdr(find_loaded, search);
+  EXPECT_NE(search[1], nullptr);
+  const std::string expected = (real / "plug").string();
+  for (const std::filesystem::path& at : {real, real / "other", std::filesystem::path("/")}) {
+    ASSERT_EQ(chdir(at.c_str()), 0);
+    char folder[PATH_MAX];
+    platform::module_folder(search[1], folder, sizeof folder);
+    EXPECT_EQ(std::string(folder), expected) << "from " << at;
+  }
+  dlclose(handle);
+}
+#endif
 
 class TablesFolder : public test_support::TempDirTest {};
 
