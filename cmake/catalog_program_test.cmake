@@ -178,7 +178,8 @@ set(refusals
   "EMBED INSTALL_DESTINATION share/t" "with EMBED it reads none"
   "MODULE_DESTINATION lib" "MODULE_DESTINATION goes with INSTALL_DESTINATION"
   "ORIGINAL_LANGUAGE ../en" "ORIGINAL_LANGUAGE ../en is no language"
-  "INSTALL_DESTINATION share/t REFERENCE strings.txt" "does not name its language as en.tbl does")
+  "INSTALL_DESTINATION share/t REFERENCE strings.txt" "does not name its language as en.tbl does"
+  "TRANSLATION de.po" "Couldn't open TRANSLATION for input: a word that is no keyword is taken as a file (the keywords: SOURCES, TRANSLATIONS,")
 list(LENGTH refusals count)
 math(EXPR last "${count} - 1")
 foreach(at RANGE 0 ${last} 2)
@@ -194,6 +195,17 @@ foreach(at RANGE 0 ${last} 2)
   string(REGEX REPLACE "[ \n]+" " " output "${output}")
   expect_in("${output}" "${message}")
 endforeach()
+# An absolute INSTALL_DESTINATION, most often a variable left empty, lies
+# outside any prefix: a warning says so.
+file(WRITE "${project}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)\n"
+  "project(c_only LANGUAGES C)\nfind_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES fr.txt strings.txt ORIGINAL_LANGUAGE en\n"
+  "  INSTALL_DESTINATION \${CMAKE_INSTALL_DATADIR}/t)\n")
+file(REMOVE_RECURSE "${WORK_DIR}/refused")
+run(${CMAKE_COMMAND} -S "${project}" -B "${WORK_DIR}/refused" -G "${GENERATOR}"
+  "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}")
+string(REGEX REPLACE "[ \n]+" " " output "${output}")
+expect_in("${output}" "INSTALL_DESTINATION /t is absolute: the tables are installed there, outside whatever prefix")
 
 # A project of tables alone makes no library, and installs its
 # translations all the same, with nothing to warn of.

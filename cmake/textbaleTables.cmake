@@ -84,6 +84,8 @@ set(_textbale_tables_options EMBED ALL STRICT COMPLETE OUTSIDE_BUILD_TREE LF_STR
 set(_textbale_tables_values OUTPUT_DIRECTORY OUTPUT_VARIABLE REFERENCE NAMES FALLBACK
   ORIGINAL_LANGUAGE INSTALL_DESTINATION MODULE_DESTINATION)
 set(_textbale_tables_lists SOURCES TRANSLATIONS)
+set(_textbale_tables_keywords ${_textbale_tables_lists} ${_textbale_tables_values}
+  ${_textbale_tables_options})
 
 # The faults of the call's arguments, as parsed into arg_*, that need no
 # file read, and the programs it needs, which must be known.
@@ -233,7 +235,13 @@ function(textbale_add_tables name)
   set(identifiers "")
   foreach(source IN LISTS arg_SOURCES arg_TRANSLATIONS)
     get_filename_component(source_path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    if(NOT EXISTS "${source_path}")
+    if(NOT EXISTS "${source_path}" AND source MATCHES "^[A-Z][A-Z_]*$")
+      # A keyword misspelt (TRANSLATION, NAME) is taken as a file of the
+      # list before it.
+      list(JOIN _textbale_tables_keywords ", " keywords)
+      message(FATAL_ERROR "textbale_add_tables(${name}): Couldn't open ${source} for input: "
+        "a word that is no keyword is taken as a file (the keywords: ${keywords})")
+    elseif(NOT EXISTS "${source_path}")
       message(FATAL_ERROR "textbale_add_tables(${name}): Couldn't open ${source} for input")
     endif()
     if(source IN_LIST arg_TRANSLATIONS)

@@ -163,6 +163,16 @@ function(_textbale_add_catalog name)
 
   set(installed_relative "")
   if(arg_INSTALL_DESTINATION)
+    # An absolute folder lies outside the prefix an installation takes
+    # (cmake --install --prefix, a package's root); it is most often a
+    # variable left empty, ${CMAKE_INSTALL_DATADIR} before
+    # include(GNUInstallDirs).
+    if(IS_ABSOLUTE "${arg_INSTALL_DESTINATION}")
+      message(WARNING "textbale_add_tables(${name}): INSTALL_DESTINATION ${arg_INSTALL_DESTINATION} "
+        "is absolute: the tables are installed there, outside whatever prefix the installation "
+        "takes; a folder relative to the prefix (share/${PROJECT_NAME}) goes with it "
+        "(is a variable empty? CMAKE_INSTALL_DATADIR wants include(GNUInstallDirs))")
+    endif()
     install(FILES ${found_tables} DESTINATION "${arg_INSTALL_DESTINATION}")
   endif()
   # GNUInstallDirs wants a language enabled, as the library does.
