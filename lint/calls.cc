@@ -56,12 +56,18 @@ void found_call(void* caller, const Call& call) {
         "translation is ever found for it",
         call.keyword, what, source::kMaxStringBytes);
   } else {
-    const bool contexts = work.original.names != nullptr && work.original.names->names.contexts;
+    // Where the original cannot hold the call at all, the message says
+    // what would give it the string, not only that it lacks it.
+    const bool named = work.original.names != nullptr;
+    const bool contexts = named && work.original.names->names.contexts;
+    const char* why = "";
+    if (plural && !named) {
+      why = ", as plurals and contexts are known from a names file alone: give --names";
+    } else if (texts[kContextRole].given && !contexts) {
+      why = ", as only a names file of gettext contexts gives a string a context";
+    }
     say(&finding, "%s() is called with %s, which is no %s of %s: no translation is found for it%s",
-        call.keyword, what, plural ? "plural" : "string", work.original_path,
-        texts[kContextRole].given && !contexts
-            ? ", as only a names file of gettext contexts gives a string a context"
-            : "");
+        call.keyword, what, plural ? "plural" : "string", work.original_path, why);
   }
   add_finding(work.report, finding);
 }

@@ -361,6 +361,58 @@ TEST_F(LintCalls, MatchesTextsContextsAndPluralsAsTheNamesFileGivesThem) {
   }
 }
 
+// What a call that matches nothing is told names what would make it
+// match, where the original cannot hold it as it stands: without names it
+// has no plurals, and without a names file of contexts no contexts.
+TEST_F(LintCalls, TellsWhatACallOfAPluralOrAContextLacks) {
+  write("en.txt",
+        "en.tbl po-escapes\n8\nOpen\n%lu apple\\n\n%lu apples\\n\n\n\n\n\nnplurals=2; "
+        "plural=(n != 1);\n");
+  const char names[] = "open_label\napple[plural]\nrule[plural-rule]\n";
+  const std::string without_names =
+      ", as plurals and contexts are known from a names file alone: give --names [call-text]\n";
+  const struct {
+    const char* what;
+    const char* names;  // or nullptr
+    const char* code;
+    std::string message;
+  } cases[] = {
+      {"a plural call without names", nullptr,
+       "ngettext(\"%lu apple\\n\", \"%lu apples\\n\", n);\n",
+       "a.c:1: error: ngettext() is called with \"%lu apple\\n\" and \"%lu apples\\n\", which "
+       "is no plural of en.txt: no translation is found for it" +
+           without_names},
+      {"a plural call of a context without names", nullptr,
+       "npgettext(\"fruit\", \"%lu apple\\n\", \"%lu apples\\n\", n);\n",
+       "a.c:1: error: npgettext() is called with \"%lu apple\\n\" and \"%lu apples\\n\" in the "
+       "context \"fruit\", which is no plural of en.txt: no translation is found for it" +
+           without_names},
+      {"a plural call that names do not give", names,
+       "ngettext(\"%lu apple\\n\", \"%lu apple\\n\", n);\n",
+       "a.c:1: error: ngettext() is called with \"%lu apple\\n\" and \"%lu apple\\n\", which "
+       "is no plural of en.txt: no translation is found for it [call-text]\n"},
+      {"a context that names without contexts do not give", names,
+       "pgettext(\"menu\", \"Open\");\n",
+       "a.c:1: error: pgettext() is called with \"Open\" in the context \"menu\", which is no "
+       "string of en.txt: no translation is found for it, as only a names file of gettext "
+       "contexts gives a string a context [call-text]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("a.c", c.code);
+    std::vector<std::string> args;
+    if (c.names != nullptr) {
+      write("en.names", c.names);
+      args = {"--names", "en.names"};
+    }
+    args.insert(args.end(), {"--calls", "en.txt", "a.c"});
+    const Result result = lint(args);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, c.message);
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
 }  // namespace
 
 namespace {
