@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "source/identifiers.h"
 #include "source/source_writer.h"
 
 namespace po {
@@ -236,6 +237,27 @@ int find_entry_of(const Request& request, ImportWork* work, Line original, std::
   }
   *found = take_live(work, text_entry);
   return kDone;
+}
+
+bool unmatched_look_named(ImportWork* work) {
+  EntryIndexWork& po_index = work->po_index;
+  const EntryIndex& index = po_index.index;
+  bool any = false;
+  for (std::uint32_t at = 0; at < index.count; ++at) {
+    if (index.matched[at] || index.obsolete[at]) continue;
+    if (!index.with_context[at]) return false;
+    seek_po_reading(&po_index.po, index.offsets[at], index.lines[at]);
+    PoError error{0, ""};
+    if (read_entry(&po_index.po, &po_index.entry, &error) != EntryStatus::kEntry) return false;
+    // A name is ASCII, the same bytes in every charset a PO file may have.
+    const PoString& context = po_index.entry.context;
+    if (context.too_long ||
+        !source::is_identifier(reinterpret_cast<const char*>(context.bytes), context.length)) {
+      return false;
+    }
+    any = true;
+  }
+  return any;
 }
 
 }  // namespace po

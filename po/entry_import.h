@@ -55,6 +55,12 @@ int find_entry_of(const Request& request, ImportWork* work, source::Line origina
                   std::uint64_t offset, std::int32_t i, const unsigned char** key,
                   std::size_t* key_length, bool* found);
 
+// Whether every live entry that no string took has a msgctxt that is an
+// identifier, as each entry of a template written with names carries its
+// string's name: what an import without those names leaves unmatched.
+// Each is read again; false where one cannot be.
+bool unmatched_look_named(ImportWork* work);
+
 }  // namespace po
 
 #endif  // TEXTBALE_PO_ENTRY_IMPORT_H_

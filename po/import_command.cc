@@ -154,10 +154,10 @@ int choose_string(const Request& request, ImportWork* work, Line original, std::
 
 // Says what the PO file held that no string took, and, when asked, what
 // the import came to.
-void report_import(const Request& request, const ImportWork& work, const Counts& counts) {
+void report_import(const Request& request, ImportWork* work, const Counts& counts) {
   long unmatched = 0;
-  for (std::uint32_t entry = 0; entry < work.po_index.index.count; ++entry) {
-    if (!work.po_index.index.matched[entry] && !work.po_index.index.obsolete[entry]) {
+  for (std::uint32_t entry = 0; entry < work->po_index.index.count; ++entry) {
+    if (!work->po_index.index.matched[entry] && !work->po_index.index.obsolete[entry]) {
       ++unmatched;
     }
   }
@@ -175,11 +175,21 @@ void report_import(const Request& request, const ImportWork& work, const Counts&
     std::fputc('\n', stderr);
   }
   if (unmatched > 0) {
+    // Without names no entry of a context matches: where each carries a
+    // name, the PO file was made with the names that the import lacks, and
+    // no new template brings its entries back.
+    const bool named = names_of(request, *work) == nullptr && unmatched_look_named(work);
+    const bool one = unmatched == 1;
+    char why[128];
+    if (named) {
+      std::snprintf(why, sizeof why, "%s like %s: give --names (NAMES in textbale_add_tables)",
+                    one ? "its msgctxt looks" : "their msgctxt look", one ? "a name" : "names");
+    } else {
+      std::snprintf(why, sizeof why, "run msgmerge with a new template");
+    }
     char what[8400];
-    std::snprintf(what, sizeof what,
-                  "%ld entr%s of %s match%s no string of %s: run msgmerge with a new template",
-                  unmatched, unmatched == 1 ? "y" : "ies", request.po_file,
-                  unmatched == 1 ? "es" : "", request.original);
+    std::snprintf(what, sizeof what, "%ld entr%s of %s match%s no string of %s: %s", unmatched,
+                  one ? "y" : "ies", request.po_file, one ? "es" : "", request.original, why);
     std::fprintf(stderr, "%s: ", kProgram);
     diagnostics::put_shown(stderr, what);
     std::fputc('\n', stderr);
@@ -286,7 +296,7 @@ int import_entries(const Request& request, platform::Input* input, const char* f
   text::finish_output(&out);
   if (!output::close_output(&output, result == kDone) && result == kDone) return kFault;
   if (result != kDone) return result;
-  report_import(request, *work, counts);
+  report_import(request, work, counts);
   return kDone;
 }
 

@@ -617,6 +617,76 @@ TEST_F(Po, SaysWhenOnlyTheOriginalsLfKeepsItsEntriesFromMatching) {
   EXPECT_EQ(result.out, source_of("de.tbl", {"Hallo", "Tschuess"}));
 }
 
+// Entries that match no string are counted. Where the import has no names
+// and every one of them carries a msgctxt that is a name, as a PO file
+// made from a template written with names does, the count says to give
+// the names: msgmerge would not help.
+TEST_F(Po, SaysWhenTheEntriesThatMatchNoStringLookNamed) {
+  write("en.txt", source_of("en.tbl", {"Hello", "Bye"}));
+  write("en.names", "hello\nbye\n");
+  write("other.names", "greeting\nfarewell\n");
+  const std::string header =
+      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+  const std::string named =
+      "textbale-po: 2 entries of de.po match no string of en.txt: their msgctxt look like names: "
+      "give --names (NAMES in textbale_add_tables)\n";
+  const std::string merge =
+      "textbale-po: 2 entries of de.po match no string of en.txt: run msgmerge with a new "
+      "template\n";
+  const struct {
+    const char* what;
+    std::string entries;
+    const char* names;  // or nullptr
+    std::string err;
+  } cases[] = {
+      {"every entry named, no names",
+       "msgctxt \"hello\"\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n\n"
+       "msgctxt \"bye\"\nmsgid \"Bye\"\nmsgstr \"Tschuess\"\n",
+       nullptr, named},
+      {"one entry named, one matched",
+       "msgctxt \"hello\"\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n\n"
+       "msgid \"Bye\"\nmsgstr \"Tschuess\"\n",
+       nullptr,
+       "textbale-po: 1 entry of de.po matches no string of en.txt: its msgctxt looks like a name: "
+       "give --names (NAMES in textbale_add_tables)\n"},
+      {"one of them without a context",
+       "msgctxt \"hello\"\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n\n"
+       "msgid \"Gone\"\nmsgstr \"Weg\"\n",
+       nullptr, merge},
+      {"a context that is no name",
+       "msgctxt \"hello\"\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n\n"
+       "msgctxt \"file menu\"\nmsgid \"Bye\"\nmsgstr \"Tschuess\"\n",
+       nullptr, merge},
+      {"names given, other names",
+       "msgctxt \"hello\"\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n\n"
+       "msgctxt \"bye\"\nmsgid \"Bye\"\nmsgstr \"Tschuess\"\n",
+       "other.names", merge},
+      {"names given, the names",
+       "msgctxt \"hello\"\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n\n"
+       "msgctxt \"bye\"\nmsgid \"Bye\"\nmsgstr \"Tschuess\"\n",
+       "en.names", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("de.po", header + c.entries);
+    std::vector<std::string> args = {"import", "--reference", "en.txt",
+                                     "de.po",  "--target",    "de.tbl"};
+    if (c.names != nullptr) args.insert(args.end(), {"--names", c.names});
+    const Result result = po(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, c.err);
+  }
+  // A template written with names, imported without them, as a
+  // translator's copy of it would be.
+  const Result pot = po({"template", "en.txt", "--names", "en.names"});
+  ASSERT_EQ(pot.status, 0) << pot.err;
+  write("de.po", pot.out);
+  const Result result = po({"import", "--reference", "en.txt", "de.po", "--target", "de.tbl"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, named);
+  EXPECT_EQ(result.out, source_of("de.tbl", {"Hello", "Bye"}));
+}
+
 // A names file of gettext contexts keys each entry by its string's own
 // context and text, as gettext does: a gettext catalog imports as it
 // stands, msgmerge keeps it whole against the template, and strings of one
