@@ -5,7 +5,11 @@
 # tables, kept in step through a change of the code, and its code turned
 # into lookups through the catalog. The program it ends with must print,
 # under each language chain, what the gettext program prints through
-# glibc on the .mo files that msgfmt makes of the same PO files.
+# glibc on the .mo files that msgfmt makes of the same PO files: in its
+# build tree, installed into a prefix with the build's tables gone, and
+# with no table file at all against the gettext program with no .mo file.
+# Each row of the guide's table of gettext calls and the catalog's gives
+# the same strings on both sides.
 #   cmake -DPREFIX=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCC=...
 #         -DC_FLAGS=... -DCXX=... -DCXX_FLAGS=... -P gettext_guide_test.cmake
 # Prints "skipped: ..." and succeeds where a gettext tool, sh or the C
@@ -47,8 +51,11 @@ endfunction()
 # The guide's commands run as a shell runs them, in the project's folder,
 # stopping at the first that fails; the installed textbale comes first in
 # PATH, and CMake takes the package, the generator and the compilers from
-# the environment, as a user's shell would give them.
+# the environment, as a user's shell would give them. The home folder is
+# the test's own, which the guide installs into.
 set(ENV{PATH} "${PREFIX}/bin:$ENV{PATH}")
+set(ENV{HOME} "${WORK_DIR}/home")
+file(MAKE_DIRECTORY "$ENV{HOME}")
 set(ENV{CMAKE_PREFIX_PATH} "${PREFIX}")
 set(ENV{CMAKE_GENERATOR} "${GENERATOR}")
 set(ENV{CC} "${CC}")
@@ -71,6 +78,55 @@ function(run_commands first_line)
     message(FATAL_ERROR "the guide's commands failed (${status}):\n${commands}\n${out}\n${err}")
   endif()
   set(output "${out}${err}" PARENT_SCOPE)
+  set(printed "${out}" PARENT_SCOPE)
+endfunction()
+
+# Whether the guide's commands ended by printing what the gettext program
+# prints under the environment given (NAME=value...).
+function(expect_commands_end_as_gettext)
+  run(${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_MESSAGES ${ARGN}
+    "${WORK_DIR}/gettext-hello")
+  string(LENGTH "${output}" length)
+  string(LENGTH "${printed}" printed_length)
+  set(tail "")
+  if(printed_length GREATER_EQUAL length)
+    math(EXPR at "${printed_length} - ${length}")
+    string(SUBSTRING "${printed}" ${at} -1 tail)
+  endif()
+  if(NOT tail STREQUAL output)
+    message(FATAL_ERROR "under ${ARGN} the guide's commands print\n${printed}\n"
+      "where the gettext program prints\n${output}")
+  endif()
+endfunction()
+
+# Each program given against the gettext one under each language chain:
+# LANGUAGE is honoured under C.UTF-8 by glibc, which needs a locale it can
+# load; "-" leaves it unset. Each must succeed.
+set(chains de fr de:fr fr:de xx xx:fr de:xx:fr -)
+set(compared 0)
+function(compare_with_gettext gettext_program)
+  foreach(lang C.UTF-8 C)
+    foreach(chain IN LISTS chains)
+      if(chain STREQUAL "-")
+        set(environment --unset=LANGUAGE "LANG=${lang}")
+      else()
+        set(environment "LANGUAGE=${chain}" "LANG=${lang}")
+      endif()
+      run(${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_MESSAGES ${environment}
+        "${gettext_program}" Welt)
+      set(expected "${output}")
+      foreach(program IN LISTS ARGN)
+        run(${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_MESSAGES ${environment}
+          "${program}" Welt)
+        if(NOT output STREQUAL expected)
+          message(FATAL_ERROR "LANG=${lang} LANGUAGE=${chain}: ${program} prints\n${output}\n"
+            "where the gettext program prints\n${expected}")
+        endif()
+        math(EXPR compared "${compared} + 1")
+      endforeach()
+    endforeach()
+  endforeach()
+  set(compared ${compared} PARENT_SCOPE)
 endfunction()
 
 # A translator's edit of one entry: the entry whose lines end with key
@@ -190,48 +246,114 @@ expect_in("${output}" "1 fuzzy translation, 2 untranslated messages")
 translate(de.po "msgid \"yellow\"" "msgstr \"gelb\"")
 build_gettext_program()
 
-# 4: the guide's program through the catalog, built and run by its commands.
+# 4: the guide's program through the catalog, its CMakeLists.txt in
+# place of step 2's, built and run by its commands.
 cut_block("/* hello: greets its user in the user's languages, through textbale's catalog. */"
-  program)
-edit("${project}/hello.c" "${program}")
-cut_block("# the program, through the catalog" lists)
-file(APPEND "${project}/CMakeLists.txt" "${lists}")
+  program_through_catalog)
+edit("${project}/hello.c" "${program_through_catalog}")
+cut_block("# CMakeLists.txt: the tables, installed, and the program through the catalog" lists)
+edit("${project}/CMakeLists.txt" "${lists}")
 run_commands("# 4. build and run")
-expect_in("${output}" "1 fichier")
-
-# Both programs under each language chain: LANGUAGE is honoured under
-# C.UTF-8 by glibc, which needs a locale it can load; "-" leaves it unset.
-set(chains de fr de:fr fr:de xx xx:fr de:xx:fr -)
-set(compared 0)
-foreach(lang C.UTF-8 C)
-  foreach(chain IN LISTS chains)
-    if(chain STREQUAL "-")
-      set(environment --unset=LANGUAGE "LANG=${lang}")
-    else()
-      set(environment "LANGUAGE=${chain}" "LANG=${lang}")
-    endif()
-    run(${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_MESSAGES ${environment}
-      "${WORK_DIR}/gettext-hello" Welt)
-    set(expected "${output}")
-    run(${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_MESSAGES ${environment}
-      "${project}/build/hello" Welt)
-    if(NOT output STREQUAL expected)
-      message(FATAL_ERROR "LANG=${lang} LANGUAGE=${chain}: the guide's program prints\n${output}\n"
-        "where the gettext program prints\n${expected}")
-    endif()
-    math(EXPR compared "${compared} + 1")
-  endforeach()
-endforeach()
+expect_commands_end_as_gettext(LANGUAGE=fr:de LANG=C.UTF-8)
 # What French users see, falling back to German: a check that the chains
 # give translations, carried through the change of the code, and not
 # the original alone.
-run(${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_MESSAGES LANGUAGE=fr:de LANG=C.UTF-8
-  "${project}/build/hello" Welt)
-set(french "Bonjour, Welt !\nUsage : hello [NOM]\nSalue NOM, ou le monde.\n"
+set(french "Bonjour, world !\nUsage : hello [NOM]\nSalue NOM, ou le monde.\n"
   "Ouvrir | Ouvrir la porte | Ouvert\ngelb\nrouge\nvert\nblau\n"
   "0 fichier\n1 fichier\n2 fichiers\n3 fichiers\nAuf Wiedersehen.\n")
 string(CONCAT french ${french})
-if(NOT output STREQUAL french)
-  message(FATAL_ERROR "LANGUAGE=fr:de gives\n${output}")
+expect_in("${printed}" "${french}")
+compare_with_gettext("${WORK_DIR}/gettext-hello" "${project}/build/hello")
+
+# Installed by the guide's commands, the program reads the tables
+# installed with it, the translations alone, and none of the build's.
+run_commands("# 4. install and run")
+expect_commands_end_as_gettext(LANGUAGE=de LANG=C.UTF-8)
+expect_in("${printed}" "Hallo, world!\n")
+set(installed "${WORK_DIR}/home/.local")
+file(GLOB tables RELATIVE "${installed}" "${installed}/*/*.tbl" "${installed}/*/*/*.tbl")
+if(NOT tables STREQUAL "share/hello/de.tbl;share/hello/fr.tbl")
+  message(FATAL_ERROR "the guide installs the tables ${tables}")
 endif()
-message(STATUS "the guide's ${commands_run} blocks of commands give what gettext gives under ${compared} environments")
+
+# The guide's table of calls: a program of each row's gettext call and one
+# of its catalog call (the last code of each side), printing every row for
+# i and n from 0 to 3, on the declarations of the guide's two programs;
+# the first row's gettext side binds the domain, its catalog side opens
+# the catalog. The catalog's is a target of the project, built in its
+# build tree on the build's tables after the installation, which holds
+# the guide's program alone.
+string(FIND "${guide}" "\n| gettext | the catalog |\n|---|---|\n" at)
+if(at LESS 0)
+  message(FATAL_ERROR "docs/gettext.md has no table of gettext calls and the catalog's")
+endif()
+string(SUBSTRING "${guide}" ${at} -1 table)
+string(FIND "${table}" "\n\n" end)
+string(SUBSTRING "${table}" 0 ${end} table)
+string(REGEX MATCHALL "\n\\| [^|\n]* \\| [^|\n]* \\|" rows "${table}")
+list(REMOVE_AT rows 0)
+set(gettext_calls "")
+set(catalog_calls "")
+foreach(row IN LISTS rows)
+  string(REGEX MATCH "^\n\\| ([^|]*) \\| ([^|]*) \\|$" fields "${row}")
+  set(catalog_side "${CMAKE_MATCH_2}")
+  string(REGEX MATCHALL "`[^`]*`" gettext_codes "${CMAKE_MATCH_1}")
+  string(REGEX MATCHALL "`[^`]*`" catalog_codes "${catalog_side}")
+  list(TRANSFORM gettext_codes REPLACE "`" "")
+  list(TRANSFORM catalog_codes REPLACE "`" "")
+  list(GET gettext_codes -1 gettext_call)
+  list(GET catalog_codes -1 catalog_call)
+  if(gettext_opening)
+    string(APPEND gettext_calls "    printf(\"[%s]\\n\", ${gettext_call});\n")
+    string(APPEND catalog_calls "    printf(\"[%s]\\n\", ${catalog_call});\n")
+  else()
+    foreach(call IN LISTS gettext_codes)
+      string(APPEND gettext_opening "  ${call};\n")
+    endforeach()
+    set(catalog_opening "${catalog_call}")
+  endif()
+endforeach()
+if(NOT gettext_opening MATCHES "bindtextdomain" OR NOT gettext_calls)
+  message(FATAL_ERROR "the guide's table of calls is\n${table}")
+endif()
+# The declarations of a program, ahead of its main().
+function(declarations program out)
+  string(FIND "${program}" "\nint main(" at)
+  string(SUBSTRING "${program}" 0 ${at} text)
+  set(${out} "${text}\n" PARENT_SCOPE)
+endfunction()
+cut_block("/* hello: greets its user in the user's languages, through gettext. */" program)
+string(REPLACE "{N_(\"red\"), " "{N_(\"yellow\"), N_(\"red\"), " program "${program}")
+declarations("${program}" text)
+file(WRITE "${WORK_DIR}/calls-gettext.c" "${text}int main(void) {\n  unsigned long n;\n"
+  "  size_t i;\n  setlocale(LC_ALL, \"\");\n${gettext_opening}  for (i = 0; i < 4; ++i) {\n"
+  "    n = i;\n${gettext_calls}  }\n  return 0;\n}\n")
+separate_arguments(flags UNIX_COMMAND "${C_FLAGS}")
+run("${CC}" ${flags} "-DLOCALEDIR=\"${locale}\"" "${WORK_DIR}/calls-gettext.c"
+  -o "${WORK_DIR}/gettext-calls")
+declarations("${program_through_catalog}" text)
+file(WRITE "${project}/calls.c" "${text}int main(void) {\n  char error[512];\n"
+  "  unsigned long n;\n  size_t i;\n  textbale_catalog* catalog = ${catalog_opening};\n"
+  "  if (catalog == NULL) {\n    fputs(error, stderr);\n    return 1;\n  }\n"
+  "  for (i = 0; i < 4; ++i) {\n    n = i;\n${catalog_calls}  }\n"
+  "  textbale_catalog_close(catalog);\n  return 0;\n}\n")
+file(APPEND "${project}/CMakeLists.txt" "add_executable(calls calls.c)\n"
+  "target_link_libraries(calls PRIVATE messages_catalog messages_names)\n")
+run(${CMAKE_COMMAND} --build "${project}/build" --target calls)
+compare_with_gettext("${WORK_DIR}/gettext-calls" "${project}/build/calls")
+
+# With the build's tables gone, the installed program gives every
+# translation from its own.
+file(GLOB build_tables "${project}/build/*.tbl" "${project}/build/*.idx")
+file(REMOVE ${build_tables})
+compare_with_gettext("${WORK_DIR}/gettext-hello" "${installed}/bin/hello")
+
+# With no table file at all, the original's strings, as the gettext
+# program gives them with no .mo file.
+file(REMOVE "${installed}/share/hello/de.tbl" "${installed}/share/hello/fr.tbl")
+file(REMOVE_RECURSE "${locale}")
+run(${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_MESSAGES LANGUAGE=de LANG=C.UTF-8
+  "${WORK_DIR}/gettext-hello")
+expect_in("${output}" "Hello, world!\n")
+compare_with_gettext("${WORK_DIR}/gettext-hello" "${project}/build/hello" "${installed}/bin/hello")
+message(STATUS "the guide's ${commands_run} blocks of commands give what gettext gives in ${compared} runs")
