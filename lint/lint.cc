@@ -244,9 +244,9 @@ bool lint_source(const char* path, const Options& given, const Opened* original_
   // The plural rule, read ahead of the plurals it serves.
   const bool is_translation = original_file != nullptr;
   if (options.names != nullptr) {
-    check_plural_rule(path, *options.names, work->plural_rule_text, is_translation,
-                      options.language != nullptr ? options.language : work->table_language,
-                      &work->plural_rule);
+    check_plural_rule(
+        path, options.po_lines, *options.names, work->plural_rule_text, is_translation,
+        options.language != nullptr ? options.language : work->table_language, &work->plural_rule);
     start_plural_reading(&work->plural);
   }
 
@@ -310,7 +310,7 @@ bool lint_source(const char* path, const Options& given, const Opened* original_
     // one against the original's.
     const bool plural =
         options.names != nullptr &&
-        take_plural_string(path, line_number, *options.names, index, string,
+        take_plural_string(path, line_number, options.po_lines, *options.names, index, string,
                            has_original ? &original_string : nullptr, work->plural_rule,
                            is_translation, &work->plural, report);
     if (options.names != nullptr && index == options.names->plural_rule) {

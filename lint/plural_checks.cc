@@ -12,8 +12,17 @@ namespace lint {
 
 namespace {
 
-// A rule's line: the rule string's.
-long rule_line(const source::Names& names) { return 3 + static_cast<long>(names.plural_rule); }
+// Where the findings of string index stand: at its line of the PO file
+// that gave it, where a translator mends it, else at line of path. A
+// string that took the fallback came from no entry.
+void place_of(const char* path, long line, const source::PoLines* po_lines, std::int32_t index,
+              const char** at_path, long* at_line) {
+  *at_path = path;
+  *at_line = line;
+  if (po_lines == nullptr || index >= po_lines->count || po_lines->lines[index] == 0) return;
+  *at_path = po_lines->po_file;
+  *at_line = po_lines->lines[index];
+}
 
 // Warns where the rule selects other forms than every usual rule of the
 // language, naming the first count that tells it from the most usual.
@@ -58,14 +67,14 @@ void check_header_form(const char* path, long line, const PluralRuleText& text,
 
 // Holds each form of a full plural against the original's plural.
 // Reports form k where it holds a %n that the original's plural lacks.
-bool report_added_write(const char* path, long line, std::size_t k, const PluralReading& reading,
-                        Report* report) {
+bool report_added_write(std::size_t k, const PluralReading& reading, Report* report) {
   text::PrintfWrite added;
   if (!text::adds_printf_write(reading.original_plural, reading.original_length, reading.forms[k],
                                reading.lengths[k], &added)) {
     return false;
   }
-  Finding finding = finding_at(path, line, Severity::kError, "format-write");
+  Finding finding =
+      finding_at(reading.paths[k], reading.lines[k], Severity::kError, "format-write");
   say(&finding,
       "form %zu's conversion \"%.*s\" makes printf write through its argument %zu, where the "
       "original's plural has no such %%n",
@@ -75,9 +84,8 @@ bool report_added_write(const char* path, long line, std::size_t k, const Plural
   return true;
 }
 
-void check_conversions(const char* path, long line, std::size_t forms,
-                       const string_table::PluralRule& rule, PluralReading* reading,
-                       Report* report) {
+void check_conversions(std::size_t forms, const string_table::PluralRule& rule,
+                       PluralReading* reading, Report* report) {
   if (!reading->has_original) return;
   const bool is_format =
       reading->format != source::FormatFlag::kNone
@@ -90,7 +98,7 @@ void check_conversions(const char* path, long line, std::size_t forms,
   for (std::size_t k = 0; k < forms; ++k) {
     // A form that adds a %n is told so whatever the original is, and that
     // alone: printf would write through what the program passes there.
-    if (report_added_write(path, line + static_cast<long>(k), k, *reading, report)) continue;
+    if (report_added_write(k, *reading, report)) continue;
     if (!is_format) continue;
     text::find_directives(reading->forms[k], reading->lengths[k], &reading->form_directives);
     // A directive msgfmt refuses is told beside the conversions compared,
@@ -98,7 +106,8 @@ void check_conversions(const char* path, long line, std::size_t forms,
     if (reading->form_directives.fault != text::FormatFault::kNone) {
       char fault[160];
       text::describe_fault(reading->form_directives, reading->forms[k], fault, sizeof fault);
-      Finding refused = finding_at(path, line + static_cast<long>(k), Severity::kError, "format");
+      Finding refused =
+          finding_at(reading->paths[k], reading->lines[k], Severity::kError, "format");
       say(&refused, "form %zu: %s, which msgfmt refuses in a translation of a printf format", k,
           fault);
       add_finding(report, refused);
@@ -108,7 +117,7 @@ void check_conversions(const char* path, long line, std::size_t forms,
         strict ? text::same_arguments(reading->form_directives, reading->original_directives)
                : text::arguments_within(reading->form_directives, reading->original_directives);
     if (kept) continue;
-    Finding finding = finding_at(path, line + static_cast<long>(k), Severity::kError, "format");
+    Finding finding = finding_at(reading->paths[k], reading->lines[k], Severity::kError, "format");
     say(&finding, "form %zu's conversions \"%s\" %s \"%s\" of the original's plural%s", k,
         reading->form_directives.written, strict ? "differ from" : "are not among",
         reading->original_directives.written,
@@ -119,8 +128,8 @@ void check_conversions(const char* path, long line, std::size_t forms,
 
 // Checks the plural read whole: its rule's forms all filled or none, none
 // past them.
-void check_plural(const char* path, long line, const CheckedRule& rule, bool is_translation,
-                  PluralReading* reading, Report* report) {
+void check_plural(const CheckedRule& rule, bool is_translation, PluralReading* reading,
+                  Report* report) {
   if (!rule.usable) return;
   const std::size_t forms = rule.rule.nplurals;
   std::size_t filled = 0;
@@ -135,15 +144,15 @@ void check_plural(const char* path, long line, const CheckedRule& rule, bool is_
   for (std::size_t k = forms; k < string_table::kPluralSlots; ++k) {
     if (reading->lengths[k] == 0) continue;
     Finding finding =
-        finding_at(path, line + static_cast<long>(k), Severity::kError, "plural-forms");
+        finding_at(reading->paths[k], reading->lines[k], Severity::kError, "plural-forms");
     say(&finding, "slot %zu of the plural is filled, past the %zu forms of %s rule", k, forms,
         is_translation ? "the table's" : "an original's");
     add_finding(report, finding);
     return;
   }
   if (filled > 0 && filled < forms) {
-    Finding finding =
-        finding_at(path, line + static_cast<long>(first_empty), Severity::kError, "plural-forms");
+    Finding finding = finding_at(reading->paths[first_empty], reading->lines[first_empty],
+                                 Severity::kError, "plural-forms");
     say(&finding,
         "form %zu of the plural is empty while others are filled: the catalog takes the whole "
         "plural from the next language",
@@ -151,8 +160,7 @@ void check_plural(const char* path, long line, const CheckedRule& rule, bool is_
     add_finding(report, finding);
     return;
   }
-  if (filled == forms && is_translation)
-    check_conversions(path, line, forms, rule.rule, reading, report);
+  if (filled == forms && is_translation) check_conversions(forms, rule.rule, reading, report);
 }
 
 }  // namespace
@@ -165,12 +173,15 @@ void keep_plural_rule(const source::Names* names, std::int32_t index, source::Li
   if (string.length < sizeof rule->text) std::memcpy(rule->text, string.bytes, string.length);
 }
 
-void check_plural_rule(const char* path, const source::Names& names, const PluralRuleText& text,
-                       bool is_translation, const char* language, CheckedRule* checked) {
+void check_plural_rule(const char* path, const source::PoLines* po_lines,
+                       const source::Names& names, const PluralRuleText& text, bool is_translation,
+                       const char* language, CheckedRule* checked) {
   checked->usable = false;
   checked->finding_count = 0;
   if (names.plural_rule < 0 || !text.given) return;
-  const long line = rule_line(names);
+  long line = 0;
+  place_of(path, 3 + static_cast<long>(names.plural_rule), po_lines, names.plural_rule, &path,
+           &line);
   string_table::TableRuleProblem problem;
   checked->usable = string_table::take_table_plural_rule(
       text.text, text.length,
@@ -221,9 +232,10 @@ void start_plural_reading(PluralReading* reading) {
   reading->has_original = false;
 }
 
-bool take_plural_string(const char* path, long line, const source::Names& names, std::int32_t index,
-                        source::Line string, const source::Line* original, const CheckedRule& rule,
-                        bool is_translation, PluralReading* reading, Report* report) {
+bool take_plural_string(const char* path, long line, const source::PoLines* po_lines,
+                        const source::Names& names, std::int32_t index, source::Line string,
+                        const source::Line* original, const CheckedRule& rule, bool is_translation,
+                        PluralReading* reading, Report* report) {
   if (index >= names.count) return false;
   if (index == names.plural_rule) return true;
   const std::int32_t first = source::plural_of(names, index);
@@ -234,6 +246,7 @@ bool take_plural_string(const char* path, long line, const source::Names& names,
     reading->has_original = false;
   }
   const auto k = static_cast<std::size_t>(index - first);
+  place_of(path, line, po_lines, index, &reading->paths[k], &reading->lines[k]);
   reading->lengths[k] = string.length;
   std::memcpy(reading->forms[k], string.bytes, string.length);
   if (k == 1 && original != nullptr) {
@@ -242,7 +255,7 @@ bool take_plural_string(const char* path, long line, const source::Names& names,
     std::memcpy(reading->original_plural, original->bytes, original->length);
   }
   if (k + 1 == string_table::kPluralSlots) {
-    check_plural(path, line - static_cast<long>(k), rule, is_translation, reading, report);
+    check_plural(rule, is_translation, reading, report);
   }
   return true;
 }

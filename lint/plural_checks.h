@@ -44,9 +44,12 @@ struct CheckedRule {
 
 // Checks the rule string of the source at path, an original or, with
 // is_translation, a translation into language (nullptr: not known), ahead
-// of the plurals that it serves.
-void check_plural_rule(const char* path, const source::Names& names, const PluralRuleText& text,
-                       bool is_translation, const char* language, CheckedRule* checked);
+// of the plurals that it serves. With po_lines, of a source that a PO file
+// gave, its findings stand at the line of the PO file's header, which
+// gave the rule.
+void check_plural_rule(const char* path, const source::PoLines* po_lines,
+                       const source::Names& names, const PluralRuleText& text, bool is_translation,
+                       const char* language, CheckedRule* checked);
 
 // Reports what check_plural_rule found.
 void report_plural_rule(const CheckedRule& checked, Report* report);
@@ -60,6 +63,8 @@ void table_language(const char* target, char* language, std::size_t size);
 struct PluralReading {
   std::int32_t first;                               // its first string, -1 for none
   source::FormatFlag format;                        // the flag its name has
+  const char* paths[string_table::kPluralSlots];    // where each slot's findings stand
+  long lines[string_table::kPluralSlots];           // and at which line
   std::size_t lengths[string_table::kPluralSlots];  // each slot's bytes
   char forms[string_table::kPluralSlots][source::kMaxLineBytes + 1];  // each slot
   bool has_original;                                // the original's plural is known
@@ -72,13 +77,15 @@ struct PluralReading {
 void start_plural_reading(PluralReading* reading);
 
 // Takes string index of the source at path (at line, where its findings
-// stand), with original the original's string where there is one. Returns
-// false for a string of no plural, which the caller checks as any string.
-// At a plural's last slot its forms are checked by rule, an original's by
-// a rule of two forms.
-bool take_plural_string(const char* path, long line, const source::Names& names, std::int32_t index,
-                        source::Line string, const source::Line* original, const CheckedRule& rule,
-                        bool is_translation, PluralReading* reading, Report* report);
+// stand, or with po_lines at its line of the PO file that gave it), with
+// original the original's string where there is one. Returns false for a
+// string of no plural, which the caller checks as any string. At a
+// plural's last slot its forms are checked by rule, an original's by a
+// rule of two forms.
+bool take_plural_string(const char* path, long line, const source::PoLines* po_lines,
+                        const source::Names& names, std::int32_t index, source::Line string,
+                        const source::Line* original, const CheckedRule& rule, bool is_translation,
+                        PluralReading* reading, Report* report);
 
 // Whether the PO file that lines come from gives the plural whose first
 // string is first every form of rule, the translation's own: its import

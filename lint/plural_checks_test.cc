@@ -147,4 +147,69 @@ TEST_F(LintPlurals, HoldsAnOriginalToTwoForms) {
             "Try 'textbale-lint --help'.\n");
 }
 
+// A translation that textbale-po import wrote from a PO file, linted with
+// its PO lines as a build of the PO file lints it: the findings of its
+// plurals and of its rule stand at the PO file's lines, where a translator
+// mends them, as a plain string's do, not in the generated source.
+TEST_F(LintPlurals, ShowsAPoFilesPluralFindingsAtItsLines) {
+  write("en.txt",
+        source_of("en.tbl", {"Deleted", "%lu file", "%lu files", "", "", "", "", kGermanic}));
+  write("en.names", "deleted\nmsg_files[plural]\nplural_rule[plural-rule]\n");
+  const auto po_file = [](const std::string& rule, const std::string& deleted,
+                          const std::string& forms) {
+    return "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+           "\"Plural-Forms: " +
+           rule + "\\n\"\n\nmsgctxt \"deleted\"\nmsgid \"Deleted\"\nmsgstr \"" + deleted +
+           "\"\n\nmsgctxt \"msg_files\"\nmsgid \"%lu file\"\nmsgid_plural \"%lu files\"\n" + forms;
+  };
+  const std::string russian =
+      "msgstr[0] \"%lu файл удалён\"\nmsgstr[1] \"%lu файла удалено\"\n"
+      "msgstr[2] \"%lu файлов удалено\"\n";
+  struct Case {
+    const char* what;
+    std::string po;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"clean", po_file(kRussian, "Удалено", russian), ""},
+      {"a form's conversions",
+       po_file(kRussian, "Удалено",
+               "msgstr[0] \"%lu файл удалён\"\nmsgstr[1] \"%lu файла "
+               "удалено\"\nmsgstr[2] \"%d файлов удалено\"\n"),
+       "ru.po:10: error: form 2's conversions \"%d\" differ from \"%lu\" of the original's "
+       "plural, which a form that serves several counts must keep [format]\n"},
+      {"a form that adds a %n",
+       po_file(kRussian, "Удалено",
+               "msgstr[0] \"%lu файл удалён\"\nmsgstr[1] \"%lu файла "
+               "удалено%n\"\nmsgstr[2] \"%lu файлов удалено\"\n"),
+       "ru.po:10: error: form 1's conversion \"%n\" makes printf write through its argument 2, "
+       "where the original's plural has no such %n [format-write]\n"},
+      {"a plain string beside them", po_file(kRussian, " Удалено", russian),
+       "ru.po:6: warning: the white space at the start differs from en.txt's (1 and 0 spaces or "
+       "tabs) [surrounding-space]\n"},
+      {"an unusual rule",
+       po_file(kGermanic, "Удалено",
+               "msgstr[0] \"%lu файл удалён\"\nmsgstr[1] \"%lu файлов "
+               "удалено\"\n"),
+       "ru.po:1: warning: the rule selects form 1 for n = 0, where the usual rule of ru selects "
+       "form 2: " +
+           std::string(kRussian) + " [plural-rule-unusual]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("ru.po", c.po);
+    const Result imported = test_support::run_program(
+        test_support::po_program(),
+        {"import", "--reference", "en.txt", "--names", "en.names", "ru.po", "--target", "ru.tbl",
+         "-o", "ru.txt", "--lines", "ru.lines"},
+        dir_);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const Result result = lint({"--no-table-file", "--reference", "en.txt", "--names", "en.names",
+                                "--po-lines", "ru.lines", "ru.txt"});
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, c.out.empty() || c.out.find(": error: ") == std::string::npos ? 0 : 1)
+        << result.err;
+  }
+}
+
 }  // namespace
