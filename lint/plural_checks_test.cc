@@ -176,13 +176,13 @@ TEST_F(LintPlurals, ShowsAPoFilesPluralFindingsAtItsLines) {
        po_file(kRussian, "Удалено",
                "msgstr[0] \"%lu файл удалён\"\nmsgstr[1] \"%lu файла "
                "удалено\"\nmsgstr[2] \"%d файлов удалено\"\n"),
-       "ru.po:10: error: form 2's conversions \"%d\" differ from \"%lu\" of the original's "
+       "ru.po:15: error: form 2's conversions \"%d\" differ from \"%lu\" of the original's "
        "plural, which a form that serves several counts must keep [format]\n"},
       {"a form that adds a %n",
        po_file(kRussian, "Удалено",
                "msgstr[0] \"%lu файл удалён\"\nmsgstr[1] \"%lu файла "
                "удалено%n\"\nmsgstr[2] \"%lu файлов удалено\"\n"),
-       "ru.po:10: error: form 1's conversion \"%n\" makes printf write through its argument 2, "
+       "ru.po:14: error: form 1's conversion \"%n\" makes printf write through its argument 2, "
        "where the original's plural has no such %n [format-write]\n"},
       {"a plain string beside them", po_file(kRussian, " Удалено", russian),
        "ru.po:6: warning: the white space at the start differs from en.txt's (1 and 0 spaces or "
@@ -204,6 +204,10 @@ TEST_F(LintPlurals, ShowsAPoFilesPluralFindingsAtItsLines) {
          "-o", "ru.txt", "--lines", "ru.lines"},
         dir_);
     ASSERT_EQ(imported.status, 0) << imported.err;
+    // A plain string at its entry, each form at its msgstr[N].
+    if (c.out.empty()) {
+      EXPECT_EQ(read("ru.lines"), "ru.po\n6\n13\n14\n15\n0\n0\n0\n1\n");
+    }
     const Result result = lint({"--no-table-file", "--reference", "en.txt", "--names", "en.names",
                                 "--po-lines", "ru.lines", "ru.txt"});
     EXPECT_EQ(result.out, c.out);

@@ -16,6 +16,8 @@ namespace {
 struct PluralChoice {
   const unsigned char* bytes[string_table::kPluralSlots];
   std::size_t lengths[string_table::kPluralSlots];
+  // Each form's msgstr[N] line, where a translator mends it.
+  long lines[string_table::kPluralSlots];
 };
 
 // Why the entry found cannot give a plural its forms, into what; false
@@ -54,10 +56,11 @@ bool plural_fault(const Request& request, ImportWork* work, const Entry& entry, 
 // form of the file's rule; otherwise every slot empty, whatever the
 // fallback, so that no slot holds another language's form.
 int choose_plural(const Request& request, ImportWork* work, Line original, std::uint64_t offset,
-                  std::int32_t i, Counts* counts, PluralChoice* choice, long* po_line) {
+                  std::int32_t i, Counts* counts, PluralChoice* choice) {
   for (std::size_t k = 0; k < string_table::kPluralSlots; ++k) {
     choice->bytes[k] = nullptr;
     choice->lengths[k] = 0;
+    choice->lines[k] = 0;
   }
   const unsigned char* key = nullptr;
   std::size_t key_length = 0;
@@ -93,6 +96,7 @@ int choose_plural(const Request& request, ImportWork* work, Line original, std::
     }
     choice->bytes[k] = form.bytes;
     choice->lengths[k] = form.length;
+    choice->lines[k] = entry.form_lines[k];
     if (request.charset != nullptr) {
       bool held = false;
       status = form_in_code_page(request, work, entry, k, ends_with_lf(entry.id), true,
@@ -114,7 +118,6 @@ int choose_plural(const Request& request, ImportWork* work, Line original, std::
     return kDone;
   }
   ++counts->translated;
-  *po_line = entry.line;
   return kDone;
 }
 
@@ -142,10 +145,9 @@ int plain_form(const Request& request, ImportWork* work, const Entry& entry) {
 int import_plural(const Request& request, ImportWork* work, Line original, std::uint64_t offset,
                   std::int32_t i, Counts* counts, text::Output* out, std::FILE* lines) {
   PluralChoice choice;
-  long po_line = 0;
   int result = kDone;
   if (original.length > 0) {
-    result = choose_plural(request, work, original, offset, i, counts, &choice, &po_line);
+    result = choose_plural(request, work, original, offset, i, counts, &choice);
   } else {
     for (std::size_t k = 0; k < string_table::kPluralSlots; ++k) choice.lengths[k] = 0;
   }
@@ -157,7 +159,7 @@ int import_plural(const Request& request, ImportWork* work, Line original, std::
   }
   if (result != kDone) return result;
   for (std::size_t k = 0; k < string_table::kPluralSlots; ++k) {
-    if (lines != nullptr) source::write_po_line(lines, choice.lengths[k] > 0 ? po_line : 0);
+    if (lines != nullptr) source::write_po_line(lines, choice.lengths[k] > 0 ? choice.lines[k] : 0);
     source::put_string_line(out, source::SourceForm{work->original_head.escaped},
                             choice.lengths[k] > 0 ? choice.bytes[k] : kNoBytes, choice.lengths[k]);
   }

@@ -209,6 +209,7 @@ EntryStatus start_plural_form(EntryReading* r, Line* line, const char* p, long n
   }
   ++entry->forms;
   const std::size_t k = static_cast<std::size_t>(index.value);
+  if (k < kMaxKeptForms) entry->form_lines[k] = number;
   PoString* form = k == 0              ? &entry->string
                    : k < kMaxKeptForms ? &entry->later_forms[k - 1]
                                        : &entry->skipped;
@@ -382,6 +383,7 @@ EntryStatus read_entry(PoReader* reader, Entry* entry, PoError* error) {
   clear_string(&entry->plural_id);
   clear_string(&entry->string);
   for (PoString& form : entry->later_forms) clear_string(&form);
+  for (long& line : entry->form_lines) line = 0;
   EntryReading r{reader,
                  entry,
                  error,

@@ -65,6 +65,7 @@ struct Entry {
   PoString plural_id;                       // msgid_plural
   PoString string;                          // msgstr, or msgstr[0]
   PoString later_forms[kMaxKeptForms - 1];  // msgstr[1] on, as many as are kept
+  long form_lines[kMaxKeptForms];           // the line of each msgstr[N] kept, of its forms
   PoString skipped;                         // a form past those kept, read and dropped
 };
 

@@ -3,8 +3,8 @@
 // build shows what it finds in the generated source at the PO file's line,
 // where a translator can mend it, and knows which strings took the
 // fallback. The file is text: line 1 the PO file's path, then one line for
-// each string, the line of its entry's first keyword, or 0 for a string
-// that took the fallback.
+// each string, the line of its entry's first keyword (of a plural's form,
+// the line of its msgstr[N]), or 0 for a string that took the fallback.
 
 #ifndef TEXTBALE_SOURCE_PO_LINES_H_
 #define TEXTBALE_SOURCE_PO_LINES_H_
