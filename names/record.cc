@@ -8,8 +8,8 @@
 
 #include "diagnostics/diagnostics.h"
 #include "output/output_file.h"
-#include "platform/file.h"
-#include "textbale/table_file.h"
+#include "platform/file_map.h"
+#include "textbale/table_reader.h"
 
 namespace names {
 
@@ -91,31 +91,42 @@ int record_layout(const char* program, const char* table_path, const platform::O
   char record[string_table::kLayoutRecordLength + 1];
   string_table::write_layout_record(layout, record);
 
-  // A table that cannot be opened says why, as the system words it.
-  const platform::File probe = platform::open_without_waiting(table_path);
-  if (probe == platform::kNoFile) {
-    diagnostics::report_system_error(program, table_path, errno);
+  // Mapped without waiting, and read from the very file that was checked:
+  // a FIFO, a device or a folder that takes the table's place meanwhile is
+  // refused at once, never waited on for a writer.
+  platform::MappedFile mapped;
+  int open_error = 0;
+  if (!platform::map_regular_file(table_path, &mapped, &open_error)) {
+    if (open_error == platform::kNotRegularFile) {
+      diagnostics::report_file_fault(program, table_path, "not a regular file");
+    } else {
+      diagnostics::report_system_error(program, table_path, open_error);
+    }
     return diagnostics::kFaultStatus;
   }
-  platform::close_file(probe);
-  string_table::TableFile file;
+  // An empty file maps no bytes, and holds no table's header.
+  static const unsigned char kNoBytes[1] = {0};
+  string_table::Table table;
   string_table::TableError error;
-  if (!string_table::open_table_file(table_path, &file, &error)) {
+  const std::size_t size = mapped.bytes == nullptr ? 0 : static_cast<std::size_t>(mapped.size);
+  if (!string_table::open_table(mapped.bytes == nullptr ? kNoBytes : mapped.bytes, size, &table,
+                                &error)) {
+    platform::close_mapped_file(&mapped);
     char what[sizeof error.what + 64];
     std::snprintf(what, sizeof what, "file offset %llu: %s", error.offset, error.what);
     diagnostics::report_file_fault(program, table_path, what);
     return diagnostics::kFaultStatus;
   }
-  const TableFit fit = fit_table(file.table, layout, record);
+  const TableFit fit = fit_table(table, layout, record);
   char what[512];
   switch (fit.fit) {
     case Fit::kRecorded:
       // Left as it is, its time too, so that nothing that depends on it
       // is built again.
-      string_table::close_table_file(&file);
+      platform::close_mapped_file(&mapped);
       return 0;
     case Fit::kNoRoom:
-      string_table::close_table_file(&file);
+      platform::close_mapped_file(&mapped);
       std::snprintf(what, sizeof what,
                     "holds %ld strings, and no record of their layout fits behind them: the "
                     "table is left as it is, and taken for any layout",
@@ -123,7 +134,7 @@ int record_layout(const char* program, const char* table_path, const platform::O
       diagnostics::report_finding(table_path, 0, "warning", what);
       return 0;
     case Fit::kMismatch:
-      string_table::close_table_file(&file);
+      platform::close_mapped_file(&mapped);
       std::snprintf(what, sizeof what, "holds %ld %s%s, but %s names %ld",
                     static_cast<long>(fit.strings), strings_word(fit.strings),
                     fit.has_record ? " and the record of a layout" : "", loaded.path,
@@ -138,14 +149,14 @@ int record_layout(const char* program, const char* table_path, const platform::O
   // step: whoever opens it finds the old table or the new one.
   output::OutputFile output;
   if (!output::open_output(&output, program, table_path, place)) {
-    string_table::close_table_file(&file);
+    platform::close_mapped_file(&mapped);
     return diagnostics::kFaultStatus;
   }
-  const bool written = write_recorded_table(output.stream, file.table, fit.strings, record);
+  const bool written = write_recorded_table(output.stream, table, fit.strings, record);
   const int system_error = errno;
   // Released before the new table takes its place, which a system that
   // keeps a mapped file in place would refuse.
-  string_table::close_table_file(&file);
+  platform::close_mapped_file(&mapped);
   if (!written) diagnostics::report_failed_action(program, table_path, "written", system_error);
   return output::close_output(&output, written) && written ? 0 : diagnostics::kFaultStatus;
 }

@@ -2,17 +2,25 @@
 // layout ends each table built for the original, and is written into a
 // table of the names' count alone, never into what is no table file.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "names/names_test_fixture.h"
+#include "names/record.h"
+#include "platform/file_replacement.h"
+#include "source/names_loading.h"
 #include "string_table/layout_record.h"
 #include "test_support/process.h"
 #include "test_support/tables.h"
@@ -245,6 +253,50 @@ TEST_F(Names, LeavesAFullTableAsItIsWithAWarning) {
             "full.tbl: warning: holds 16381 strings, and no record of their layout fits behind "
             "them: the table is left as it is, and taken for any layout\n");
   EXPECT_EQ(read("full.tbl"), test_support::table_of(strings));
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO that takes the table's place once the command line was checked is
+// refused at once: the table is read from the very file that is mapped,
+// never from a second open that would wait for a writer.
+TEST(RecordLayout, RefusesAFifoInTheTablesPlaceWithoutWaiting) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("textbale-record-fifo-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string names = (dir / "en.names").string();
+  const std::string original = (dir / "en.txt").string();
+  const std::string table = (dir / "en.tbl").string();
+  std::FILE* file = std::fopen(names.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs("hello\ngoodbye\n", file);
+  std::fclose(file);
+  file = std::fopen(original.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs("en.tbl\r\n2\r\nHello\r\nGoodbye\r\n", file);
+  std::fclose(file);
+  static source::LoadedNames loaded;
+  ASSERT_TRUE(source::load_names("textbale-names", names.c_str(), original.c_str(), 2,
+                                 text::kPublicHashKey, &loaded));
+  ASSERT_EQ(mkfifo(table.c_str(), 0600), 0);
+  platform::OutputPlace place;
+  platform::find_output_place(table.c_str(), &place);
+  static names::RecordWork work;
+  std::future<int> status = std::async(std::launch::async, [&] {
+    return names::record_layout("textbale-names", table.c_str(), place, loaded, &work);
+  });
+  if (status.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    // A writer lets the waiting open go, so that the test ends.
+    const int writer = open(table.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+    ADD_FAILURE() << "the record waited on a FIFO for a writer";
+  }
+  EXPECT_EQ(status.get(), 1);
+  platform::release_output_place(&place);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
