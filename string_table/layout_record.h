@@ -8,8 +8,10 @@
 //
 // The record is the table's last string, found the same way in a table of
 // any layout: its own count tells where it stands. It begins with two
-// control bytes that no text of a source file carries, and is read only
-// whole: a last string that merely begins so is a string like any other.
+// control bytes that texts do not hold, and is read only whole: a last
+// string that merely begins so is a string like any other. A source may
+// still end in one byte for byte; such a table tells that layout, so at
+// worst its own table is passed by.
 
 #ifndef TEXTBALE_STRING_TABLE_LAYOUT_RECORD_H_
 #define TEXTBALE_STRING_TABLE_LAYOUT_RECORD_H_
