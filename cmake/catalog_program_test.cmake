@@ -125,6 +125,91 @@ file(REMOVE "${WORK_DIR}/embedded/en.tbl" "${WORK_DIR}/embedded/de.tbl")
 expect_lines("${WORK_DIR}/embedded" de "with every table embedded and deleted" ${german})
 expect_lines("${WORK_DIR}/embedded" fr "with every table embedded, with no French" ${english})
 
+# The sanitizers' C++ support, which a C link takes where it is asked
+# for, needs the C++ standard library too.
+set(c_only_link "")
+if(C_ONLY_FLAGS MATCHES "sanitize")
+  set(c_only_link "-lstdc++")
+endif()
+
+# A shared library of C that opens its own catalog, installed into lib
+# (MODULE_DESTINATION), and a C++ program that links it and has a catalog
+# of the same name: neither takes the other's catalog_open, arrays or
+# libtextbale, so each says its own strings, read from its own folder, in
+# the build trees, installed, and moved.
+set(shared "${WORK_DIR}/shared")
+file(WRITE "${shared}/greet/en.txt" "en.tbl\r\n1\r\nHello from the library\r\n")
+file(WRITE "${shared}/greet/de.txt" "de.tbl\r\n1\r\nHallo aus der Bibliothek\r\n")
+file(WRITE "${shared}/greet/greet.c" "#include <stdio.h>\n#include \"messages_catalog.h\"\n"
+  "void greet(char* text, size_t size);\nvoid greet(char* text, size_t size) {\n"
+  "  char error[256];\n"
+  "  textbale_catalog* catalog = messages_catalog_open(NULL, error, sizeof error);\n"
+  "  snprintf(text, size, \"%s\", catalog != NULL ? textbale_catalog_string(catalog, 0, NULL) : error);\n"
+  "  textbale_catalog_close(catalog);\n}\n")
+file(WRITE "${shared}/greet/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)\n"
+  "project(greet LANGUAGES C)\nfind_package(textbale CONFIG REQUIRED)\ninclude(GNUInstallDirs)\n"
+  "textbale_add_tables(messages SOURCES en.txt de.txt ALL\n"
+  "  INSTALL_DESTINATION \${CMAKE_INSTALL_DATADIR}/greet MODULE_DESTINATION \${CMAKE_INSTALL_LIBDIR})\n"
+  "add_library(greet SHARED greet.c)\ntarget_link_libraries(greet PRIVATE messages_catalog)\n"
+  "install(TARGETS greet LIBRARY DESTINATION \${CMAKE_INSTALL_LIBDIR})\n")
+file(WRITE "${shared}/app/en.txt" "en.tbl\r\n1\r\nHello from the program\r\n")
+file(WRITE "${shared}/app/de.txt" "de.tbl\r\n1\r\nHallo aus dem Programm\r\n")
+file(WRITE "${shared}/app/app.cc" "#include <cstdio>\n#include \"messages_catalog.h\"\n"
+  "extern \"C\" void greet(char* text, std::size_t size);\nint main() {\n  char error[256];\n"
+  "  textbale_catalog* catalog = messages_catalog_open(nullptr, error, sizeof error);\n"
+  "  if (catalog == nullptr) return 1;\n  char greeting[256];\n  greet(greeting, sizeof greeting);\n"
+  "  std::printf(\"%s\\n%s\\n\", textbale_catalog_string(catalog, 0, nullptr), greeting);\n"
+  "  textbale_catalog_close(catalog);\n  return 0;\n}\n")
+file(WRITE "${shared}/app/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)\n"
+  "project(app LANGUAGES C CXX)\nfind_package(textbale CONFIG REQUIRED)\ninclude(GNUInstallDirs)\n"
+  "textbale_add_tables(messages SOURCES en.txt de.txt ALL\n"
+  "  INSTALL_DESTINATION \${CMAKE_INSTALL_DATADIR}/app)\n"
+  "add_library(greet SHARED IMPORTED)\n"
+  "set_target_properties(greet PROPERTIES IMPORTED_LOCATION \"\${GREET_LIBRARY}\")\n"
+  "add_executable(app app.cc)\ntarget_link_libraries(app PRIVATE messages_catalog greet)\n"
+  "set_target_properties(app PROPERTIES INSTALL_RPATH \"\\\$ORIGIN/../\${CMAKE_INSTALL_LIBDIR}\")\n"
+  "install(TARGETS app)\n")
+set(shared_installed "${WORK_DIR}/shared-installed")
+run(${CMAKE_COMMAND} -S "${shared}/greet" -B "${shared}/greet-build" -G "${GENERATOR}"
+  "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}"
+  "-DCMAKE_C_FLAGS=${C_ONLY_FLAGS} ${warnings}" "-DCMAKE_C_STANDARD=99"
+  "-DCMAKE_EXE_LINKER_FLAGS=${c_only_link}" "-DCMAKE_SHARED_LINKER_FLAGS=${c_only_link}"
+  "-DCMAKE_INSTALL_PREFIX=${shared_installed}")
+run(${CMAKE_COMMAND} --build "${shared}/greet-build")
+set(greet_library "${shared}/greet-build/libgreet.so")
+# It exports greet alone: nothing of its catalog nor of libtextbale, which
+# another version of them elsewhere in the process would bind to.
+find_program(nm_program nm)
+if(nm_program)
+  run("${nm_program}" -D --defined-only "${greet_library}")
+  foreach(name textbale messages_ en_tbl string_table platform)
+    expect_not_in("${output}" "${name}")
+  endforeach()
+  expect_in("${output}" " greet")
+endif()
+run(${CMAKE_COMMAND} -S "${shared}/app" -B "${shared}/app-build" -G "${GENERATOR}"
+  "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_CXX_COMPILER=${CXX}"
+  "-DCMAKE_CXX_FLAGS=${CXX_FLAGS} ${warnings}" "-DGREET_LIBRARY=${greet_library}"
+  "-DCMAKE_INSTALL_PREFIX=${shared_installed}")
+run(${CMAKE_COMMAND} --build "${shared}/app-build")
+set(ENV{LANGUAGE} de)
+set(both_german "Hallo aus dem Programm\nHallo aus der Bibliothek\n")
+foreach(where "${shared}/app-build" "${shared_installed}/bin" "${WORK_DIR}/shared-moved/bin")
+  if(where STREQUAL "${shared_installed}/bin")
+    run(${CMAKE_COMMAND} --install "${shared}/greet-build")
+    run(${CMAKE_COMMAND} --install "${shared}/app-build")
+    file(REMOVE "${shared}/greet-build/de.tbl" "${shared}/app-build/de.tbl")
+  elseif(where STREQUAL "${WORK_DIR}/shared-moved/bin")
+    file(RENAME "${shared_installed}" "${WORK_DIR}/shared-moved")
+  endif()
+  execute_process(COMMAND "${where}/app" RESULT_VARIABLE status OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR NOT output STREQUAL both_german)
+    message(FATAL_ERROR "the program and its shared library, each with its catalog, from "
+      "${where} ended with ${status} and printed:\n${output}\n${errors}")
+  endif()
+endforeach()
+
 # A project of C alone, whose catalog is compiled as C: an original whose
 # table's name gives no language, told by ORIGINAL_LANGUAGE, a source whose
 # table the pattern does not find, which the configure warns of, and a
@@ -147,12 +232,6 @@ file(WRITE "${project}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)\n"
   "  INSTALL_DESTINATION share/t MODULE_DESTINATION libexec/t/programs)\n"
   "add_executable(hello_c hello_c.c)\ntarget_link_libraries(hello_c PRIVATE t_catalog)\n"
   "install(TARGETS hello_c DESTINATION libexec/t/programs)\n")
-# The sanitizers' C++ support, which a C link takes where it is asked
-# for, needs the C++ standard library too.
-set(c_only_link "")
-if(C_ONLY_FLAGS MATCHES "sanitize")
-  set(c_only_link "-lstdc++")
-endif()
 run(${CMAKE_COMMAND} -S "${project}" -B "${WORK_DIR}/c-only-build" -G "${GENERATOR}"
   "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}"
   "-DCMAKE_C_FLAGS=${C_ONLY_FLAGS} ${warnings}" "-DCMAKE_C_STANDARD=99"

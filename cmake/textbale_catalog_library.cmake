@@ -360,8 +360,17 @@ function(_textbale_catalog_library name original_table original_name language pa
   add_dependencies(${name}_catalog ${name})
   target_include_directories(${name}_catalog PUBLIC "${header_directory}")
   target_link_libraries(${name}_catalog PUBLIC textbale::string_table)
-  # A shared library may hold the catalog, and find its tables from where it lies.
-  set_target_properties(${name}_catalog PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # A shared library may hold the catalog, and find its tables from where it
+  # lies: its open and arrays are hidden, so that where the program, or
+  # another library, has a catalog of the same name, each keeps its own.
+  set_target_properties(${name}_catalog PROPERTIES POSITION_INDEPENDENT_CODE ON
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  # MinGW's linker has no hidden symbols to honour: a DLL without
+  # dllexport exports every symbol it links, and a program that links that
+  # DLL's import library ahead of its own catalog would call the DLL's open.
+  if(MINGW)
+    target_link_options(${name}_catalog INTERFACE "LINKER:--exclude-libs,$<TARGET_LINKER_FILE_NAME:${name}_catalog>:$<TARGET_LINKER_FILE_NAME:textbale::string_table>")
+  endif()
   if(embed)
     target_link_libraries(${name}_catalog PRIVATE ${name}_embedded)
   endif()

@@ -157,6 +157,15 @@ function(_textbale_add_embedded_library name arrays declarations)
   # arrays waits for them, so no two jobs make one table at once.
   add_dependencies(${name}_embedded ${name})
   target_include_directories(${name}_embedded PUBLIC "${header_directory}")
+  # A shared library may hold the arrays; hidden, they are its own where
+  # the program has arrays of the same names.
+  set_target_properties(${name}_embedded PROPERTIES POSITION_INDEPENDENT_CODE ON
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  # MinGW's linker exports every symbol of a DLL without dllexport.
+  if(MINGW)
+    target_link_options(${name}_embedded INTERFACE
+      "LINKER:--exclude-libs,$<TARGET_LINKER_FILE_NAME:${name}_embedded>")
+  endif()
   if(CXX IN_LIST enabled_languages)
     target_compile_features(${name}_embedded PRIVATE cxx_std_11)
   endif()
