@@ -285,6 +285,15 @@ run(${CMAKE_COMMAND} -S "${project}" -B "${WORK_DIR}/refused" -G "${GENERATOR}"
   "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}")
 string(REGEX REPLACE "[ \n]+" " " output "${output}")
 expect_in("${output}" "INSTALL_DESTINATION /t is absolute: the tables are installed there, outside whatever prefix")
+expect_not_in("${output}" "inside the build tree")
+# A prefix inside the build tree makes an installed program one of the
+# build tree, which reads the build's tables: a warning says so.
+file(REMOVE_RECURSE "${WORK_DIR}/refused")
+run(${CMAKE_COMMAND} -S "${project}" -B "${WORK_DIR}/refused" -G "${GENERATOR}"
+  "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}"
+  "-DCMAKE_INSTALL_PREFIX=${WORK_DIR}/refused/stage")
+string(REGEX REPLACE "[ \n]+" " " output "${output}")
+expect_in("${output}" "textbale_add_tables(t): CMAKE_INSTALL_PREFIX ${WORK_DIR}/refused/stage lies inside the build tree ${WORK_DIR}/refused: a program installed there reads the build's tables")
 
 # A project of tables alone makes no library, and installs its
 # translations all the same, with nothing to warn of.

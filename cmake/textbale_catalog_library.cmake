@@ -35,6 +35,28 @@ function(_textbale_c_string text out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# A prefix inside the build tree makes an installed program one of that
+# tree, which reads the build's tables and never those installed with it:
+# a CI's cmake --install build --prefix build/stage. Only the configured
+# prefix can be told here; the reference says so of one given at install.
+function(_textbale_prefix_in_build_tree name)
+  get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE BASE_DIR "${CMAKE_BINARY_DIR}")
+  get_filename_component(real_prefix "${prefix}" REALPATH)
+  get_filename_component(real_tree "${CMAKE_BINARY_DIR}" REALPATH)
+  foreach(tree IN ITEMS "${CMAKE_BINARY_DIR}" "${real_tree}")
+    foreach(folder IN ITEMS "${prefix}" "${real_prefix}")
+      string(FIND "${folder}/" "${tree}/" at)
+      if(at EQUAL 0)
+        message(WARNING "textbale_add_tables(${name}): CMAKE_INSTALL_PREFIX "
+          "${CMAKE_INSTALL_PREFIX} lies inside the build tree ${CMAKE_BINARY_DIR}: a program "
+          "installed there reads the build's tables, never those installed with it; install "
+          "outside the build tree")
+        return()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # The path from the module's installed folder to the tables', both as the
 # call gives them: relative to the prefix, which an installation may move,
 # so the path between them holds wherever it lies. An absolute folder of
@@ -298,6 +320,7 @@ function(_textbale_catalog_library name original_table original_name language pa
   # the folder installed beside the program, or none.
   set(folder_code "")
   if(NOT embed)
+    _textbale_prefix_in_build_tree(${name})
     _textbale_c_string("${CMAKE_BINARY_DIR}" build_tree)
     _textbale_c_string("${folder}" build_folder)
     set(relative "NULL")
