@@ -295,6 +295,34 @@ run(${CMAKE_COMMAND} -S "${project}" -B "${WORK_DIR}/refused" -G "${GENERATOR}"
 string(REGEX REPLACE "[ \n]+" " " output "${output}")
 expect_in("${output}" "textbale_add_tables(t): CMAKE_INSTALL_PREFIX ${WORK_DIR}/refused/stage lies inside the build tree ${WORK_DIR}/refused: a program installed there reads the build's tables")
 
+# Destinations whose names hold a newline, a CR, a tab and a byte below
+# them all: the generated C says them in escapes, and the installed program
+# reads its table there.
+string(ASCII 1 control)
+file(WRITE "${project}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)\n"
+  "project(c_only LANGUAGES C)\nfind_package(textbale CONFIG REQUIRED)\n"
+  "textbale_add_tables(t SOURCES strings.txt fr.txt ORIGINAL_LANGUAGE en ALL\n"
+  "  INSTALL_DESTINATION \"share/t\\nnew\\rline\\tx${control}7\"\n"
+  "  MODULE_DESTINATION \"bin\\n${control}1\")\n"
+  "add_executable(hello_c hello_c.c)\ntarget_link_libraries(hello_c PRIVATE t_catalog)\n"
+  "install(TARGETS hello_c DESTINATION \"bin\\n${control}1\")\n")
+file(REMOVE_RECURSE "${WORK_DIR}/odd-build")
+run(${CMAKE_COMMAND} -S "${project}" -B "${WORK_DIR}/odd-build" -G "${GENERATOR}"
+  "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_C_COMPILER=${CC}"
+  "-DCMAKE_C_FLAGS=${C_ONLY_FLAGS} ${warnings}" "-DCMAKE_C_STANDARD=99"
+  "-DCMAKE_EXE_LINKER_FLAGS=${c_only_link}")
+run(${CMAKE_COMMAND} --build "${WORK_DIR}/odd-build")
+run(${CMAKE_COMMAND} --install "${WORK_DIR}/odd-build" --prefix "${WORK_DIR}/odd-installed")
+if(NOT EXISTS "${WORK_DIR}/odd-installed/share/t\nnew\rline\tx${control}7/fr.tbl")
+  message(FATAL_ERROR "fr.txt's table was not installed into its odd folder")
+endif()
+file(REMOVE "${WORK_DIR}/odd-build/fr.tbl")
+set(ENV{LANGUAGE} "fr")
+run("${WORK_DIR}/odd-installed/bin\n${control}1/hello_c")
+if(NOT output STREQUAL "Bonjour\nGoodbye\n")
+  message(FATAL_ERROR "the program installed beside its odd folder printed '${output}'")
+endif()
+
 # A project of tables alone makes no library, and installs its
 # translations all the same, with nothing to warn of.
 set(project "${WORK_DIR}/tables-only")

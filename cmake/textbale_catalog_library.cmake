@@ -27,11 +27,24 @@ function(_textbale_language_tag text out)
 endfunction()
 
 # text as the body of a C string literal: '\', '"' and '?' (no trigraph
-# under -std=c99) escaped.
+# under -std=c99) escaped, and each control byte, which a folder's name may
+# hold and whose newline would end the literal, as three octal digits, so
+# that no digit after it is read into it.
 function(_textbale_c_string text out)
   string(REPLACE "\\" "\\\\" text "${text}")
   string(REPLACE "\"" "\\\"" text "${text}")
   string(REPLACE "?" "\\?" text "${text}")
+  foreach(code RANGE 1 31)
+    string(ASCII ${code} byte)
+    string(FIND "${text}" "${byte}" at)
+    if(at GREATER_EQUAL 0)
+      math(EXPR high "${code} / 8")
+      math(EXPR low "${code} % 8")
+      string(REPLACE "${byte}" "\\0${high}${low}" text "${text}")
+    endif()
+  endforeach()
+  string(ASCII 127 byte)
+  string(REPLACE "${byte}" "\\177" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
@@ -392,7 +405,9 @@ function(_textbale_catalog_library name original_table original_name language pa
   # dllexport exports every symbol it links, and a program that links that
   # DLL's import library ahead of its own catalog would call the DLL's open.
   if(MINGW)
-    target_link_options(${name}_catalog INTERFACE "LINKER:--exclude-libs,$<TARGET_LINKER_FILE_NAME:${name}_catalog>:$<TARGET_LINKER_FILE_NAME:textbale::string_table>")
+    set(archives "$<TARGET_LINKER_FILE_NAME:${name}_catalog>")
+    string(APPEND archives ":$<TARGET_LINKER_FILE_NAME:textbale::string_table>")
+    target_link_options(${name}_catalog INTERFACE "LINKER:--exclude-libs,${archives}")
   endif()
   if(embed)
     target_link_libraries(${name}_catalog PRIVATE ${name}_embedded)
