@@ -18,9 +18,10 @@ extern "C" {
 /* Writes into folder, NUL-terminated, the folder of the tables of the
  * module whose code or data holds address_in_module (the address of one
  * of its own functions or objects), and returns its length:
- *   - build_folder, when the module's folder lies inside build_tree (both
- *     compared as real paths, by whole folder names: /b/build2 is not
- *     inside /b/build);
+ *   - build_folder, named through build_tree's real path where it lies
+ *     below build_tree, when the module's folder lies inside build_tree
+ *     (both compared as real paths, by whole folder names: /b/build2 is
+ *     not inside /b/build);
  *   - else the module's folder joined with installed_relative ("" the
  *     module's folder itself; an absolute path is taken as it is);
  *   - else nothing: 0, with folder "", where installed_relative is NULL
