@@ -107,6 +107,17 @@ bool read_layout_record(std::string_view string, TableLayout* layout) {
 
 bool find_layout_record(const Table& table, TableLayout* layout) {
   if (table.string_count < 1) return false;
+  // The last string's length, from its entry and the block's end, tells
+  // most tables apart without a read of the string, which lies at the far
+  // end of a mapped file and costs a program's open a fault of its own.
+  if (std::uint64_t{kEntrySize} * static_cast<std::uint64_t>(table.string_count) >
+      table.block_size) {
+    return false;
+  }
+  const std::uint32_t begin = table_offset(table, table.string_count - 1);
+  if (begin >= table.block_size || table.block_size - begin - 1 != kLayoutRecordLength) {
+    return false;
+  }
   std::string_view last;
   TableLayout read;
   if (!find_checked_string(table, table.string_count - 1, &last) ||
