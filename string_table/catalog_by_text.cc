@@ -49,12 +49,9 @@ const char* plural_translation_of(const CatalogState& state, const GettextKey& k
   if (index < 0 || index >= original.shown_count) return nullptr;
   if (!match.plural) return translation_of(state, index);
   int form = 0;
-  const CatalogTable* table = plural_giving(state, index, n, &form);
   std::string_view string;
-  if (table == &original || index > INT32_MAX - form ||
-      !find_shown_string(*table, index + form, &string)) {
-    return nullptr;
-  }
+  const CatalogTable* table = plural_giving(state, index, n, &form, &string);
+  if (table == &original || string.data() == nullptr) return nullptr;
   return string.data();
 }
 

@@ -13,9 +13,11 @@ namespace string_table {
 
 namespace {
 
-// The form of n that table gives of the plural at index, or -1 where its
-// rule gives n no form or one of its forms is missing or empty.
-int plural_form_of(const CatalogTable& table, std::int32_t index, std::uint64_t n) {
+// The form of n that table gives of the plural at index, and its string in
+// *chosen, or -1 where its rule gives n no form or one of its forms is
+// missing or empty. Each form is checked once, the chosen one among them.
+int plural_form_of(const CatalogTable& table, std::int32_t index, std::uint64_t n,
+                   std::string_view* chosen) {
   if (!table.has_plural_rule || index < 0 ||
       index > INT32_MAX - static_cast<std::int32_t>(kPluralSlots)) {
     return -1;
@@ -26,6 +28,7 @@ int plural_form_of(const CatalogTable& table, std::int32_t index, std::uint64_t 
   for (std::int32_t k = 0; k < table.plural_rule.nplurals; ++k) {
     std::string_view string;
     if (!find_shown_string(table, index + k, &string) || string.empty()) return -1;
+    if (k == form) *chosen = string;
   }
   return form;
 }
@@ -33,9 +36,9 @@ int plural_form_of(const CatalogTable& table, std::int32_t index, std::uint64_t 
 }  // namespace
 
 const CatalogTable* plural_giving(const CatalogState& catalog, std::int32_t index, std::uint64_t n,
-                                  int* form) {
+                                  int* form, std::string_view* string) {
   for (std::size_t i = 0; i + 1 < catalog.count; ++i) {
-    *form = plural_form_of(catalog.tables[i], index, n);
+    *form = plural_form_of(catalog.tables[i], index, n, string);
     if (*form >= 0) return &catalog.tables[i];
   }
   const CatalogTable& original = catalog.tables[catalog.count - 1];
@@ -43,6 +46,10 @@ const CatalogTable* plural_giving(const CatalogState& catalog, std::int32_t inde
           : original.fast_rule != 0 ? fast_plural_form(original.fast_rule, n)
                                     : plural_form(original.plural_rule, n);
   if (*form < 0) *form = n != 1 ? 1 : 0;
+  if (index < 0 || index > INT32_MAX - *form ||
+      !find_shown_string(original, index + *form, string)) {
+    *string = std::string_view();
+  }
   return &original;
 }
 
@@ -67,18 +74,15 @@ bool catalog_use_plural_rule(Catalog* opened, std::int32_t rule_index) {
 
 std::string_view catalog_plural(const Catalog& catalog, std::int32_t index, std::uint64_t n) {
   int form = 0;
-  const CatalogState& state = state_of(catalog);
-  const CatalogTable* table = plural_giving(state, index, n, &form);
   std::string_view string;
-  if (index < 0 || index > INT32_MAX - form || !find_shown_string(*table, index + form, &string)) {
-    return std::string_view();
-  }
+  plural_giving(state_of(catalog), index, n, &form, &string);
   return string;
 }
 
 const char* catalog_plural_language(const Catalog& catalog, std::int32_t index, std::uint64_t n) {
   int form = 0;
-  return plural_giving(state_of(catalog), index, n, &form)->language;
+  std::string_view string;
+  return plural_giving(state_of(catalog), index, n, &form, &string)->language;
 }
 
 }  // namespace string_table

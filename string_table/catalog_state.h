@@ -84,10 +84,11 @@ inline const CatalogTable* table_giving(const CatalogState& catalog, std::int32_
   return nullptr;
 }
 
-// The table of the chain that gives the plural at index for n, and the
-// form it gives; the original, by its rule or n != 1, where none does.
+// The table of the chain that gives the plural at index for n, the form
+// it gives and that form's string, checked (empty where even the original
+// lacks it); the original, by its rule or n != 1, where none does.
 const CatalogTable* plural_giving(const CatalogState& catalog, std::int32_t index, std::uint64_t n,
-                                  int* form);
+                                  int* form, std::string_view* string);
 
 // Writes a reason into size bytes; one cut short ends in "...".
 template <typename... Values>
