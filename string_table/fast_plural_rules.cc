@@ -126,6 +126,17 @@ FastPluralRule find_fast_plural_rule(const PluralRule& rule) {
   return 0;
 }
 
+FastPluralRule fast_plural_rule_of_text(const char* text, std::size_t length, PluralRule* rule) {
+  for (std::size_t i = 0; i < kFastRuleCount; ++i) {
+    const char* known = kFastRules[i].text;
+    if (text_length(known) == length && std::memcmp(known, text, length) == 0) {
+      *rule = kPrograms.rules[i];
+      return static_cast<FastPluralRule>(i + 1);
+    }
+  }
+  return 0;
+}
+
 int fast_plural_form(FastPluralRule fast, std::uint64_t n) { return kFastRules[fast - 1].form(n); }
 
 const char* fast_plural_rule_text(FastPluralRule i) {

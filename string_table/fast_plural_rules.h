@@ -7,6 +7,7 @@
 #ifndef TEXTBALE_STRING_TABLE_FAST_PLURAL_RULES_H_
 #define TEXTBALE_STRING_TABLE_FAST_PLURAL_RULES_H_
 
+#include <cstddef>
 #include <cstdint>
 
 #include "textbale/plural_rule.h"
@@ -18,6 +19,11 @@ using FastPluralRule = std::uint8_t;
 
 // The fast rule whose program rule's is, step for step; 0 for none.
 FastPluralRule find_fast_plural_rule(const PluralRule& rule);
+
+// The fast rule whose text, as gettext's tools write it, text is byte for
+// byte, with its program, read when the library was built, in *rule; 0 for
+// none, and *rule untouched. A table's rule so written needs no reading.
+FastPluralRule fast_plural_rule_of_text(const char* text, std::size_t length, PluralRule* rule);
 
 // The form of n by fast rule (not 0): what plural_form gives of its rule.
 int fast_plural_form(FastPluralRule fast, std::uint64_t n);

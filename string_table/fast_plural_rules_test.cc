@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -34,6 +35,32 @@ TEST(FastPluralRules, GiveWhatTheEvaluatorGives) {
     string_table::PluralRuleError error;
     ASSERT_TRUE(string_table::parse_plural_rule(other, std::strlen(other), &rule, &error));
     EXPECT_EQ(string_table::find_fast_plural_rule(rule), 0) << other;
+  }
+}
+
+// A rule written as gettext's tools write it is known by its text, with
+// the very program that reading it gives; any other text is read.
+TEST(FastPluralRules, AreKnownByTheirTextsWithTheProgramsReadingGives) {
+  for (string_table::FastPluralRule i = 1; string_table::fast_plural_rule_text(i) != nullptr; ++i) {
+    const std::string text = string_table::fast_plural_rule_text(i);
+    SCOPED_TRACE(text);
+    string_table::PluralRule read;
+    string_table::PluralRuleError error;
+    ASSERT_TRUE(string_table::parse_plural_rule(text.data(), text.size(), &read, &error));
+    string_table::PluralRule known;
+    ASSERT_EQ(string_table::fast_plural_rule_of_text(text.data(), text.size(), &known), i);
+    EXPECT_EQ(known.nplurals, read.nplurals);
+    EXPECT_EQ(string_table::find_fast_plural_rule(known), i);
+    for (std::uint64_t n = 0; n <= 1000; ++n) {
+      ASSERT_EQ(string_table::plural_form(known, n), string_table::plural_form(read, n)) << n;
+    }
+    // The same rule written otherwise is not known by its text.
+    for (const std::string& other : {text + " ", " " + text, text.substr(0, text.size() - 1)}) {
+      string_table::PluralRule untouched;
+      untouched.nplurals = 99;
+      EXPECT_EQ(string_table::fast_plural_rule_of_text(other.data(), other.size(), &untouched), 0);
+      EXPECT_EQ(untouched.nplurals, 99u);
+    }
   }
 }
 

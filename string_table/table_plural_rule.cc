@@ -23,8 +23,11 @@ bool take_table_plural_rule(const char* text, std::size_t length, TableRuleRole 
   rule->nplurals = 0;
   rule->step_count = 0;
   if (!plural_rule_fits(length)) return refuse(problem, TableRuleFault::kTooLong);
+  // A common rule written as gettext's tools write it is read already: its
+  // program was made when the library was built.
+  const bool known = fast_plural_rule_of_text(text, length, rule) != 0;
   PluralRuleError error{0, nullptr};
-  if (!parse_plural_rule(text, length, rule, &error)) {
+  if (!known && !parse_plural_rule(text, length, rule, &error)) {
     problem->offset = error.offset;
     problem->what = error.what;
     return refuse(problem, TableRuleFault::kUnreadable);
