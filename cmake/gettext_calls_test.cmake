@@ -39,24 +39,11 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(COPY "${CMAKE_CURRENT_LIST_DIR}/gettext_calls/" DESTINATION "${project}")
 file(READ "${SOURCE_DIR}/docs/gettext.md" guide)
 
-# The block of the page whose first line is first_line, up to its fence.
-function(cut_block first_line out)
-  string(FIND "${guide}" "\n${first_line}\n" begin)
-  if(begin LESS 0)
-    message(FATAL_ERROR "docs/gettext.md has no block that begins '${first_line}'")
-  endif()
-  math(EXPR begin "${begin} + 1")
-  string(SUBSTRING "${guide}" ${begin} -1 block)
-  string(FIND "${block}" "\n```" end)
-  string(SUBSTRING "${block}" 0 ${end} block)
-  set(${out} "${block}\n" PARENT_SCOPE)
-endfunction()
-
-cut_block("/* hello: greets and counts in the user's languages, through gettext's calls. */"
+cut_block("${guide}" "/* hello: greets and counts in the user's languages, through gettext's calls. */"
   gettext_program)
-cut_block("/* gettext's calls, answered by the catalog of the tables, which textdomain() opens. */"
+cut_block("${guide}" "/* gettext's calls, answered by the catalog of the tables, which textdomain() opens. */"
   lines)
-cut_block("# the gettext program's calls, through the catalog" lists)
+cut_block("${guide}" "# the gettext program's calls, through the catalog" lists)
 string(REPLACE "\n#include <libintl.h>\n" "\n${lines}" catalog_program "${gettext_program}")
 if(catalog_program STREQUAL gettext_program)
   message(FATAL_ERROR "the page's gettext program includes no <libintl.h> for the lines to replace")

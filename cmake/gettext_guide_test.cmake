@@ -35,19 +35,6 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${project}/po")
 file(READ "${SOURCE_DIR}/docs/gettext.md" guide)
 
-# The block of the guide whose first line is first_line, up to its fence.
-function(cut_block first_line out)
-  string(FIND "${guide}" "\n${first_line}\n" begin)
-  if(begin LESS 0)
-    message(FATAL_ERROR "docs/gettext.md has no block that begins '${first_line}'")
-  endif()
-  math(EXPR begin "${begin} + 1")
-  string(SUBSTRING "${guide}" ${begin} -1 block)
-  string(FIND "${block}" "\n```" end)
-  string(SUBSTRING "${block}" 0 ${end} block)
-  set(${out} "${block}\n" PARENT_SCOPE)
-endfunction()
-
 # The guide's commands run as a shell runs them, in the project's folder,
 # stopping at the first that fails; the installed textbale comes first in
 # PATH, and CMake takes the package, the generator and the compilers from
@@ -68,7 +55,7 @@ unset(ENV{LC_MESSAGES})
 unset(ENV{LANGUAGE})
 set(commands_run 0)
 function(run_commands first_line)
-  cut_block("${first_line}" commands)
+  cut_block("${guide}" "${first_line}" commands)
   math(EXPR index "${commands_run} + 1")
   set(commands_run ${index} PARENT_SCOPE)
   file(WRITE "${WORK_DIR}/commands-${index}.sh" "${commands}")
@@ -164,7 +151,7 @@ endfunction()
 
 # The project as gettext left it: the guide's program and its template,
 # and two translations that msginit begins and a translator fills.
-cut_block("/* hello: greets its user in the user's languages, through gettext. */" program)
+cut_block("${guide}" "/* hello: greets its user in the user's languages, through gettext. */" program)
 file(WRITE "${project}/hello.c" "${program}")
 run_commands("# the project's template")
 foreach(language de fr)
@@ -211,7 +198,7 @@ string(FIND "${guide}" "\n${names}```" at)
 if(at LESS 0)
   message(FATAL_ERROR "the guide does not show the names file that adopt writes:\n${names}")
 endif()
-cut_block("# CMakeLists.txt: the tables, from the PO files as they are" lists)
+cut_block("${guide}" "# CMakeLists.txt: the tables, from the PO files as they are" lists)
 file(WRITE "${project}/CMakeLists.txt" "${lists}")
 run_commands("# 2. build the tables")
 expect_in("${output}" "fr.po: 1 untranslated, 1 fuzzy: left to the next language")
@@ -248,10 +235,10 @@ build_gettext_program()
 
 # 4: the guide's program through the catalog, its CMakeLists.txt in
 # place of step 2's, built and run by its commands.
-cut_block("/* hello: greets its user in the user's languages, through textbale's catalog. */"
+cut_block("${guide}" "/* hello: greets its user in the user's languages, through textbale's catalog. */"
   program_through_catalog)
 edit("${project}/hello.c" "${program_through_catalog}")
-cut_block("# CMakeLists.txt: the tables, installed, and the program through the catalog" lists)
+cut_block("${guide}" "# CMakeLists.txt: the tables, installed, and the program through the catalog" lists)
 edit("${project}/CMakeLists.txt" "${lists}")
 run_commands("# 4. build and run")
 expect_commands_end_as_gettext(LANGUAGE=fr:de LANG=C.UTF-8)
@@ -322,7 +309,7 @@ function(declarations program out)
   string(SUBSTRING "${program}" 0 ${at} text)
   set(${out} "${text}\n" PARENT_SCOPE)
 endfunction()
-cut_block("/* hello: greets its user in the user's languages, through gettext. */" program)
+cut_block("${guide}" "/* hello: greets its user in the user's languages, through gettext. */" program)
 string(REPLACE "{N_(\"red\"), " "{N_(\"yellow\"), N_(\"red\"), " program "${program}")
 declarations("${program}" text)
 file(WRITE "${WORK_DIR}/calls-gettext.c" "${text}int main(void) {\n  unsigned long n;\n"

@@ -75,3 +75,18 @@ macro(build_gettext_project)
     "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
   run(${CMAKE_COMMAND} --build "${build}")
 endmacro()
+
+# The block of a page of docs/, whose text is page, that begins with the
+# line first_line, up to its closing fence: what a test runs of the page
+# is what the page says.
+function(cut_block page first_line out)
+  string(FIND "${page}" "\n${first_line}\n" begin)
+  if(begin LESS 0)
+    message(FATAL_ERROR "the page has no block that begins '${first_line}'")
+  endif()
+  math(EXPR begin "${begin} + 1")
+  string(SUBSTRING "${page}" ${begin} -1 block)
+  string(FIND "${block}" "\n```" end)
+  string(SUBSTRING "${block}" 0 ${end} block)
+  set(${out} "${block}\n" PARENT_SCOPE)
+endfunction()
