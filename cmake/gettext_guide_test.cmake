@@ -326,6 +326,9 @@ file(WRITE "${project}/calls.c" "${text}int main(void) {\n  char error[512];\n"
   "  textbale_catalog_close(catalog);\n  return 0;\n}\n")
 file(APPEND "${project}/CMakeLists.txt" "add_executable(calls calls.c)\n"
   "target_link_libraries(calls PRIVATE messages_catalog messages_names)\n")
+# Configured again first: a Makefile knows no target that the CMakeLists.txt
+# it was made from lacked.
+run(${CMAKE_COMMAND} "${project}/build")
 run(${CMAKE_COMMAND} --build "${project}/build" --target calls)
 compare_with_gettext("${WORK_DIR}/gettext-calls" "${project}/build/calls")
 
